@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Layers.h"
 #include "platform/physics/PhysicsLog.h"
 
 namespace {
@@ -35,6 +36,8 @@ PhysicsLayers& PhysicsLayers::Global() {
 #ifdef WRECKWAY_ASSETS_DIR
     l.LoadFile(std::string(WRECKWAY_ASSETS_DIR) + "/physics.json");
 #endif
+    // The object layers everyone names come from the same file.
+    Layers::SetNames(l.names);
     return l;
   }();
   return layers;

@@ -1,20 +1,11 @@
 #include "platform/physics/PhysicsLog.h"
 
-#include <cstdio>
-
-namespace {
-PhysicsLog::Sink& CurrentSink() {
-  static PhysicsLog::Sink sink;
-  return sink;
-}
-}  // namespace
-
-void PhysicsLog::SetSink(Sink sink) { CurrentSink() = std::move(sink); }
+#include "platform/core/Log.h"
 
 void PhysicsLog::Write(Level level, const std::string& text) {
-  if (CurrentSink()) {
-    CurrentSink()(level, text);
-    return;
+  switch (level) {
+    case Level::Info: Log::Info(text); break;
+    case Level::Warning: Log::Warning(text); break;
+    case Level::Error: Log::Error(text); break;
   }
-  std::fprintf(stderr, "%s\n", text.c_str());
 }

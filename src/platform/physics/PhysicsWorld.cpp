@@ -99,7 +99,6 @@ struct World::Impl {
 
 namespace {
 
-World::Impl* gCallbackWorld = nullptr;  // shape-pair callbacks are global in Bullet
 
 class ShapeImpl final : public Shape {
  public:
@@ -292,9 +291,10 @@ class BodyImpl final : public Body {
     // Re-adding the body drops its broadphase pairs so filters apply from the next step.
     world->world.removeRigidBody(rb.get());
     world->world.addRigidBody(rb.get());
+    ApplyGravity();  // adding a body gives it the world's gravity
   }
   void ApplyGravity() {
-    rb->setGravity(gravityOn && !frozen ? ToBt(world->world.getGravity()) : btVector3(0, 0, 0));
+    rb->setGravity(gravityOn && !frozen ? world->world.getGravity() : btVector3(0, 0, 0));
   }
   ShapeImpl* ChildAt(int index) const {
     if (index >= 0 && index < static_cast<int>(compoundChildren.size())) return compoundChildren[index];
@@ -815,14 +815,12 @@ World::Impl::Impl(const PhysicsLayers& l) : layers(l) {
   gCompoundChildShapePairCallback = &ChildPairAllowed;
   gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
   gContactAddedCallback = &CombineMaterials;
-  gCallbackWorld = this;
 }
 
 World::Impl::~Impl() {
   hinges.clear();
   shapes.clear();
   bodies.clear();
-  if (gCallbackWorld == this) gCallbackWorld = nullptr;
 }
 
 void World::Impl::ForgetShape(ShapeImpl* s) {
@@ -925,7 +923,6 @@ void World::Impl::CheckBodies() {
 
 void World::Impl::CheckHinges(float dt) {
   broken.clear();
-  (void)dt;
   for (auto& hinge : hinges) {
     HingeImpl* h = hinge.get();
     if (!h->constraint || !h->inWorld) continue;
@@ -936,6 +933,14 @@ void World::Impl::CheckHinges(float dt) {
     h->torque = ToGlm(h->feedback.m_appliedTorqueBodyA) - glm::cross(lever, h->force);
     const float f = glm::length(h->force), tq = glm::length(h->torque);
     if (f > h->hingeDesc.breakForce || tq > h->hingeDesc.breakTorque) {
+      // The joint held through the step that overloaded it; take back what it did in that step, so
+      // the parts move on as if it had let go at the start of it.
+      a->rb->applyCentralImpulse(-h->feedback.m_appliedForceBodyA * dt);
+      a->rb->applyTorqueImpulse(-h->feedback.m_appliedTorqueBodyA * dt);
+      if (auto* b = static_cast<BodyImpl*>(h->hingeDesc.connectedBody); b && !b->kinematic) {
+        b->rb->applyCentralImpulse(-h->feedback.m_appliedForceBodyB * dt);
+        b->rb->applyTorqueImpulse(-h->feedback.m_appliedTorqueBodyB * dt);
+      }
       h->Remove();
       h->isBroken = true;
       broken.push_back(h);
@@ -1007,7 +1012,6 @@ void World::DestroyHinge(Hinge* hinge) {
 
 void World::Step(float dt) {
   if (!(dt > 0.0f) || !std::isfinite(dt)) return;
-  gCallbackWorld = impl.get();
   for (auto& b : impl->bodies) b->Rebuild();
   for (auto& h : impl->hinges)
     if (h->pending && !h->isBroken) h->Create();
