@@ -215,4 +215,22 @@ TEST_F(VehicleControllerTest, ThrottleAndBrakeTogetherGiveTheSignOfAcceleration)
   }
 }
 
+TEST_F(VehicleControllerTest, BrakeHoldsOnARampAndReleasedItRollsBack) {
+  fixtures::PlainCar car = NewCar();
+  const glm::vec3 start = car.root->transform().position();
+  fixtures::MakeRamp(start + glm::vec3(0.0f, -0.45f, 3.0f), 8.0f, 30.0f, 6.0f);
+  car.controller->throttleInput = 1.0f;
+  ASSERT_GT(SecondsUntil([&] { return car.root->transform().position().y > start.y + 1.5f; }, 500), 0.0f);
+  car.controller->throttleInput = 0.0f;
+  car.controller->brakeInput = 1.0f;
+  Drive(100);
+  const glm::vec3 held = car.root->transform().position();
+  Drive(100);
+  EXPECT_LT(glm::distance(held, car.root->transform().position()), 0.05f);
+  car.controller->brakeInput = 0.0f;
+  Drive(100);
+  EXPECT_LT(car.controller->speed(), -0.5f);  // rolling back down
+  EXPECT_GT(Upright(car), 0.95f);
+}
+
 }  // namespace
