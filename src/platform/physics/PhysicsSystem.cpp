@@ -73,11 +73,17 @@ PhysicsSystem::~PhysicsSystem() {
 PhysicsSystem& PhysicsSystem::Get() { return Engine::GetOrAddSystem<PhysicsSystem>(); }
 PhysicsSystem* PhysicsSystem::Find() { return Engine::initialized() ? Engine::GetSystem<PhysicsSystem>() : nullptr; }
 
-void PhysicsSystem::Register(RigidBody* b) { bodies_.push_back(b); }
+void PhysicsSystem::Register(RigidBody* b) {
+  bodies_.push_back(b);
+  BodiesChanged();
+}
 void PhysicsSystem::Unregister(RigidBody* b) {
   bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
-  for (Collider* c : colliders_)
+  for (Collider* c : colliders_) {
     if (c->attached_ == b) c->attached_ = nullptr;
+    if (c->owner_ == b) c->owner_ = nullptr;
+  }
+  BodiesChanged();
 }
 void PhysicsSystem::Register(Collider* c) { colliders_.push_back(c); }
 void PhysicsSystem::Unregister(Collider* c) { colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end()); }
@@ -133,8 +139,9 @@ void PhysicsSystem::SyncColliders() {
       continue;
     }
     const Transform& t = c->gameObject()->transform();
-    const glm::vec3 scale = t.lossyScale();
+    const bool moved = t.changeVersion() != c->syncedVersion_;
     if (!c->shape_) {
+      const glm::vec3 scale = t.lossyScale();
       physics::ShapeDesc d = c->Describe();
       d.scale = scale;
       c->shape_ = world_->CreateShape(d, WorldPose(t));
@@ -146,24 +153,38 @@ void PhysicsSystem::SyncColliders() {
       c->geometryDirty_ = false;
       c->syncedVersion_ = t.changeVersion();
       c->attached_ = nullptr;
-    } else if (c->geometryDirty_ || !Near(scale, c->scale_)) {
-      physics::ShapeDesc d = c->Describe();
-      d.scale = scale;
-      c->shape_->SetGeometry(d);
-      c->scale_ = scale;
-      c->geometryDirty_ = false;
+    } else if (c->geometryDirty_ || moved) {
+      const glm::vec3 scale = t.lossyScale();
+      if (c->geometryDirty_ || !Near(scale, c->scale_)) {
+        physics::ShapeDesc d = c->Describe();
+        d.scale = scale;
+        c->shape_->SetGeometry(d);
+        c->scale_ = scale;
+        c->geometryDirty_ = false;
+      }
     }
     physics::Shape* s = c->shape_;
     s->SetEnabled(true);
     s->SetLayer(c->gameObject()->layer());
 
-    RigidBody* owner = c->GetComponentInParent<RigidBody>();
-    if (owner && !owner->live()) owner = nullptr;
+    // Finding the body above is the costly part of a step with a whole city of static colliders:
+    // it is done again only when some body came or went or this collider changed parent.
+    if (c->ownerEpoch_ != bodyEpoch_ || c->ownerParent_ != t.parent()) {
+      RigidBody* found = c->GetComponentInParent<RigidBody>();
+      c->owner_ = found && found->live() ? found : nullptr;
+      c->ownerEpoch_ = bodyEpoch_;
+      c->ownerParent_ = t.parent();
+    }
+    RigidBody* owner = c->owner_;
     physics::Body* ownerBody = owner ? owner->EnsureBody() : nullptr;
-    if (ownerBody) {
+    if (ownerBody && !moved && owner == c->attached_ && s->body() == ownerBody &&
+        owner->gameObject()->transform().changeVersion() == owner->syncedVersion_) {
+      // Neither moved by code since the last step: the local pose still holds.
+    } else if (ownerBody) {
       const Transform& bt = owner->gameObject()->transform();
       const glm::quat inv = glm::inverse(bt.rotation());
       physics::Pose local{inv * (t.position() - bt.position()), glm::normalize(inv * t.rotation())};
+      c->syncedVersion_ = t.changeVersion();
       if (owner != c->attached_ || s->body() != ownerBody || !Near(local, c->local_)) {
         s->AttachTo(ownerBody, local);
         c->attached_ = owner;
