@@ -66,6 +66,7 @@ void RenderSystem::Render() {
   for (RenderHook* h : hooks) h->DrawOverlay(backend);
   backend.EndFrame();
   inFrame_ = false;
+  lastRenderedFrame_ = Time::frameCount();
 }
 
 void RenderSystem::RenderCamera(Camera& cam) {

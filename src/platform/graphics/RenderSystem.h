@@ -53,6 +53,8 @@ class RenderSystem final : public EngineSystem {
   void RemoveHook(RenderHook* h);
 
   const std::vector<Camera*>& cameras() const { return cameras_; }
+  /// Frame count of the last finished render step.
+  uint64_t lastRenderedFrame() const { return lastRenderedFrame_; }
   size_t rendererCount() const { return renderers_.size(); }
 
  private:
@@ -64,5 +66,6 @@ class RenderSystem final : public EngineSystem {
   std::vector<RenderHook*> hooks_;
   Camera* current_ = nullptr;
   bool inFrame_ = false;
+  uint64_t lastRenderedFrame_ = 0;
   int depth_ = 0;
 };

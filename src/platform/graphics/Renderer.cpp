@@ -27,8 +27,9 @@ std::shared_ptr<Material> Renderer::material() {
 }
 
 bool Renderer::isVisible() const {
-  // Flagged at the render step of the frame that saw it; it reads true through the next frame.
-  return visibleFrame_ != 0 && visibleFrame_ + 1 >= Time::frameCount();
+  // Seen in the last finished render step, or by a camera drawn by hand since then.
+  auto* rs = Engine::GetSystem<RenderSystem>();
+  return rs && visibleFrame_ != 0 && visibleFrame_ >= rs->lastRenderedFrame();
 }
 
 void Renderer::OnEnable() { RenderSystem::Get().AddRenderer(this); }
