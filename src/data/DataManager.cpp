@@ -10,7 +10,7 @@
 #include "data/Utf8.h"
 #include "platform/sdk/AtomicFile.h"
 #include "platform/sdk/DataFolder.h"
-#include "platform/sdk/TempLog.h"
+#include "platform/core/Log.h"
 
 namespace fs = std::filesystem;
 
@@ -158,7 +158,7 @@ void DataManager::LogRecovery(const fs::path& file, bool fromBackup, bool partly
                                                             : " starts from a fresh record, no usable backup"));
 }
 
-void DataManager::LogError(const std::string& text) { TempLog::Error(text); }
+void DataManager::LogError(const std::string& text) { Log::Error(text); }
 
 std::optional<std::string> DataManager::ReadJsonToString(std::string_view directory, std::string_view fileName) {
   const fs::path file = fs::path(GetFullPath(directory)) / fs::path(fileName);

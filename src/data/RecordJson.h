@@ -96,7 +96,8 @@ void Read(const JsonNode& node, T& out, const std::string& path, ReadReport& rep
     else Report(report, path, "a whole number in range", node);
   } else if constexpr (std::is_same_v<T, float>) {
     auto d = node.AsNumber();
-    if (d && std::isfinite(*d) && std::fabs(*d) <= std::numeric_limits<float>::max()) out = static_cast<float>(*d);
+    // Up to the midpoint above the largest float, a number still rounds to a finite float.
+    if (d && std::isfinite(*d) && std::fabs(*d) < 3.4028235677973366e38) out = static_cast<float>(*d);
     else Report(report, path, "a finite number", node);
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (const std::string* s = node.AsString()) out = *s;

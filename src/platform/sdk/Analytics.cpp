@@ -4,43 +4,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <ctime>
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "platform/core/Clock.h"
 #include "platform/sdk/DataFolder.h"
-#include "platform/sdk/TempLog.h"
+#include "platform/core/Log.h"
 
 namespace {
 bool initialized = false;
 
-std::string UtcNowText() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t secs = std::chrono::system_clock::to_time_t(now);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm utc{};
-  gmtime_r(&secs, &utc);
-  char text[40];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
-  char full[48];
-  std::snprintf(full, sizeof full, "%s.%03dZ", text, static_cast<int>(ms));
-  return full;
-}
 
 void Append(std::string_view eventName, std::optional<float> value) {
   std::string logLine = "Analytics design event: " + std::string(eventName);
   if (value) logLine += " value " + nlohmann::json(*value).dump();
-  TempLog::Info(logLine);
+  Log::Info(logLine);
   if (!DataFolder::EnsureExists()) return;
 
   nlohmann::ordered_json record;
   record["type"] = "design";
   record["event"] = eventName;
   if (value) record["value"] = std::isfinite(*value) ? *value : 0.0f;
-  record["utc"] = UtcNowText();
+  record["utc"] = UtcClock::ToIso8601(UtcClock::Now());
   std::string line = record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 
   const auto file = Analytics::FilePath();
@@ -51,7 +37,7 @@ void Append(std::string_view eventName, std::optional<float> value) {
   }
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) {
-    TempLog::Error("Analytics: cannot open " + file.filename().string());
+    Log::Error("Analytics: cannot open " + file.filename().string());
     return;
   }
   // A line cut by an earlier crash must not swallow this one.
@@ -59,7 +45,7 @@ void Append(std::string_view eventName, std::optional<float> value) {
   char last = '\n';
   if (size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n') line.insert(line.begin(), '\n');
   if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
-    TempLog::Error("Analytics: cannot append to " + file.filename().string());
+    Log::Error("Analytics: cannot append to " + file.filename().string());
   ::close(fd);
 }
 }  // namespace
@@ -67,7 +53,7 @@ void Append(std::string_view eventName, std::optional<float> value) {
 void Analytics::Initialize() {
   if (initialized) return;
   initialized = true;
-  TempLog::Info("Analytics initialised, events go to " + FilePath().filename().string());
+  Log::Info("Analytics initialised, events go to " + FilePath().filename().string());
 }
 
 void Analytics::NewDesignEvent(std::string_view eventName) { Append(eventName, std::nullopt); }

@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/sdk/TempLog.h"
+#include "platform/core/Log.h"
 
 namespace {
 std::filesystem::path overridePath;
@@ -35,7 +35,7 @@ bool DataFolder::EnsureExists() {
   const auto dir = Path();
   std::filesystem::create_directories(dir, ec);
   if (ec || !std::filesystem::is_directory(dir, ec)) {
-    TempLog::Error("Cannot create the data folder " + dir.string() + ": " + ec.message());
+    Log::Error("Cannot create the data folder " + dir.string() + ": " + ec.message());
     return false;
   }
   return true;

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "platform/sdk/AtomicFile.h"
-#include "platform/sdk/TempLog.h"
+#include "platform/core/Log.h"
 
 namespace {
 struct Table {
@@ -94,7 +94,7 @@ void Install(Table&& fresh) {
 }
 
 bool Fail(std::string_view source, const std::string& why) {
-  TempLog::Error("Localization: cannot read " + std::string(source) + ": " + why);
+  Log::Error("Localization: cannot read " + std::string(source) + ": " + why);
   return false;
 }
 }  // namespace
@@ -110,12 +110,12 @@ bool Localization::LoadCsv(std::string_view text, std::string_view sourceName) {
     auto& rec = records[r];
     if (rec[0].empty()) continue;
     if (rec.size() > fresh.languages.size() + 1)
-      TempLog::Warning("Localization: row \"" + rec[0] + "\" of " + std::string(sourceName) +
+      Log::Warning("Localization: row \"" + rec[0] + "\" of " + std::string(sourceName) +
                        " has more cells than languages");
     std::vector<std::string> texts(fresh.languages.size());
     for (std::size_t l = 0; l < texts.size() && l + 1 < rec.size(); ++l) texts[l] = std::move(rec[l + 1]);
     if (!fresh.rows.emplace(rec[0], std::move(texts)).second)
-      TempLog::Warning("Localization: term \"" + rec[0] + "\" repeated in " + std::string(sourceName) +
+      Log::Warning("Localization: term \"" + rec[0] + "\" repeated in " + std::string(sourceName) +
                        ", the first row is used");
   }
   Install(std::move(fresh));
@@ -138,7 +138,7 @@ bool Localization::LoadJson(std::string_view text, std::string_view sourceName) 
   for (const auto& [term, texts] : terms->items()) {
     std::vector<std::string> row(fresh.languages.size());
     if (!texts.is_object()) {
-      TempLog::Warning("Localization: term \"" + term + "\" of " + std::string(sourceName) + " is not an object");
+      Log::Warning("Localization: term \"" + term + "\" of " + std::string(sourceName) + " is not an object");
       continue;
     }
     for (std::size_t l = 0; l < row.size(); ++l)
@@ -165,7 +165,7 @@ void Localization::EnsureLoaded() {
     if (std::filesystem::exists(assets / name, ec) && LoadFile(assets / name)) return;
   }
   // Nothing usable: run on an empty table (terms show as themselves), and do not retry every lookup.
-  TempLog::Error("Localization: no table found in the assets, texts show their terms");
+  Log::Error("Localization: no table found in the assets, texts show their terms");
   table.loaded = true;
 }
 
@@ -197,7 +197,7 @@ bool Localization::SetCurrentLanguage(std::string_view language) {
       return true;
     }
   }
-  TempLog::Error("Localization: unknown language \"" + std::string(language) + "\"");
+  Log::Error("Localization: unknown language \"" + std::string(language) + "\"");
   return false;
 }
 
@@ -210,7 +210,7 @@ std::string Localization::Get(std::string_view term) {
     if (!texts.empty() && !texts[0].empty()) return texts[0];
   }
   if (table.reportedMissing.insert(std::string(term)).second)
-    TempLog::Warning("Localization: missing term \"" + std::string(term) + "\"");
+    Log::Warning("Localization: missing term \"" + std::string(term) + "\"");
   return std::string(term);
 }
 

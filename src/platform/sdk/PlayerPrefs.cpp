@@ -6,7 +6,7 @@
 
 #include "platform/sdk/AtomicFile.h"
 #include "platform/sdk/DataFolder.h"
-#include "platform/sdk/TempLog.h"
+#include "platform/core/Log.h"
 
 namespace {
 struct Store {
@@ -28,7 +28,7 @@ bool Parse(const std::string& text, const std::string& source, Store& out) {
           value.get<long long>() <= std::numeric_limits<int>::max())
         out.ints[key] = value.get<int>();
       else
-        TempLog::Error("PlayerPrefs: ignoring int key \"" + key + "\" with a bad value in " + source);
+        Log::Error("PlayerPrefs: ignoring int key \"" + key + "\" with a bad value in " + source);
     }
   }
   if (auto it = doc.find("strings"); it != doc.end() && it->is_object()) {
@@ -36,7 +36,7 @@ bool Parse(const std::string& text, const std::string& source, Store& out) {
       if (value.is_string())
         out.strings[key] = value.get<std::string>();
       else
-        TempLog::Error("PlayerPrefs: ignoring string key \"" + key + "\" with a bad value in " + source);
+        Log::Error("PlayerPrefs: ignoring string key \"" + key + "\" with a bad value in " + source);
     }
   }
   return true;
@@ -56,7 +56,7 @@ bool WriteStore() {
   if (!DataFolder::EnsureExists()) return false;
   std::string error;
   if (!AtomicFile::Write(PlayerPrefs::FilePath(), Serialise(store), true, &error)) {
-    TempLog::Error("PlayerPrefs: cannot save preferences: " + error);
+    Log::Error("PlayerPrefs: cannot save preferences: " + error);
     return false;
   }
   return true;
@@ -77,11 +77,11 @@ void EnsureLoaded() {
   store.ints.clear();
   store.strings.clear();
   auto aside = AtomicFile::SetAside(file, &error);
-  TempLog::Error("PlayerPrefs: unreadable preferences file moved aside to " +
+  Log::Error("PlayerPrefs: unreadable preferences file moved aside to " +
                  (aside ? aside->filename().string() : std::string("(could not move: ") + error + ")"));
   const auto backup = AtomicFile::BackupPathFor(file);
   if (auto old = AtomicFile::ReadAll(backup); old && Parse(*old, backup.filename().string(), store)) {
-    TempLog::Error("PlayerPrefs: using the backup " + backup.filename().string());
+    Log::Error("PlayerPrefs: using the backup " + backup.filename().string());
     WriteStore();
   }
 }

@@ -5,7 +5,7 @@
 
 #include "TempDataFolder.h"
 #include "platform/sdk/Analytics.h"
-#include "platform/sdk/TempLog.h"
+#include "platform/core/Log.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ std::vector<nlohmann::json> Lines(const TempDataFolder& folder) {
 
 TEST(Analytics, DesignEventsAreAppendedOneLineEachAndLogged) {
   TempDataFolder folder;
-  TempLog::Capture log;
+  LogCapture log;
   Analytics::Initialize();
   Analytics::NewDesignEvent("QMRT_MAINMENU_LOADCOUNT");
   Analytics::NewDesignEvent("QMRT_SESSIONCASH: FREEROAM:5K_TO_10K", 1.0f);
@@ -32,8 +32,8 @@ TEST(Analytics, DesignEventsAreAppendedOneLineEachAndLogged) {
   EXPECT_EQ(lines[1]["event"], "QMRT_SESSIONCASH: FREEROAM:5K_TO_10K");
   EXPECT_EQ(lines[1]["value"], 1.0);
   EXPECT_TRUE(lines[1]["utc"].get<std::string>().ends_with("Z"));
-  EXPECT_TRUE(log.Contains("Analytics design event: QMRT_MAINMENU_LOADCOUNT"));
-  EXPECT_TRUE(log.Contains("Analytics design event: QMRT_SESSIONCASH: FREEROAM:5K_TO_10K value 1"));
+  EXPECT_TRUE(log.ContainsFragment("Analytics design event: QMRT_MAINMENU_LOADCOUNT"));
+  EXPECT_TRUE(log.ContainsFragment("Analytics design event: QMRT_SESSIONCASH: FREEROAM:5K_TO_10K value 1"));
 }
 
 TEST(Analytics, LineCutByACrashDoesNotSwallowTheNextEvent) {

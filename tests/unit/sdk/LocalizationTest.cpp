@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/sdk/Localization.h"
-#include "platform/sdk/TempLog.h"
+#include "LogFragments.h"
+#include "platform/core/Log.h"
 
 namespace {
 
@@ -29,10 +30,10 @@ TEST_F(LocalizationTest, LooksUpInTheCurrentLanguage) {
   EXPECT_EQ(Localization::Get("BONUS_CASH"), "\"Bonus\" Geld");
   EXPECT_EQ(Localization::Get("OWNED"), "Owned");  // empty cell: the first language
 
-  TempLog::Capture log;
+  LogCapture log;
   EXPECT_FALSE(Localization::SetCurrentLanguage("Klingon"));
   EXPECT_EQ(Localization::CurrentLanguage(), "German");
-  EXPECT_TRUE(log.Contains("unknown language"));
+  EXPECT_TRUE(log.ContainsFragment("unknown language"));
 }
 
 TEST_F(LocalizationTest, MissingTermShowsItselfAndLogsOnce) {
@@ -40,19 +41,19 @@ TEST_F(LocalizationTest, MissingTermShowsItselfAndLogsOnce) {
                                          "terms": {"READY": {"English": "Ready", "Spanish": "Listos"}}})"));
   ASSERT_TRUE(Localization::SetCurrentLanguage("Spanish"));
   EXPECT_EQ(Localization::Get("READY"), "Listos");
-  TempLog::Capture log;
+  LogCapture log;
   EXPECT_EQ(Localization::Get("STEADY"), "STEADY");
   EXPECT_EQ(Localization::Get("STEADY"), "STEADY");
-  EXPECT_EQ(log.Count("missing term \"STEADY\""), 1);
+  EXPECT_EQ(CountFragment(log, "missing term \"STEADY\""), 1);
 }
 
 TEST_F(LocalizationTest, BadTableIsRejectedAndTheOldOneKept) {
   ASSERT_TRUE(Localization::LoadCsv("Term,English\nREADY,Ready\n"));
-  TempLog::Capture log;
+  LogCapture log;
   EXPECT_FALSE(Localization::LoadCsv("Term,English\nREADY,\"Ready\n"));  // unterminated quote
   EXPECT_FALSE(Localization::LoadCsv("just one column\n"));
   EXPECT_FALSE(Localization::LoadJson("{\"languages\": []}"));
-  EXPECT_EQ(log.Count("Localization: cannot read"), 3);
+  EXPECT_EQ(CountFragment(log, "Localization: cannot read"), 3);
   EXPECT_EQ(Localization::Get("READY"), "Ready");
 }
 

@@ -5,7 +5,8 @@
 #include "TempDataFolder.h"
 #include "platform/sdk/AtomicFile.h"
 #include "platform/sdk/PlayerPrefs.h"
-#include "platform/sdk/TempLog.h"
+#include "LogFragments.h"
+#include "platform/core/Log.h"
 
 namespace {
 
@@ -52,10 +53,10 @@ TEST(PlayerPrefs, UnreadableFileIsSetAsideAndTheBackupUsed) {
   PlayerPrefs::SetInt("timesLoaded", 12);  // the file with 11 is now the backup
   folder.Write("preferences.json", "{\"ints\": {\"timesLoaded\": 1");  // cut off mid-write
 
-  TempLog::Capture log;
+  LogCapture log;
   PlayerPrefs::Reload();
   EXPECT_EQ(PlayerPrefs::GetInt("timesLoaded"), 11);
-  EXPECT_TRUE(log.Contains("unreadable preferences file moved aside"));
+  EXPECT_TRUE(log.ContainsFragment("unreadable preferences file moved aside"));
   int aside = 0;
   for (const auto& name : folder.List("")) aside += name.starts_with("preferences.json.unreadable-");
   EXPECT_EQ(aside, 1);
@@ -67,13 +68,13 @@ TEST(PlayerPrefs, BadEntriesAreSkippedTheRestKept) {
   TempDataFolder folder;
   folder.Write("preferences.json",
                R"({"ints": {"a": 1, "b": "two", "c": 1e20}, "strings": {"s": "ok", "t": 3}})");
-  TempLog::Capture log;
+  LogCapture log;
   EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
   EXPECT_FALSE(PlayerPrefs::HasKey("b"));
   EXPECT_FALSE(PlayerPrefs::HasKey("c"));
   EXPECT_EQ(PlayerPrefs::GetString("s"), "ok");
   EXPECT_FALSE(PlayerPrefs::HasKey("t"));
-  EXPECT_EQ(log.Count("PlayerPrefs: ignoring"), 3);
+  EXPECT_EQ(CountFragment(log, "PlayerPrefs: ignoring"), 3);
 }
 
 }  // namespace
