@@ -144,7 +144,7 @@ class DataManager {
     }
     ReadReport report;
     record_json::Read(doc->Root(), list, std::string(), report);
-    LogProblems({}, report, "is skipped");
+    LogProblems({}, report, "keeps its default");
     return list;
   }
 

@@ -137,7 +137,7 @@ TEST(DataManagerFiles, ListingDeletionAndTheSaveRoot) {
   // Creation order, not name order; only extensions containing "json".
   for (const char* name : {"c.json", "a.json", "b.jsonl", "d.txt", "e.json.bak", "f.json.tmp", "g.json.unreadable-1"}) {
     folder.Write(std::string("DataCache/P1/") + name, std::string("\"") + name + "\"");
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // distinct creation times
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // beyond the file system's clock tick
   }
   std::filesystem::create_directories(folder.path() / "DataCache/P1/sub.json");
   EXPECT_EQ(DataManager::GetJsonStringsFromAllFiles("P1"),
