@@ -1,0 +1,65 @@
+#include "platform/graphics/Mesh.h"
+
+#include <algorithm>
+
+void Bounds::Encapsulate(glm::vec3 p) {
+  glm::vec3 lo = glm::min(min(), p), hi = glm::max(max(), p);
+  center = (lo + hi) * 0.5f;
+  extents = (hi - lo) * 0.5f;
+}
+
+bool Bounds::Contains(glm::vec3 p) const {
+  glm::vec3 d = glm::abs(p - center);
+  return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;
+}
+
+Bounds Bounds::FromMinMax(glm::vec3 lo, glm::vec3 hi) { return Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
+
+void Mesh::RecalculateBounds() {
+  if (vertices.empty()) {
+    bounds_ = Bounds{};
+    return;
+  }
+  glm::vec3 lo = vertices[0], hi = vertices[0];
+  for (const glm::vec3& v : vertices) {
+    lo = glm::min(lo, v);
+    hi = glm::max(hi, v);
+  }
+  bounds_ = Bounds::FromMinMax(lo, hi);
+}
+
+void Mesh::RecalculateNormals() {
+  normals.assign(vertices.size(), glm::vec3(0.0f));
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+    if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
+    // Clockwise front faces in a left-handed world: cross(b - a, c - a) points out of the front.
+    glm::vec3 n = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+    normals[a] += n;
+    normals[b] += n;
+    normals[c] += n;
+  }
+  for (glm::vec3& n : normals) {
+    float len = glm::length(n);
+    n = len > 1e-12f ? n / len : glm::vec3(0, 1, 0);
+  }
+  MarkModified();
+}
+
+void Mesh::Clear() {
+  vertices.clear();
+  normals.clear();
+  uv.clear();
+  colors.clear();
+  indices.clear();
+  bounds_ = Bounds{};
+  MarkModified();
+}
+
+std::shared_ptr<Mesh> MeshFilter::mesh() {
+  if (!ownMesh_) {
+    sharedMesh = sharedMesh ? std::make_shared<Mesh>(*sharedMesh) : std::make_shared<Mesh>();
+    ownMesh_ = true;
+  }
+  return sharedMesh;
+}

@@ -1,0 +1,68 @@
+// Triangle meshes as plain data, shared by rendering (uploaded by the backend), physics (convex hulls and
+// static triangle colliders) and mesh damage (which moves vertices).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+
+struct Bounds {
+  glm::vec3 center{0.0f};
+  glm::vec3 extents{0.0f};  // half size
+  glm::vec3 min() const { return center - extents; }
+  glm::vec3 max() const { return center + extents; }
+  glm::vec3 size() const { return extents * 2.0f; }
+  void Encapsulate(glm::vec3 p);
+  bool Contains(glm::vec3 p) const;
+  static Bounds FromMinMax(glm::vec3 min, glm::vec3 max);
+};
+
+class Mesh {
+ public:
+  std::string name;
+  std::vector<glm::vec3> vertices;
+  std::vector<glm::vec3> normals;
+  std::vector<glm::vec2> uv;
+  std::vector<glm::vec4> colors;  // optional per-vertex colour (empty: white)
+  std::vector<uint32_t> indices;  // triangles, three per face, clockwise seen from the front
+
+  /// Bounds of the vertices as of the last RecalculateBounds.
+  const Bounds& bounds() const { return bounds_; }
+  void RecalculateBounds();
+  /// Smooth normals from the triangles (area weighted).
+  void RecalculateNormals();
+  /// Call after changing vertices so renderers upload them again.
+  void MarkModified() { ++version_; }
+  uint64_t version() const { return version_; }
+  size_t triangleCount() const { return indices.size() / 3; }
+  void Clear();
+
+ private:
+  Bounds bounds_;
+  uint64_t version_ = 1;
+};
+
+/// Holds the mesh an object draws and collides with. `sharedMesh` may be shared between many objects;
+/// `mesh()` gives this object its own copy on first use (for deformation).
+class MeshFilter : public Component {
+ public:
+  MeshFilter() = default;
+  /// A copy of an object with its own (deformed) mesh gets its own copy of that mesh too.
+  MeshFilter(const MeshFilter& other)
+      : Component(other),
+        sharedMesh(other.ownMesh_ && other.sharedMesh ? std::make_shared<Mesh>(*other.sharedMesh) : other.sharedMesh),
+        ownMesh_(other.ownMesh_) {}
+
+  std::shared_ptr<Mesh> sharedMesh;
+  /// This object's own mesh: a copy of the shared one made on first call.
+  std::shared_ptr<Mesh> mesh();
+  bool hasOwnMesh() const { return ownMesh_; }
+
+ private:
+  bool ownMesh_ = false;
+};

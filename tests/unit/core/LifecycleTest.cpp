@@ -1,0 +1,381 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineTest.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Event.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Singleton.h"
+#include "platform/core/Template.h"
+#include "platform/routine/Routine.h"
+
+namespace {
+
+std::vector<std::string> journal;
+
+/// Writes every callback it gets into the journal, prefixed with its tag.
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string tag = "r") : tag_(std::move(tag)) {}
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void FixedUpdate() override { Note("FixedUpdate"); }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+  void Note(const std::string& what) { journal.push_back(tag_ + "." + what); }
+  std::string tag_;
+};
+
+/// Marks the engine-system steps of the frame in the journal.
+class StepRecorder : public EngineSystem {
+ public:
+  void BeforePhysicsStep() override { journal.push_back("push"); }
+  void PhysicsStep(float) override { journal.push_back("step"); }
+  void AfterPhysicsStep() override { journal.push_back("pull"); }
+  void UpdateNavigation(float) override { journal.push_back("nav"); }
+  void UpdateTweens() override { journal.push_back("tweens"); }
+  void PostLateUpdate() override { journal.push_back("audio"); }
+  void Render() override { journal.push_back("render"); }
+};
+
+class FrameRecorder : public Recorder {
+ public:
+  void Start() override {
+    Recorder::Start();
+    StartRoutine(AfterEachPhysicsStep());
+    StartRoutine(EachFrame());
+    StartRoutine(AtEndOfEachFrame());
+    InvokeRepeating([this] { Note("timer"); }, 0.0, 0.001);
+  }
+  Routine AfterEachPhysicsStep() {
+    for (;;) {
+      co_await WaitForFixedUpdate();
+      Note("afterFixed");
+    }
+  }
+  Routine EachFrame() {
+    for (;;) {
+      co_await NextFrame();
+      Note("due");
+    }
+  }
+  Routine AtEndOfEachFrame() {
+    for (;;) {
+      co_await WaitForEndOfFrame();
+      Note("endOfFrame");
+    }
+  }
+};
+
+std::vector<std::string> Filtered(const std::vector<std::string>& all, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const auto& s : all) {
+    if (s.rfind(prefix, 0) == 0) out.push_back(s);
+  }
+  return out;
+}
+
+class LifecycleTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    journal.clear();
+  }
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, OneFrameFollowsTheDocumentedOrder) {
+  Engine::GetOrAddSystem<StepRecorder>();
+  auto* go = GameObject::Create("car");
+  go->AddComponent<FrameRecorder>();
+  StepFrame(0.02);  // start + exactly one physics step
+  journal.clear();
+  StepFrame(0.02);
+  std::vector<std::string> expected = {"r.FixedUpdate", "r.afterFixed", "push", "step", "pull", "r.Update",
+                                       "nav",           "r.due",        "r.timer", "tweens", "r.LateUpdate", "audio",
+                                       "render",        "r.endOfFrame"};
+  EXPECT_EQ(journal, expected);
+}
+
+TEST_F(LifecycleTest, AwakeAndEnableAtAddStartOnceBeforeFirstUpdateOrPhysicsStep) {
+  auto* go = GameObject::Create("a");
+  go->AddComponent<Recorder>();
+  EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+  StepFrame(0.02);
+  StepFrame(0.02);
+  std::vector<std::string> firstFour(journal.begin(), journal.begin() + 4);
+  EXPECT_EQ(firstFour, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.FixedUpdate"}));
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.Start"), 1);
+}
+
+namespace {
+class AddsInFixedUpdate : public Component {
+ public:
+  void FixedUpdate() override {
+    if (!added) gameObject()->AddComponent<Recorder>("late");
+    added = true;
+  }
+  bool added = false;
+};
+
+class AddsAtEndOfFrame : public Component {
+ public:
+  void Start() override { StartRoutine(AddLater()); }
+  Routine AddLater() {
+    co_await WaitForEndOfFrame();
+    gameObject()->AddComponent<Recorder>("eof");
+  }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, ComponentsAddedDuringAPhysicsStepOrAtEndOfFrameStartBeforeTheirFirstCall) {
+  GameObject::Create("p")->AddComponent<AddsInFixedUpdate>();
+  GameObject::Create("e")->AddComponent<AddsAtEndOfFrame>();
+  StepFrames(6);
+  for (const std::string tag : {"late", "eof"}) {
+    SCOPED_TRACE(tag);
+    auto calls = Filtered(journal, tag + ".");
+    ASSERT_GE(calls.size(), 4u);
+    EXPECT_EQ(calls[0], tag + ".Awake");
+    EXPECT_EQ(calls[1], tag + ".OnEnable");
+    EXPECT_EQ(calls[2], tag + ".Start");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), tag + ".Start"), 1);
+  }
+}
+
+TEST_F(LifecycleTest, DisabledComponentStartsOnlyOnceEnabledAndEnablingTwiceFiresOnce) {
+  GameObject* go = nullptr;
+  Recorder* r = nullptr;
+  {
+    WakeBatch assembling;
+    go = GameObject::Create("a");
+    r = go->AddComponent<Recorder>();
+    r->SetEnabled(false);
+  }
+  StepFrames(3);
+  EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake"}));
+  r->SetEnabled(true);
+  r->SetEnabled(true);
+  StepFrames(1);
+  EXPECT_EQ(Filtered(journal, "r.OnEnable").size(), 1u);
+  EXPECT_EQ(Filtered(journal, "r.Start").size(), 1u);
+  r->SetEnabled(false);
+  EXPECT_EQ(journal.back(), "r.OnDisable");
+}
+
+TEST_F(LifecycleTest, InactiveObjectsGetNothingUntilFirstActivation) {
+  auto* parent = GameObject::Create("parent");
+  parent->SetActive(false);
+  auto* child = GameObject::Create("child", &parent->transform());
+  child->AddComponent<Recorder>();
+  StepFrames(3);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_EQ(GameObject::Find("child"), nullptr);
+  EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+  EXPECT_NE(FindObjectOfType<Recorder>(true), nullptr);
+  parent->SetActive(true);
+  StepFrames(1);
+  EXPECT_EQ(journal[0], "r.Awake");
+  EXPECT_EQ(journal[2], "r.Start");
+  EXPECT_EQ(GameObject::Find("child"), child);
+  parent->SetActive(false);
+  EXPECT_EQ(journal.back(), "r.OnDisable");
+}
+
+namespace {
+class Early : public Recorder {
+ public:
+  Early() : Recorder("early") {}
+  int ExecutionPriority() const override { return -100; }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, StartRunsByPriorityThenCreationOrder) {
+  GameObject::Create("a")->AddComponent<Recorder>("first");
+  GameObject::Create("b")->AddComponent<Recorder>("second");
+  GameObject::Create("c")->AddComponent<Early>();
+  journal.clear();
+  StepFrames(1);
+  auto starts = Filtered(journal, "");
+  std::erase_if(starts, [](const std::string& s) { return s.find(".Start") == std::string::npos; });
+  EXPECT_EQ(starts, (std::vector<std::string>{"early.Start", "first.Start", "second.Start"}));
+}
+
+namespace {
+class Brain : public Component {
+ public:
+  void Awake() override { journal.push_back("brain.Awake"); }
+  void Start() override { journal.push_back("brain.Start initialised=" + std::to_string(initialised)); }
+  void Init() { initialised = true; journal.push_back("brain.Init"); }
+  bool initialised = false;
+};
+}  // namespace
+
+TEST_F(LifecycleTest, InstantiateThenCallThenAddComponentInOneFrame) {
+  Template car("Car", [] {
+    auto* root = GameObject::Create("Car");
+    root->AddComponent<Brain>();
+    GameObject::Create("CamTarget", &root->transform());
+    return root;
+  });
+  GameObject* go = Instantiate(car, {1, 2, 3}, Math::Euler(0, 90, 0));
+  ASSERT_NE(go, nullptr);
+  EXPECT_EQ(go->name(), "Car(Clone)");
+  EXPECT_NEAR(go->transform().position().x, 1.0f, 1e-6f);
+  go->GetComponent<Brain>()->Init();
+  go->AddComponent<Recorder>();
+  StepFrames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"brain.Awake", "brain.Init", "r.Awake", "r.OnEnable",
+                                               "brain.Start initialised=1", "r.Start", "r.Update", "r.LateUpdate"}));
+  EXPECT_NE(go->transform().Find("CamTarget"), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyMarksAtOnceAndFreesAtTheEndOfTheFrame) {
+  auto* go = GameObject::Create("victim");
+  go->SetTag("Target");
+  auto* child = GameObject::Create("kid", &go->transform());
+  Ref<Recorder> r = go->AddComponent<Recorder>();
+  Ref<GameObject> childRef = child;
+  StepFrames(1);
+  journal.clear();
+
+  class Killer : public Component {
+   public:
+    Ref<GameObject> victim;
+    bool sawRefTrue = false, lookupSkipped = false;
+    void Update() override {
+      if (!victim) return;
+      Destroy(victim.get());
+      sawRefTrue = static_cast<bool>(victim);
+      lookupSkipped = GameObject::Find("victim") == nullptr && GameObject::FindWithTag("Target") == nullptr &&
+                      GameObject::Find("kid") == nullptr;
+    }
+  };
+  auto* killer = GameObject::Create("killer")->AddComponent<Killer>();
+  killer->victim = go;
+  StepFrames(1);
+  EXPECT_TRUE(killer->sawRefTrue);
+  EXPECT_TRUE(killer->lookupSkipped);
+  std::erase(journal, "r.FixedUpdate");
+  EXPECT_FALSE(r);
+  EXPECT_FALSE(childRef);
+  // The recorder was updated before the killer this frame (it started first), then disabled and destroyed,
+  // and got nothing after.
+  EXPECT_EQ(journal, (std::vector<std::string>{"r.Update", "r.OnDisable", "r.OnDestroy"}));
+  StepFrames(2);
+  std::erase(journal, "r.FixedUpdate");
+  EXPECT_EQ(journal.size(), 3u);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyFollowsGameTime) {
+  Ref<GameObject> go = GameObject::Create("short-lived");
+  Destroy(go.get(), 0.5);
+  StepSeconds(0.45);
+  EXPECT_TRUE(go.alive());
+  StepSeconds(0.1);
+  EXPECT_FALSE(go);
+}
+
+namespace {
+class Manager : public Component, public Singleton<Manager> {
+ public:
+  void Awake() override {
+    if (!RegisterPersistent(this)) {
+      Destroy(gameObject());
+      return;
+    }
+    DontDestroyOnLoad(gameObject());
+  }
+  void Start() override { ++starts; }
+  int starts = 0;
+};
+}  // namespace
+
+TEST_F(LifecycleTest, DuplicateSingletonDestroyedInAwakeNeverStartsAndTheFirstSurvivesSceneLoads) {
+  int loads = 0;
+  SceneManager::RegisterScene(0, "One", [] {
+    GameObject::Create("Manager")->AddComponent<Manager>();
+    GameObject::Create("Scenery");
+  });
+  SceneManager::RegisterScene(1, "Two", [] { GameObject::Create("Manager")->AddComponent<Manager>(); });
+  SceneManager::sceneLoaded.Subscribe([&](const SceneInfo&) { ++loads; });
+  SceneManager::LoadScene("One");
+  StepFrames(1);
+  Manager* first = Manager::Instance();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(SceneManager::activeSceneName(), "One");
+  SceneManager::LoadScene(1);
+  StepFrames(2);
+  EXPECT_EQ(SceneManager::activeSceneIndex(), 1);
+  EXPECT_EQ(loads, 2);
+  EXPECT_EQ(Manager::Instance(), first);
+  EXPECT_EQ(FindObjectsOfType<Manager>().size(), 1u);
+  EXPECT_EQ(first->starts, 1);
+  EXPECT_EQ(GameObject::Find("Scenery"), nullptr);
+}
+
+TEST_F(LifecycleTest, EventSubscriberDestroyedDuringDispatchIsNotCalled) {
+  Event<int> hit;
+  auto* a = GameObject::Create("a")->AddComponent<Recorder>("a");
+  auto* b = GameObject::Create("b")->AddComponent<Recorder>("b");
+  int aCalls = 0, bCalls = 0;
+  hit.Subscribe(a, [&](int) {
+    ++aCalls;
+    Destroy(b->gameObject());
+    hit.Subscribe([&](int) { journal.push_back("late"); });  // hears the next raise only
+  });
+  hit.Subscribe(b, [&](int) { ++bCalls; });
+  journal.clear();
+  hit.Invoke(1);
+  EXPECT_EQ(aCalls, 1);
+  EXPECT_EQ(bCalls, 0);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "late"), 0);
+  hit.Invoke(2);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "late"), 1);
+}
+
+namespace {
+class Wheel : public Component {
+ public:
+  float radius = 0.3f;
+  Ref<GameObject> hub;
+  void OnClone(const CloneMap& map) override { hub = map.Remap(hub); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, InstantiateObjectClonesComponentsAndRemapsReferences) {
+  auto* car = GameObject::Create("car");
+  auto* hub = GameObject::Create("hub", &car->transform());
+  auto* wheel = car->AddComponent<Wheel>();
+  wheel->radius = 0.42f;
+  wheel->hub = hub;
+  GameObject* copy = Instantiate(car);
+  ASSERT_NE(copy, nullptr);
+  auto* copied = copy->GetComponent<Wheel>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_FLOAT_EQ(copied->radius, 0.42f);
+  EXPECT_EQ(copied->hub.get(), copy->transform().Find("hub")->gameObject());
+  EXPECT_NE(copied->hub.get(), hub);
+}
+
+TEST_F(LifecycleTest, ReparentingKeepsWorldPose) {
+  auto* a = GameObject::Create("a");
+  a->transform().SetPosition({10, 0, 0});
+  a->transform().SetRotation(Math::Euler(0, 90, 0));
+  auto* b = GameObject::Create("b");
+  b->transform().SetPosition({10, 0, 5});
+  b->transform().SetParent(&a->transform(), true);
+  EXPECT_NEAR(b->transform().position().z, 5.0f, 1e-4f);
+  EXPECT_NEAR(b->transform().localPosition().x, -5.0f, 1e-4f);  // +z in the world is -x seen from a car facing +x
+  a->transform().SetPosition({0, 0, 0});
+  EXPECT_NEAR(b->transform().position().x, 0.0f, 1e-4f);
+  b->transform().SetParent(nullptr, true);
+  EXPECT_NEAR(b->transform().position().z, 5.0f, 1e-4f);
+}
