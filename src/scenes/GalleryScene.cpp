@@ -125,7 +125,7 @@ void BuildCrates(int extra) {
 GameObject* BuildCar() {
   GameObject* root = GameObject::Create("Showcase Car");
   root->transform().SetPosition({2.5f, 0.0f, 6.0f});
-  root->transform().SetRotation(Math::Euler(0, -30, 0));
+  root->transform().SetRotation(Math::Euler(0, 110, 0));  // a three-quarter front view a second or two in
   root->AddComponent<Turntable>();
   auto turntable = Material::Create("Standard", "Turntable", Color::Hex(0x2a2d33));
   turntable->SetFloat("_Glossiness", 0.6f);
