@@ -94,7 +94,7 @@ void BuildCrates(int extra) {
     m->SetFloat("_Glossiness", 0.25f);
     materials.push_back(m);
   }
-  auto crate = MeshBuilder::CreateRoundedBox({1.2f, 1.2f, 1.2f}, 0.08f, 2);
+  auto crate = MeshBuilder::CreateRoundedBox({1.2f, 1.2f, 1.2f}, 0.08f, 1);
   // a pyramid of crates left of the road
   int n = 0;
   for (int row = 0; row < 4; ++row) {
