@@ -229,3 +229,17 @@ size_t AudioSystem::playingVoices() const {
   }
   return n;
 }
+
+std::vector<std::string> AudioSystem::playingClips() const {
+  std::vector<std::string> names;
+  for (const OneShot& o : oneShots_) {
+    if (backend_->IsPlaying(o.voice)) names.push_back(o.clip->name());
+  }
+  for (const Ref<AudioSource>& ref : sources_) {
+    const AudioSource* s = ref.get();
+    if (s && s->playing_ && s->voice_ && s->voiceEpoch_ == epoch_ && backend_->IsPlaying(s->voice_)) {
+      names.push_back(s->playing_->name());
+    }
+  }
+  return names;
+}

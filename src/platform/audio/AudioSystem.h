@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -35,6 +36,8 @@ class AudioSystem final : public EngineSystem {
 
   /// Voices currently playing, over every source and point sound.
   size_t playingVoices() const;
+  /// Names of the clips playing right now (sources' clips and one-shots), for tests and diagnostics.
+  std::vector<std::string> playingClips() const;
   /// The listener as last pushed to the backend.
   const ListenerParams& listener() const { return listener_; }
 
