@@ -15,6 +15,7 @@
 class AudioListener;
 class AudioSource;
 class GameObject;
+class Transform;
 
 class AudioSystem final : public EngineSystem {
  public:
@@ -79,5 +80,6 @@ class AudioSystem final : public EngineSystem {
   std::vector<Ref<AudioListener>> listeners_;          // enabled listeners, newest last
   Ref<GameObject> listenerTarget_;
   ListenerParams listener_;
+  const Transform* listenerTransform_ = nullptr;     // compared only, never followed: whose motion the velocity is
   uint64_t lastFrame_ = 0;
 };

@@ -112,7 +112,12 @@ void VehicleAudio::Update() {
     }
   }
   if (AudioSource* s = skidSource_.get()) {
-    float v = skidVolume();
+    // A squeal bites in fast and lets go a little slower, as rubber does.
+    float target = skidVolume();
+    float rate = target > skid_ ? 25.0f : 8.0f;
+    skid_ += (target - skid_) * (1.0f - std::exp(-rate * dt));
+    if (target == 0.0f && skid_ < 0.002f) skid_ = 0.0f;
+    float v = skid_;
     s->volume = v;
     s->pitch = 0.92f + 0.16f * std::clamp((Finite(input.tireSlip) - skidSlipStart) / 10.0f, 0.0f, 1.0f);
     bool want = v > 0.001f;

@@ -76,4 +76,5 @@ class VehicleAudio : public Component {
   Ref<AudioSource> motorSource_;
   Ref<AudioSource> skidSource_;
   float pitch_ = 0.0f;
+  float skid_ = 0.0f;              // the squeal's volume as it follows skidVolume()
 };
