@@ -87,9 +87,9 @@ GenericProfileRef PlayerListManager::GetProfileForCarOnlyVehicleByTemplateName(s
     Log::Error("No active player lists found...");
     return nullptr;
   }
-  // The first list is the car list; refreshing through it rebuilds the car profiles from their files.
+  // The first list is the car list; refreshing rebuilds the car profiles from their files.
   activeList = playersLists.front();
-  if (activeList) activeProfiles = activeList->ConvertToGeneric();
+  RefreshActiveProfileList(GameModeType::Car);
   GenericProfileRef found;
   for (const auto& gpp : activeProfiles) {
     if (gpp->profileName == name) {
