@@ -49,6 +49,12 @@ PlayerListBase* PlayerListManager::GetListByType(GameModeType type) const {
   return nullptr;
 }
 
+PlayerList_Cars* PlayerListManager::ActiveCarList() const { return dynamic_cast<PlayerList_Cars*>(activeList.get()); }
+
+PlayerList_Cars* PlayerListManager::GetCarListByType(GameModeType type) const {
+  return dynamic_cast<PlayerList_Cars*>(GetListByType(type));
+}
+
 GenericProfileRef PlayerListManager::GetGenericProfileByIndex(int index) const {
   if (index < 0 || index >= static_cast<int>(activeProfiles.size())) {
     Log::Error("PlayerListManager: no vehicle profile at index " + std::to_string(index) + " of " +
