@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "EngineTest.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Template.h"
 #include "platform/content/city/CityGeometry.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/Navigation.h"
@@ -156,6 +158,63 @@ TEST_F(NavMeshAgentTest, WithoutAMeshNothingIsFound) {
   EXPECT_FALSE(agent->SetDestination({0, 0, 50}));
   StepFrames(5);
   EXPECT_EQ(agent->transform().position(), glm::vec3(0.0f));
+}
+
+}  // namespace
+
+namespace {
+
+class NavigationSceneTest : public EngineTest {};
+
+TEST_F(NavigationSceneTest, ALevelsMeshGoesWithItsSceneAndABadSurfaceLeavesNone) {
+  CityMesh road;
+  CityGeometry::AddFlatRect(road, {{-5.0f, 0.0f}, {5.0f, 100.0f}}, 0.0f, 10.0f);
+  SceneManager::RegisterScene(40, "NavWithRoad", [road] {
+    GameObject::Create("Level");
+    Navigation::BuildAndSet(road.vertices, road.indices);
+  });
+  SceneManager::RegisterScene(41, "NavEmpty", [] { GameObject::Create("Empty"); });
+  LogCapture log;
+  ASSERT_TRUE(SceneManager::LoadScene(40));
+  StepFrames(1);
+  ASSERT_TRUE(Navigation::mesh());
+  EXPECT_TRUE(log.ContainsFragment("Navigation: "));
+  NavMeshPath path;
+  EXPECT_TRUE(Navigation::CalculatePath({0, 0, 10}, {0, 0, 90}, path));
+
+  ASSERT_TRUE(SceneManager::LoadScene(41));
+  StepFrames(1);
+  EXPECT_FALSE(Navigation::mesh()) << "the next scene starts without the old level's mesh";
+  EXPECT_FALSE(Navigation::CalculatePath({0, 0, 10}, {0, 0, 90}, path));
+
+  log.Clear();
+  EXPECT_EQ(Navigation::BuildAndSet({}, {}), nullptr);
+  EXPECT_TRUE(log.HasErrors());
+  EXPECT_FALSE(Navigation::mesh());
+}
+
+TEST_F(NavigationSceneTest, ACopiedAgentTakesTheSettingsAndStartsFresh) {
+  CityMesh road;
+  CityGeometry::AddFlatRect(road, {{-5.0f, 0.0f}, {5.0f, 100.0f}}, 0.0f, 10.0f);
+  Navigation::BuildAndSet(road.vertices, road.indices);
+  GameObject* original = GameObject::Create("Navigator");
+  original->transform().SetPosition({0, 0, 10});
+  NavMeshAgent* agent = original->AddComponent<NavMeshAgent>();
+  agent->speed = 33.0f;
+  agent->stoppingDistance = 7.0f;
+  ASSERT_TRUE(agent->SetDestination({0, 0, 90}));
+  StepFrames(10);
+  GameObject* copy = Instantiate(original);
+  NavMeshAgent* copied = copy->GetComponent<NavMeshAgent>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->speed, 33.0f);
+  EXPECT_EQ(copied->stoppingDistance, 7.0f);
+  EXPECT_FALSE(copied->hasDestination());
+  EXPECT_EQ(copied->velocity(), glm::vec3(0.0f));
+  const glm::vec3 at = copy->transform().position();
+  StepFrames(5);
+  EXPECT_EQ(copy->transform().position(), at) << "no destination, no motion";
+  EXPECT_GT(original->transform().position().z, at.z);
 }
 
 }  // namespace
