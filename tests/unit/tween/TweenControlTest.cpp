@@ -8,6 +8,7 @@
 
 #include "EngineTest.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
 #include "platform/tween/Tween.h"
 
 namespace {
@@ -271,4 +272,23 @@ TEST_F(TweenTest, BadDurationsPlayAsZeroWithALogLine) {
   EXPECT_FLOAT_EQ(v, 3.0f);
   EXPECT_EQ(Tween::ActiveCount(), 0);
   EXPECT_TRUE(log.ContainsFragment("duration"));
+}
+
+TEST_F(TweenTest, ASceneLoadEndsTweensWithoutATargetAndKeepsThoseOfSurvivingObjects) {
+  SceneManager::RegisterScene(90, "TweenSceneA", [] {});
+  SceneManager::RegisterScene(91, "TweenSceneB", [] {});
+  SceneManager::LoadScene(90);
+  StepFrames(1);
+  GameObject* overlay = GameObject::Create("overlay");
+  DontDestroyOnLoad(overlay);
+  GameObject* sceneObject = GameObject::Create("hud");
+  int untargeted = 0, persistent = 0, sceneBound = 0;
+  Tween::DelayedCall(0.5f, [&] { ++untargeted; });
+  Tween::DelayedCall(0.5f, [&] { ++persistent; }).SetTarget(overlay);
+  Tween::DelayedCall(0.5f, [&] { ++sceneBound; }).SetTarget(sceneObject);
+  SceneManager::LoadScene(91);
+  StepSeconds(1.0);
+  EXPECT_EQ(untargeted, 0);
+  EXPECT_EQ(persistent, 1);
+  EXPECT_EQ(sceneBound, 0);
 }
