@@ -1,0 +1,5 @@
+#include "scenes/GalleryScene.h"
+
+#include "platform/core/GameObject.h"
+
+void BuildGalleryScene() { GameObject::Create("Gallery"); }

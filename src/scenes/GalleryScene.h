@@ -1,0 +1,4 @@
+// The renderer and UI showcase (build index 5).
+#pragma once
+
+void BuildGalleryScene();

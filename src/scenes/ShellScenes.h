@@ -1,0 +1,8 @@
+// Scenes that are still shells: each builds its fixed objects and little else until the game fills it.
+#pragma once
+
+void BuildPreloaderScene();
+void BuildMainMenuScene();
+void BuildGameplayScene();
+void BuildTestingScene();
+void BuildCityScene();
