@@ -111,12 +111,12 @@ void Read(const JsonNode& node, T& out, const std::string& path, ReadReport& rep
       Report(report, path, "a list", node);
       return;
     }
+    // A bad element keeps its place (with defaults where it is bad), so indices into the list hold.
     T list;
     for (std::size_t i = 0; i < node.Size(); ++i) {
       typename T::value_type element{};
-      const std::size_t before = report.problems.size();
       Read(node.At(i), element, path + "[" + std::to_string(i) + "]", report);
-      if (report.problems.size() == before) list.push_back(std::move(element));
+      list.push_back(std::move(element));
     }
     out = std::move(list);
   } else if constexpr (SavedRecord<T>) {
