@@ -42,8 +42,8 @@ TEST_F(VehicleTemplatesTest, CatalogueHasEnoughCarsStylesAndPolice) {
   std::set<std::string> paths;
   VehicleTemplates::RegisterAll([&](const std::string& path, Template) { paths.insert(path); });
   EXPECT_EQ(paths.size(), models.size()) << "template paths must be unique";
-  EXPECT_TRUE(paths.count("Player/Vehicles/Meridian"));
-  EXPECT_TRUE(paths.count("Player/Police/Interceptor"));
+  EXPECT_TRUE(paths.count("Player/Vehicles/Sedan_Regent"));
+  EXPECT_TRUE(paths.count("Player/Police/Police_Interceptor"));
 }
 
 // One table over all templates: every named child the vehicle components look for is there.
@@ -131,7 +131,7 @@ TEST_F(VehicleTemplatesTest, PanelsCarryTheirHinges) {
       {N::kBumperFront, VehiclePanelKind::FrontBumper, {1, 0, 0}, 3, -3, {1, 0, 0}},
       {N::kBumperRear, VehiclePanelKind::RearBumper, {1, 0, 0}, 3, -3, {1, 0, 0}},
   };
-  for (const char* carName : {"Meridian", "Haulmark", "Courier"}) {
+  for (const char* carName : {"Sedan_Regent", "Pickup_Ranch", "Van_Courier"}) {
     auto model = VehicleTemplates::Find(carName, false);
     ASSERT_NE(model, nullptr) << carName;
     GameObject* car = Instantiate(VehicleTemplates::TemplateOf(model), {0, 0, 0}, glm::quat(1, 0, 0, 0));
@@ -149,7 +149,7 @@ TEST_F(VehicleTemplatesTest, PanelsCarryTheirHinges) {
       ASSERT_NE(t->gameObject()->GetComponent<MeshFilter>(), nullptr);
       EXPECT_GT(t->gameObject()->GetComponent<MeshFilter>()->sharedMesh->triangleCount(), 0u);
       const glm::vec3 world = t->TransformDirection(hinge->axis);
-      if (std::string(carName) != "Haulmark" || r.kind != VehiclePanelKind::Trunk) {
+      if (std::string(carName) != "Pickup_Ranch" || r.kind != VehiclePanelKind::Trunk) {
         EXPECT_NEAR(glm::dot(world, r.worldAxis), 1.0f, 1e-4f);
       } else {
         // The pickup's tailgate is turned round: its hinge drops it backwards.
@@ -200,7 +200,7 @@ TEST_F(VehicleTemplatesTest, EveryCarStandsOnItsFourWheels) {
 }
 
 TEST_F(VehicleTemplatesTest, InstancesShareMeshesAndMaterialsAndRunTheSteps) {
-  auto model = VehicleTemplates::Find("Interceptor", true);
+  auto model = VehicleTemplates::Find("Police_Interceptor", true);
   ASSERT_NE(model, nullptr);
   std::vector<std::string> order;
   VehicleTemplates::AddStep(VehicleTemplates::Phase::Game, "test-game",
@@ -213,7 +213,7 @@ TEST_F(VehicleTemplatesTest, InstancesShareMeshesAndMaterialsAndRunTheSteps) {
   VehicleTemplates::RemoveStep("test-game");
   VehicleTemplates::RemoveStep("test-platform");
   ASSERT_EQ(order.size(), 4u);
-  EXPECT_EQ(order[0], "platform Interceptor");
+  EXPECT_EQ(order[0], "platform Police_Interceptor");
   EXPECT_EQ(order[1].rfind("game ", 0), 0u);
   auto meshOf = [](GameObject* car, const char* name) {
     return car->transform().FindDeep(name)->gameObject()->GetComponent<MeshFilter>()->sharedMesh;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/content/Resources.h"
 #include "platform/content/vehicles/VehicleBuilder.h"
 #include "platform/core/Log.h"
 
@@ -81,4 +82,11 @@ int VehicleTemplates::CarCount() {
 
 int VehicleTemplates::PoliceCount() {
   return static_cast<int>(std::count_if(Models().begin(), Models().end(), [](const auto& m) { return m->spec.police; }));
+}
+
+void RegisterVehicleResources() {
+  VehicleTemplates::RegisterAll([](const std::string& path, Template tmpl) {
+    auto shared = std::make_shared<Template>(std::move(tmpl));
+    Resources::Register(path, [shared]() { return shared->Build(); });
+  });
 }

@@ -35,3 +35,7 @@ class VehicleTemplates {
   static int CarCount();
   static int PoliceCount();
 };
+
+/// Registers every car with the resource registry ("Player/Vehicles/" + name, "Player/Police/" + name).
+/// Safe to call again: the paths are registered anew.
+void RegisterVehicleResources();
