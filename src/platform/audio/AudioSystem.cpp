@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/graphics/Camera.h"
 
 AudioSystem::AudioSystem() {
   if (!Application::isHeadless) backend_ = OpenAlAudioBackend::OpenDevice();
@@ -163,6 +164,8 @@ void AudioSystem::UpdateListener() {
     volume = listeners_.back()->volume;
   } else if (listenerTarget_.alive()) {
     t = &listenerTarget_->transform();
+  } else if (Camera* cam = Camera::main()) {
+    t = &cam->transform();
   }
   ListenerParams l;
   if (t) {

@@ -1,6 +1,7 @@
 // The audio engine system: owns the backend (OpenAL Soft, or null when headless or without a device),
 // uploads clips on first use, hands voices to sources, and once a frame (frame step 11) moves the listener
-// and every source to where their objects are and frees finished one-shots.
+// and every source to where their objects are and frees finished one-shots. The listener is the newest
+// enabled AudioListener, else the object the app named, else the main camera.
 #pragma once
 
 #include <memory>
@@ -29,7 +30,7 @@ class AudioSystem final : public EngineSystem {
   void UseBackend(std::unique_ptr<AudioBackend> backend);
   AudioBackend& backend() { return *backend_; }
 
-  /// What the listener follows when no AudioListener is enabled (the app sets the active camera's object).
+  /// What the listener follows when no AudioListener is enabled; without either it follows the main camera.
   void SetListenerTarget(GameObject* target);
 
   void PostLateUpdate() override;

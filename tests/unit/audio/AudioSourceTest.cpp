@@ -13,6 +13,7 @@
 #include "platform/audio/null/NullAudioBackend.h"
 #include "platform/audio/openal/OpenAlAudioBackend.h"
 #include "platform/core/Transform.h"
+#include "platform/graphics/Camera.h"
 
 namespace {
 
@@ -188,7 +189,15 @@ TEST_F(AudioTest, OpenAlAttenuatesWithDistanceAndPansToTheSourceSide) {
   EXPECT_GT(right.y, right.x * 1.5f);
 }
 
-TEST_F(AudioTest, ListenerFollowsTheNewestListenerElseTheAppsTarget) {
+TEST_F(AudioTest, ListenerFollowsTheNewestListenerElseTheAppsTargetElseTheMainCamera) {
+  AudioSystem::Get();
+  GameObject* mainCam = GameObject::Create("Main");
+  mainCam->SetTag("MainCamera");
+  mainCam->AddComponent<Camera>();
+  mainCam->transform().SetPosition({0, 10, -20});
+  StepFrames(1);
+  EXPECT_EQ(AudioSystem::Get().listener().position, glm::vec3(0, 10, -20));
+
   GameObject* cam = GameObject::Create("FollowCamera");
   cam->transform().SetPosition({3, 4, 5});
   AudioSystem::Get().SetListenerTarget(cam);

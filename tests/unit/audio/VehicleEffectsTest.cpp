@@ -10,6 +10,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Transform.h"
+#include "platform/graphics/Mesh.h"
+#include "platform/graphics/ParticleSystem.h"
 #include "platform/vehicle/TireEffects.h"
 #include "platform/vehicle/VehicleAudio.h"
 
@@ -193,6 +195,25 @@ TEST_F(VehicleEffectsTest, TireEffectsDecideWithoutAnOutputAndSurviveBadInput) {
   fx->wheels.clear();  // the car lost its wheels
   StepFrames(1);
   EXPECT_FALSE(fx->IsSliding(0));
+}
+
+TEST_F(VehicleEffectsTest, SceneOutputLaysMarksIntoOneMeshAndPuffsSmoke) {
+  GameObject* car = GameObject::Create("Car");
+  auto* fx = car->AddComponent<TireEffects>();
+  SkidMarks::Instance().maxSegments = 10;
+  fx->wheels.resize(1);
+  for (int frame = 0; frame < 60; ++frame) {
+    fx->wheels[0] = {true, {0.0f, 0.0f, 0.5f * float(frame)}, {0, 1, 0}, 0.0f, 7.0f};
+    StepFrames(1);
+  }
+  EXPECT_EQ(SkidMarks::Instance().segmentCount(), 10);  // the oldest were reused
+  auto* filter = SkidMarks::Instance().gameObject()->GetComponent<MeshFilter>();
+  ASSERT_TRUE(filter && filter->sharedMesh);
+  EXPECT_EQ(filter->sharedMesh->triangleCount(), 20u);
+  EXPECT_GT(filter->sharedMesh->bounds().center.z, 20.0f);  // the newest marks replaced the first ones
+  Transform* smoke = car->transform().Find("TireSmoke");
+  ASSERT_TRUE(smoke);
+  EXPECT_GT(smoke->gameObject()->GetComponent<ParticleSystem>()->particleCount(), 5);
 }
 
 }  // namespace
