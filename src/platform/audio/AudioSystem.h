@@ -30,6 +30,11 @@ class AudioSystem final : public EngineSystem {
   void UseBackend(std::unique_ptr<AudioBackend> backend);
   AudioBackend& backend() { return *backend_; }
 
+  /// Pauses every voice (a pause menu), except sources that ignore the pause; new sounds on other sources
+  /// wait paused too. Unpausing resumes them where they were.
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
+
   /// What the listener follows when no AudioListener is enabled; without either it follows the main camera.
   void SetListenerTarget(GameObject* target);
 
@@ -67,10 +72,13 @@ class AudioSystem final : public EngineSystem {
   void AddOneShot(AudioSource* owner, const AudioClipPtr& clip, float volumeScale, const VoiceParams& params);
   void StopOneShotsOf(const AudioSource& source);
   int OneShotsPlaying(const AudioSource& source) const;
+  bool Sounding(AudioVoiceId voice) const;
   void Register(AudioSource& source);
   void Unregister(AudioSource& source);
   void UpdateListener();
   void DropAll();
+  void ApplyPause(AudioVoiceId voice, const AudioSource* owner);
+  void RecoverFromLostDevice();
 
   std::unique_ptr<AudioBackend> backend_;
   uint64_t epoch_ = 1;                                 // grows with every backend swap
@@ -83,4 +91,5 @@ class AudioSystem final : public EngineSystem {
   ListenerParams listener_;
   const Transform* listenerTransform_ = nullptr;     // compared only, never followed: whose motion the velocity is
   uint64_t lastFrame_ = 0;
+  bool paused_ = false;
 };

@@ -205,7 +205,7 @@ std::vector<float> ImpactMedium(Noise& noise, int rate) {
   // A real hit: a heavier thud, sheet metal crumpling and a panel ringing.
   std::vector<float> out = Thud(noise, rate, 0.8f, 120.0f, 70.0f, 0.12f);
   MixInto(out, Crunch(noise, rate, 0.35f, 90.0f, 1500.0f), size_t(Samples(0.004f, rate)), 0.9f);
-  AddRing(out, noise, rate, 0.003f, 610.0f, 0.16f, 0.2f, 4, 1.55f);
+  AddRing(out, noise, rate, 0.003f, 610.0f, 0.09f, 0.22f, 6, 1.55f);
   Finish(out, rate, 0.85f);
   return out;
 }
@@ -215,7 +215,7 @@ std::vector<float> ImpactHeavy(Noise& noise, int rate) {
   std::vector<float> out = Thud(noise, rate, 1.6f, 95.0f, 48.0f, 0.22f);
   for (float& s : out) s = SoftClip(1.8f * s);
   MixInto(out, Crunch(noise, rate, 0.7f, 70.0f, 1250.0f), size_t(Samples(0.006f, rate)), 1.1f);
-  AddRing(out, noise, rate, 0.005f, 380.0f, 0.3f, 0.25f, 5, 1.6f);
+  AddRing(out, noise, rate, 0.005f, 380.0f, 0.14f, 0.3f, 7, 1.6f);
   for (int k = 0; k < 28; ++k) {
     float at = 0.04f + 0.7f * noise.Unit() * noise.Unit();
     AddRing(out, noise, rate, at, noise.Range(2800.0f, 7500.0f), noise.Range(0.015f, 0.05f),

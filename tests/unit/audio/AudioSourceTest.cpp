@@ -232,4 +232,50 @@ TEST_F(AudioTest, OneShotsFollowTheirSourceAndRunOutOfVoicesGracefully) {
   EXPECT_EQ(AudioSystem::Get().playingVoices(), 0u);
 }
 
+TEST_F(AudioTest, PauseMenuHoldsEverythingButSourcesThatIgnoreIt) {
+  AudioSource* motor = MakeSource("Motor");
+  motor->clip = TestTone(0.5f);
+  motor->Play();
+  AudioSource* menu = MakeSource("Menu");
+  menu->ignorePause = true;
+  StepSeconds(0.2);
+  AudioSystem::Get().SetPaused(true);
+  motor->PlayOneShot(TestTone(0.3f));  // waits with the rest
+  menu->PlayOneShot(TestTone(0.3f));   // plays through
+  StepSeconds(1.0);
+  EXPECT_TRUE(motor->isPlaying());     // held, not over: the game still sees it playing
+  EXPECT_NEAR(motor->time(), 0.2f, 0.05f);
+  EXPECT_EQ(motor->playingVoices(), 2);
+  EXPECT_EQ(menu->playingVoices(), 0);
+  AudioSystem::Get().SetPaused(false);
+  StepSeconds(0.4);
+  EXPECT_EQ(motor->playingVoices(), 0);
+}
+
+/// A device that can be unplugged.
+class UnpluggableBackend : public NullAudioBackend {
+ public:
+  bool lost() const override { return unplugged; }
+  bool unplugged = false;
+};
+
+TEST_F(AudioTest, ALostDeviceFallsBackToSilenceAndLoopsKeepPlaying) {
+  auto device = std::make_unique<UnpluggableBackend>();
+  UnpluggableBackend* raw = device.get();
+  AudioSystem::Get().UseBackend(std::move(device));
+  AudioSource* siren = MakeSource("Siren");
+  siren->clip = TestTone(1.0f);
+  siren->loop = true;
+  siren->Play();
+  siren->PlayOneShot(TestTone(2.0f));
+  StepFrames(2);
+  LogCapture log;
+  raw->unplugged = true;
+  StepSeconds(1.0);
+  EXPECT_TRUE(log.Contains("Audio: the sound device went away, playing silently"));
+  EXPECT_EQ(AudioSystem::Get().backend().name(), "Null");
+  EXPECT_TRUE(siren->isPlaying());
+  EXPECT_EQ(siren->playingVoices(), 1);
+}
+
 }  // namespace
