@@ -9,6 +9,7 @@
 #include "EngineTest.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/core/Transform.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/ParticleSystem.h"
@@ -27,7 +28,7 @@ class VehicleEffectsTest : public EngineTest {
     audio->input.forwardSpeed = speed;
     audio->input.throttle = throttle;
     StepSeconds(2.0);
-    return audio->motorPitch();
+    return audio->motorRpm();
   }
   static int Count(const std::vector<std::string>& names, std::string_view name) {
     return int(std::count(names.begin(), names.end(), name));
@@ -39,7 +40,7 @@ TEST_F(VehicleEffectsTest, MotorPitchRisesWithSpeedAndLoudnessWithThrottle) {
   audio->input.maxForwardSpeed = 50.0f;  // five gears of 10 m/s
   float idle = SettledPitch(audio, 0.0f, 0.0f);
   EXPECT_TRUE(audio->motorPlaying());
-  EXPECT_NEAR(idle, audio->motor.minPitch, 0.01f);
+  EXPECT_NEAR(idle, audio->motor.idleRpm, 5.0f);
   float last = idle;
   for (float speed : {2.0f, 5.0f, 9.0f}) {  // through first gear
     SCOPED_TRACE(speed);
@@ -47,12 +48,14 @@ TEST_F(VehicleEffectsTest, MotorPitchRisesWithSpeedAndLoudnessWithThrottle) {
     EXPECT_GT(p, last);
     last = p;
   }
+  float secondGearLow = SettledPitch(audio, 11.0f);
   float topGearLow = SettledPitch(audio, 41.0f);
   float top = SettledPitch(audio, 50.0f);
-  EXPECT_GT(topGearLow, SettledPitch(audio, 11.0f));  // each gear starts higher than the one before
+  EXPECT_GT(topGearLow, secondGearLow);  // each gear starts higher than the one before
   EXPECT_GT(top, topGearLow);
-  EXPECT_NEAR(top, audio->motor.maxPitch, 0.02f);
-  EXPECT_NEAR(SettledPitch(audio, -9.0f), SettledPitch(audio, 9.0f), 1e-3f);  // reversing sounds the same
+  EXPECT_NEAR(top, audio->motor.redlineRpm, 30.0f);
+  EXPECT_NEAR(audio->motorPitch(), top / ClipLibrary::kMotorLowRpm, 1e-4f);
+  EXPECT_NEAR(SettledPitch(audio, -9.0f), SettledPitch(audio, 9.0f), 0.5f);  // reversing sounds the same
 
   audio->input.throttle = 0.0f;
   StepFrames(1);
@@ -61,15 +64,17 @@ TEST_F(VehicleEffectsTest, MotorPitchRisesWithSpeedAndLoudnessWithThrottle) {
   StepFrames(1);
   EXPECT_GT(audio->motorVolume(), coasting);
 
-  // One gear: pitch strictly follows speed all the way up.
+  // One gear: the revs strictly follow speed all the way up, handing over from the low loop to the high.
   MotorModel single;
   single.gearCount = 1;
   float prev = -1.0f;
   for (float s = 0.0f; s <= 50.0f; s += 2.5f) {
-    float p = single.Pitch(single.Rpm(s, 50.0f, 0.0f));
-    EXPECT_GT(p, prev);
-    prev = p;
+    float rpm = single.Rpm(single.Rev(s, 50.0f, 0.0f));
+    EXPECT_GT(rpm, prev);
+    prev = rpm;
   }
+  EXPECT_EQ(single.HighShare(single.idleRpm), 0.0f);
+  EXPECT_EQ(single.HighShare(single.redlineRpm), 1.0f);
 }
 
 TEST_F(VehicleEffectsTest, ImpactsPlayByStrengthAtTheirPoint) {
