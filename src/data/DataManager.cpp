@@ -90,6 +90,7 @@ std::optional<std::string> Base64Decode(std::string_view text) {
   return out;
 }
 
+constexpr std::uintmax_t maxRecordBytes = 16u << 20;
 constexpr std::size_t maxDecompressedBytes = 64u << 20;  // a guard against a bomb, far above any save
 }  // namespace
 
@@ -143,6 +144,12 @@ std::optional<std::string> DataManager::ReadRecordText(const fs::path& file, Loa
   }
   if (!fs::exists(file, ec)) {
     status = LoadStatus::Missing;
+    return std::nullopt;
+  }
+  // No record comes near this; a file that does is damage, not a save, and is not loaded into memory.
+  if (const auto size = fs::file_size(file, ec); !ec && size > maxRecordBytes) {
+    error = "the file is " + std::to_string(size) + " bytes, far more than a record";
+    status = LoadStatus::Unreadable;
     return std::nullopt;
   }
   auto text = AtomicFile::ReadAll(file, &error);
