@@ -157,13 +157,15 @@ std::optional<std::string> DataManager::ReadRecordText(const fs::path& file, Loa
   return text;
 }
 
-void DataManager::SetAsideDamaged(const fs::path& file, const std::string& why) {
+bool DataManager::SetAsideDamaged(const fs::path& file, const std::string& why) {
   std::string error;
   auto aside = AtomicFile::SetAside(file, &error);
   if (aside)
     LogError("DataManager: " + Name(file) + " is damaged (" + why + "), kept aside as " + aside->filename().string());
   else
-    LogError("DataManager: " + Name(file) + " is damaged (" + why + ") and could not be moved aside: " + error);
+    LogError("DataManager: " + Name(file) + " is damaged (" + why + ") and could not be moved aside, left as it is: " +
+             error);
+  return aside.has_value();
 }
 
 void DataManager::LogProblems(const fs::path& file, const ReadReport& report, std::string_view outcome) {
