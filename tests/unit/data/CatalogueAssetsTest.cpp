@@ -86,6 +86,18 @@ TEST(CatalogueAssets, EveryModeHasItsSettings) {
   EXPECT_EQ(seen.size(), 6u);
 }
 
+TEST(CatalogueAssets, TemplatePathsAreTheTemplateList) {
+  // Every path a catalogue entry is loaded from is a template the list asks the content to build.
+  const auto templates = Catalogue::LoadTemplates(Catalogue::Folder() / "vehicle_templates.json");
+  ASSERT_TRUE(templates);
+  std::set<std::string> listed;
+  for (const auto& t : *templates) listed.insert("Player/" + t.folder + "/" + t.templateName);
+  const auto required = Catalogue::RequiredTemplatePaths();
+  EXPECT_EQ(std::set<std::string>(required.begin(), required.end()), listed);
+  EXPECT_TRUE(listed.count("Player/Police/Police_Cruiser"));
+  EXPECT_TRUE(listed.count("Player/Vehicles/Compact_Pico"));
+}
+
 TEST(CatalogueAssets, BadAssetFilesNameTheFileAndTheField) {
   TempDataFolder folder;
   folder.Write("cars.json", R"({"cars": [{"templateName": "X", "price": "cheap"}]})");
