@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "platform/core/SceneManager.h"
+#include "platform/sdk/DataFolder.h"
 #include "scenes/GalleryScene.h"
 #include "scenes/ShellScenes.h"
 
@@ -10,7 +11,10 @@ GameSettings current;
 
 const GameSettings& GameSettings::Current() { return current; }
 
-void ConfigureGame(const GameSettings& settings) { current = settings; }
+void ConfigureGame(const GameSettings& settings) {
+  current = settings;
+  DataFolder::SetOverride(settings.dataDir);
+}
 
 void RegisterScenes() {
   SceneManager::RegisterScene(0, "Preloader", BuildPreloaderScene);
