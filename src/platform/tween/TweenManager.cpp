@@ -35,7 +35,9 @@ TweenCore* TweenManager::Lookup(uint32_t slot, uint32_t generation) const {
 }
 
 void TweenManager::Step() {
-  Guarded([this] { StepAll(); });
+  ++busy_;
+  StepAll();
+  if (--busy_ == 0) Compact();
 }
 
 void TweenManager::StepAll() {
@@ -45,13 +47,18 @@ void TweenManager::StepAll() {
   size_t count = order_.size();
   for (size_t i = 0; i < count; ++i) {
     TweenCore* t = order_[i];
-    if (t->killed || t->parent) continue;
+    if (t->parent) continue;
+    if (t->killed) {
+      dirty_ = true;
+      continue;
+    }
     double now = t->realTime ? real : game;
     double dt = std::max(0.0, now - t->lastClock);
     t->lastClock = now;
     if (t->paused) continue;
     t->elapsed += dt;
     t->Goto(t->elapsed);
+    if (t->killed) dirty_ = true;
   }
 }
 
@@ -61,6 +68,8 @@ bool TweenManager::RootKilled(const TweenCore* tween) {
 }
 
 void TweenManager::Compact() {
+  if (!dirty_) return;
+  dirty_ = false;
   // A tween goes once it and the sequence at the top of its tree have ended, so a sequence never points
   // at a freed child.
   std::vector<uint32_t> freed;

@@ -36,6 +36,7 @@ class TweenManager {
   template <class F>
   void Guarded(F&& fn) {
     ++busy_;
+    dirty_ = true;  // whatever it runs may end tweens
     fn();
     if (--busy_ == 0) Compact();
   }
@@ -82,5 +83,6 @@ class TweenManager {
   std::vector<uint32_t> generations_;
   std::vector<uint32_t> freeSlots_;
   std::vector<TweenCore*> order_;  // every live tween in creation order; top-level ones are stepped
-  int busy_ = 0;  // depth of calls that run tween code; ended tweens are freed only at 0
+  int busy_ = 0;        // depth of calls that run tween code; ended tweens are freed only at 0
+  bool dirty_ = false;  // some tween may have ended since the last compaction
 };
