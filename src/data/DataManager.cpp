@@ -98,10 +98,17 @@ std::string DataManager::GetFullPath(std::string_view dir) {
 }
 
 fs::path DataManager::RecordPath(std::string_view baseDir, std::string_view fileName) {
+  if (!IsSafeName(fileName)) return {};  // saves refuse it, loads find nothing
   return fs::path(GetFullPath(baseDir)) / (std::string(fileName) + ".json");
 }
 
+bool DataManager::IsSafeName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
+
 bool DataManager::FileExists(std::string_view baseDir, std::string_view fileName) {
+  if (!IsSafeName(fileName)) return false;
   std::error_code ec;
   return fs::is_regular_file(RecordPath(baseDir, fileName), ec);
 }
@@ -109,6 +116,10 @@ bool DataManager::FileExists(std::string_view baseDir, std::string_view fileName
 fs::path DataManager::BackupOf(const fs::path& file) { return AtomicFile::BackupPathFor(file); }
 
 bool DataManager::WriteRecordText(const fs::path& file, const std::string& text) {
+  if (file.empty()) {
+    LogError("DataManager: refusing to save a record whose name leaves its folder");
+    return false;
+  }
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
   if (ec) {
@@ -126,6 +137,10 @@ bool DataManager::WriteRecordText(const fs::path& file, const std::string& text)
 
 std::optional<std::string> DataManager::ReadRecordText(const fs::path& file, LoadStatus& status, std::string& error) {
   std::error_code ec;
+  if (file.empty()) {
+    status = LoadStatus::Missing;
+    return std::nullopt;
+  }
   if (!fs::exists(file, ec)) {
     status = LoadStatus::Missing;
     return std::nullopt;

@@ -37,9 +37,11 @@ class DataManager {
 
   /// <data folder>/<saveDirectory>/<dir>.
   static std::string GetFullPath(std::string_view dir);
-  /// The file of a record: GetFullPath(baseDir)/<fileName>.json.
+  /// The file of a record: GetFullPath(baseDir)/<fileName>.json; empty for a name that is not IsSafeName.
   static std::filesystem::path RecordPath(std::string_view baseDir, std::string_view fileName);
   static bool FileExists(std::string_view baseDir, std::string_view fileName);
+  /// A record name stays inside its folder: not empty, no "/" or NUL, not "." or "..".
+  static bool IsSafeName(std::string_view name);
 
   /// Creates the folders, then replaces the record's file. False, logged, when it cannot be written.
   template <SavedRecord T>

@@ -72,7 +72,7 @@ struct UiVertex {
   glm::vec3 position;
   glm::vec2 uv;
   glm::vec4 color;
-  glm::vec4 mask;  // round mask: centre (x, y) and radius in canvas units, w > 0 when active
+  glm::vec4 mask;  // canvas units: round (centre, radius, 1) or rectangular (centre, half width, -half height)
 };
 struct UiCommand {
   const Texture* texture = nullptr;  // null: plain white
@@ -84,16 +84,21 @@ struct UiDrawList {
   std::vector<UiVertex> vertices;
   std::vector<uint32_t> indices;
   std::vector<UiCommand> commands;
-  /// Canvas units to clip space (an orthographic matrix for screen canvases, the camera's view and
-  /// projection times the canvas' world matrix for world-space ones).
+  /// Canvas units to clip space for screen canvases (an orthographic matrix); world-space canvases are
+  /// given theirs per camera (WorldUiDraw).
   glm::mat4 matrix{1.0f};
-  bool depthTest = false;
   bool empty() const { return commands.empty(); }
   void Clear() {
     vertices.clear();
     indices.clear();
     commands.clear();
   }
+};
+
+/// A world-space canvas in one camera's pass: depth-tested against the scene, not writing depth.
+struct WorldUiDraw {
+  const UiDrawList* list = nullptr;
+  glm::mat4 matrix{1.0f};  // canvas units to this camera's clip space
 };
 
 /// One camera's pass.
@@ -112,7 +117,7 @@ struct RenderPass {
   std::vector<DrawItem> opaque;       // grouped by material, then mesh
   std::vector<DrawItem> blended;      // far to near
   std::vector<DynamicDraw> dynamic;   // far to near, after blended meshes
-  std::vector<const UiDrawList*> worldUi;
+  std::vector<WorldUiDraw> worldUi;
 };
 
 struct RenderStats {

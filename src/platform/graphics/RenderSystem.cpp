@@ -155,7 +155,7 @@ void RenderSystem::RenderCamera(Camera& cam) {
   std::sort(pass.dynamic.begin(), pass.dynamic.end(), [](const DynamicDraw& a, const DynamicDraw& b) { return a.depth > b.depth; });
 
   std::vector<RenderHook*> hooks = hooks_;
-  for (RenderHook* h : hooks) h->CollectWorldUi(cam, pass.worldUi);
+  for (RenderHook* h : hooks) h->CollectWorldUi(cam, viewProj, pass.worldUi);
 
   backend.DrawPass(pass);
   if (pass.target) pass.target->MarkRendered();

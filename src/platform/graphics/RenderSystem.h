@@ -24,7 +24,7 @@ class RenderHook {
   /// Before any camera of the frame.
   virtual void BeginRender() {}
   /// World-space geometry to draw in this camera's pass (after the scene).
-  virtual void CollectWorldUi(Camera&, std::vector<const UiDrawList*>&) {}
+  virtual void CollectWorldUi(Camera&, const glm::mat4& /*viewProjection*/, std::vector<WorldUiDraw>&) {}
   /// After every camera: draw over the screen.
   virtual void DrawOverlay(RenderBackend&) {}
 };

@@ -35,6 +35,14 @@ TEST(DataManagerFiles, SaveCreatesTheFoldersAndLoadReadsBack) {
   ASSERT_EQ(loaded.status, LoadStatus::Loaded);
   EXPECT_EQ(loaded->cashBalance, 4200);
 
+  // A name never leads out of the profile folder.
+  LogCapture log;
+  EXPECT_FALSE(DataManager::SaveData(p, "P1", "../Profile"));
+  EXPECT_FALSE(DataManager::SaveData(p, "P1", ".."));
+  EXPECT_FALSE(DataManager::FileExists("P1", "../P1/Profile"));
+  EXPECT_EQ(DataManager::LoadData<PlayerProfile>("P1", "../P1/Profile").status, LoadStatus::Missing);
+  EXPECT_TRUE(log.HasErrors());
+
   CarProfile car;  // default tuning values survive the disk as -1
   ASSERT_TRUE(DataManager::SaveData(car, "P1", "Sedan_A"));
   EXPECT_EQ(DataManager::LoadData<CarProfile>("P1", "Sedan_A")->steeringAssistRatio, -1.0f);

@@ -4,6 +4,7 @@
 #include "platform/content/city/CityPlaces.h"
 #include "platform/content/city/CityRandom.h"
 #include "platform/content/city/CityStreets.h"
+#include "platform/core/Log.h"
 
 CityLayout CityGenerator::Generate(const CityConfig& source) {
   CityConfig config = source;
@@ -23,4 +24,11 @@ std::string CityGenerator::AssetsConfigPath() { return std::string(WRECKWAY_ASSE
 
 CityLayout CityGenerator::GenerateFromAssets(std::vector<std::string>& problems) {
   return Generate(CityConfig::FromFile(AssetsConfigPath(), problems));
+}
+
+CityLayout CityGenerator::LoadFromAssets() {
+  std::vector<std::string> problems;
+  CityLayout city = GenerateFromAssets(problems);
+  for (const std::string& problem : problems) Log::Warning(problem);
+  return city;
 }

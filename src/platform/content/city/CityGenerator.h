@@ -14,5 +14,7 @@ class CityGenerator {
   /// The city of the game: "city.json" from the assets folder. Problems with the file are appended to
   /// `problems` (the file's defaults stand in for bad values).
   static CityLayout GenerateFromAssets(std::vector<std::string>& problems);
+  /// The same, with each problem written to the log as a warning: what scene assembly calls at load.
+  static CityLayout LoadFromAssets();
   static std::string AssetsConfigPath();
 };

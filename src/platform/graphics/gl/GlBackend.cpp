@@ -96,7 +96,7 @@ class GlBackend final : public RenderBackend {
   void DrawItems(const std::vector<DrawItem>& items, size_t instanceBase, const RenderPass& pass, const glm::mat4& vp);
   void DrawSky(const RenderPass& pass, const glm::mat4& viewProj);
   void DrawDynamic(const RenderPass& pass, const glm::mat4& viewProj);
-  void DrawUiList(const UiDrawList& list);
+  void DrawUiList(const UiDrawList& list, const glm::mat4& matrix, bool depthTest);
 
   bool gles_;
   Program lit_, sky_, particle_, ui_;
@@ -512,10 +512,10 @@ void GlBackend::DrawDynamic(const RenderPass& pass, const glm::mat4& viewProj) {
   SetBlend(BlendMode::Opaque);
 }
 
-void GlBackend::DrawUiList(const UiDrawList& list) {
+void GlBackend::DrawUiList(const UiDrawList& list, const glm::mat4& matrix, bool depthTest) {
   if (list.empty()) return;
   UseProgram(ui_);
-  glUniformMatrix4fv(ui_.Loc("uMatrix"), 1, GL_FALSE, glm::value_ptr(list.matrix));
+  glUniformMatrix4fv(ui_.Loc("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
@@ -525,7 +525,7 @@ void GlBackend::DrawUiList(const UiDrawList& list) {
                list.indices.data(), GL_STREAM_DRAW);
   SetBlend(BlendMode::AlphaBlend);
   glDisable(GL_CULL_FACE);
-  if (list.depthTest) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
+  if (depthTest) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
   int lastSdf = -1;
   for (const auto& cmd : list.commands) {
     if (cmd.indexCount == 0) continue;
@@ -602,8 +602,8 @@ void GlBackend::DrawPass(const RenderPass& pass) {
     DrawItems(pass.blended, pass.opaque.size(), pass, viewProj);
   }
   DrawDynamic(pass, viewProj);
-  for (const UiDrawList* ui : pass.worldUi) {
-    if (ui) DrawUiList(*ui);
+  for (const WorldUiDraw& ui : pass.worldUi) {
+    if (ui.list) DrawUiList(*ui.list, ui.matrix, true);
   }
   SetBlend(BlendMode::Opaque);
   glFrontFace(GL_CW);
@@ -614,7 +614,7 @@ void GlBackend::DrawPass(const RenderPass& pass) {
 void GlBackend::DrawScreenUi(const UiDrawList& list) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screenWidth_, screenHeight_);
-  DrawUiList(list);
+  DrawUiList(list, list.matrix, false);
   glBindVertexArray(0);
 }
 

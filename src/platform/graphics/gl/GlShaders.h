@@ -205,9 +205,12 @@ void main() {
   } else {
     c *= t;
   }
-  if (vMask.w > 0.0) {
+  if (vMask.w > 0.0) {  // round mask: centre, radius
     float d = length(vPos - vMask.xy) - vMask.z;
     c.a *= clamp(0.5 - d, 0.0, 1.0);
+  } else if (vMask.w < 0.0) {  // rectangular mask: centre, half width, minus half height
+    vec2 q = abs(vPos - vMask.xy) - vec2(vMask.z, -vMask.w);
+    c.a *= clamp(0.5 - max(q.x, q.y), 0.0, 1.0);
   }
   if (c.a <= 0.0) discard;
   fragColor = c;

@@ -16,7 +16,7 @@ class NullBackend final : public RenderBackend {
     }
     stats_.drawCalls += static_cast<int>(pass.blended.size() + pass.dynamic.size());
     stats_.instances += static_cast<int>(pass.opaque.size() + pass.blended.size());
-    for (const auto* ui : pass.worldUi) stats_.drawCalls += ui ? static_cast<int>(ui->commands.size()) : 0;
+    for (const auto& ui : pass.worldUi) stats_.drawCalls += ui.list ? static_cast<int>(ui.list->commands.size()) : 0;
   }
   void DrawScreenUi(const UiDrawList& list) override { stats_.drawCalls += static_cast<int>(list.commands.size()); }
   void EndFrame() override { lastStats_ = stats_; }

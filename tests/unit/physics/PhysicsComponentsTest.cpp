@@ -1,0 +1,371 @@
+// Bodies, colliders, triggers, hinges and collision events on the real engine and real Bullet.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineTest.h"
+#include "PhysicsFixtures.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Math.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsSystem.h"
+
+namespace {
+
+class PhysicsTest : public EngineTest {};
+
+// Records what reaches an object.
+class Recorder : public Component {
+ public:
+  void OnCollisionEnter(const Collision& c) override { collisions.push_back(c); }
+  void OnTriggerEnter(Collider& other) override { events.push_back("enter:" + other.gameObject()->name()); }
+  void OnTriggerStay(Collider& other) override {
+    if (events.empty() || events.back() != "stay:" + other.gameObject()->name())
+      events.push_back("stay:" + other.gameObject()->name());
+  }
+  void OnTriggerExit(Collider& other) override { events.push_back("exit:" + other.gameObject()->name()); }
+  void OnJointBreak(float force) override {
+    ++breaks;
+    lastBreakForce = force;
+  }
+  std::vector<Collision> collisions;
+  std::vector<std::string> events;
+  int breaks = 0;
+  float lastBreakForce = 0.0f;
+};
+
+TEST_F(PhysicsTest, ExplosionForceFallsOffWithDistanceAndTiltsUpwards) {
+  struct Row {
+    const char* name;
+    float distance;  // along +x from the centre
+    float radius;
+    float upwards;
+    float expectedSpeed;  // impulse 10 on 1 kg
+    bool expectUpwardTilt;
+  };
+  const Row rows[] = {
+      {"at the centre side", 0.01f, 10.0f, 0.0f, 10.0f, false},
+      {"half the radius", 5.0f, 10.0f, 0.0f, 5.0f, false},
+      {"outside the radius", 12.0f, 10.0f, 0.0f, 0.0f, false},
+      {"radius zero, far away", 40.0f, 0.0f, 0.0f, 10.0f, false},
+      {"upward modifier", 5.0f, 10.0f, 2.0f, 5.0f, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    RigidBody* rb = fixtures::MakeBox({row.distance, 100.0f, 0.0f}, glm::vec3(0.5f), 1.0f);
+    rb->SetUseGravity(false);
+    rb->AddExplosionForce(10.0f, {0.0f, 100.0f, 0.0f}, row.radius, row.upwards, ForceMode::Impulse);
+    const glm::vec3 v = rb->velocity();
+    EXPECT_NEAR(glm::length(v), row.expectedSpeed, 0.02f);
+    if (row.expectedSpeed > 0.0f) {
+      EXPECT_GT(v.x, 0.0f);
+      if (row.expectUpwardTilt) EXPECT_NEAR(v.y / v.x, 2.0f / 5.0f, 0.01f);
+      else EXPECT_NEAR(v.y, 0.0f, 1e-4f);
+    }
+    Destroy(rb->gameObject());
+    StepFrames(1);
+  }
+}
+
+TEST_F(PhysicsTest, ForceModesScaleByMassAndStep) {
+  struct Row {
+    ForceMode mode;
+    float expectedSpeed;  // 2 kg body, push of 4 along x, one 0.02 s step
+  };
+  const Row rows[] = {{ForceMode::Force, 4.0f / 2.0f * 0.02f},
+                      {ForceMode::Acceleration, 4.0f * 0.02f},
+                      {ForceMode::Impulse, 2.0f},
+                      {ForceMode::VelocityChange, 4.0f}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(static_cast<int>(row.mode));
+    RigidBody* rb = fixtures::MakeBox({0.0f, 50.0f, 0.0f}, glm::vec3(1.0f), 2.0f);
+    rb->SetUseGravity(false);
+    StepFrames(1);
+    Engine::GetSystem<PhysicsSystem>()->Sync();
+    rb->AddForce({4.0f, 0.0f, 0.0f}, row.mode);
+    Engine::GetSystem<PhysicsSystem>()->world().Step(0.02f);
+    EXPECT_NEAR(rb->velocity().x, row.expectedSpeed, 1e-3f);
+    Destroy(rb->gameObject());
+    StepFrames(1);
+  }
+}
+
+TEST_F(PhysicsTest, BoxFallsAndRestsOnGround) {
+  fixtures::MakeFlatGround(50.0f, /*asMesh=*/true);
+  RigidBody* rb = fixtures::MakeBox({0.0f, 3.0f, 0.0f});
+  StepSeconds(3.0);
+  EXPECT_NEAR(rb->transform().position().y, 0.5f, 0.05f);
+  EXPECT_LT(glm::length(rb->velocity()), 0.05f);
+}
+
+TEST_F(PhysicsTest, KinematicSwitchAndTeleportLeaveBodyAtRestWherePut) {
+  fixtures::MakeFlatGround();
+  RigidBody* rb = fixtures::MakeBox({0.0f, 5.0f, 0.0f});
+  rb->SetVelocity({10.0f, 0.0f, 3.0f});
+  rb->SetAngularVelocity({0.0f, 4.0f, 0.0f});
+  StepSeconds(0.2);
+
+  rb->SetKinematic(true);
+  EXPECT_EQ(rb->velocity(), glm::vec3(0.0f));
+  rb->transform().SetPositionAndRotation({20.0f, 0.5f, -7.0f}, Math::Euler(0.0f, 90.0f, 0.0f));
+  StepSeconds(0.5);
+  EXPECT_NEAR(glm::distance(rb->transform().position(), glm::vec3(20.0f, 0.5f, -7.0f)), 0.0f, 1e-4f);
+
+  rb->SetKinematic(false);
+  rb->SetVelocity(glm::vec3(0.0f));
+  rb->SetAngularVelocity(glm::vec3(0.0f));
+  StepSeconds(1.0);
+  EXPECT_NEAR(glm::distance(rb->transform().position(), glm::vec3(20.0f, 0.5f, -7.0f)), 0.0f, 0.02f);
+  EXPECT_LT(glm::length(rb->velocity()), 0.05f);
+  EXPECT_NEAR(Math::EulerAngles(rb->transform().rotation()).y, 90.0f, 0.5f);
+}
+
+TEST_F(PhysicsTest, TeleportByTransformKeepsVelocity) {
+  RigidBody* rb = fixtures::MakeBox({0.0f, 100.0f, 0.0f});
+  rb->SetUseGravity(false);
+  rb->SetVelocity({1.0f, 0.0f, 0.0f});
+  StepFrames(2);
+  rb->transform().SetPosition({50.0f, 100.0f, 0.0f});
+  StepFrames(3);
+  EXPECT_GT(rb->transform().position().x, 50.0f);
+  EXPECT_LT(rb->transform().position().x, 50.2f);
+  EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, OneCollisionEventPerNewPairWithContactAndVelocity) {
+  fixtures::MakeFlatGround();
+  RigidBody* rb = fixtures::MakeBox({0.0f, 2.0f, 0.0f}, glm::vec3(1.0f), 5.0f, "Faller");
+  auto* recorder = rb->gameObject()->AddComponent<Recorder>();
+  StepSeconds(2.0);  // falls about 1.5 m, lands and rests on the ground
+  ASSERT_EQ(recorder->collisions.size(), 1u);
+  const Collision& c = recorder->collisions[0];
+  ASSERT_TRUE(c.gameObject);
+  EXPECT_EQ(c.gameObject->name(), "Ground");
+  EXPECT_TRUE(c.collider);
+  EXPECT_FALSE(c.rigidbody);
+  ASSERT_GE(c.contactCount(), 1);
+  EXPECT_NEAR(c.GetContact(0).point.y, 0.0f, 0.05f);
+  EXPECT_GT(c.GetContact(0).normal.y, 0.9f);  // from the ground towards the box
+  EXPECT_EQ(c.GetContact(0).thisCollider.get(), rb->GetComponent<BoxCollider>());
+  // Dropped from 1.5 m: about 5.4 m/s downwards when it meets the ground.
+  EXPECT_NEAR(c.relativeVelocity.y, -std::sqrt(2.0f * 9.81f * 1.5f), 0.4f);
+
+  // A second body landing on the first is a new pair for both.
+  RigidBody* top = fixtures::MakeBox({0.0f, 2.5f, 0.0f}, glm::vec3(1.0f), 1.0f, "Top");
+  auto* topRecorder = top->gameObject()->AddComponent<Recorder>();
+  StepSeconds(1.5);
+  EXPECT_EQ(recorder->collisions.size(), 2u);
+  ASSERT_EQ(topRecorder->collisions.size(), 1u);
+  EXPECT_EQ(topRecorder->collisions[0].gameObject->name(), "Faller");
+  EXPECT_EQ(topRecorder->collisions[0].rigidbody.get(), rb);
+}
+
+TEST_F(PhysicsTest, TriggerReportsEnterStayExitInOrder) {
+  GameObject* zone = GameObject::Create("Zone");
+  zone->SetLayer(Layers::NameToLayer("Trigger"));
+  zone->transform().SetPosition({0.0f, 50.0f, 10.0f});
+  auto* box = zone->AddComponent<BoxCollider>();
+  box->SetSize({4.0f, 4.0f, 4.0f});
+  box->SetTrigger(true);
+  auto* zoneRecorder = zone->AddComponent<Recorder>();
+
+  RigidBody* rb = fixtures::MakeBox({0.0f, 50.0f, 0.0f}, glm::vec3(1.0f), 1.0f, "Mover");
+  rb->SetUseGravity(false);
+  rb->SetVelocity({0.0f, 0.0f, 10.0f});
+  auto* moverRecorder = rb->gameObject()->AddComponent<Recorder>();
+  StepSeconds(2.0);
+  EXPECT_EQ(zoneRecorder->events, (std::vector<std::string>{"enter:Mover", "stay:Mover", "exit:Mover"}));
+  EXPECT_EQ(moverRecorder->events, (std::vector<std::string>{"enter:Zone", "stay:Zone", "exit:Zone"}));
+  EXPECT_NEAR(rb->velocity().z, 10.0f, 1e-3f);  // a trigger never pushes
+  EXPECT_TRUE(moverRecorder->collisions.empty());
+
+  // Ray casts go through triggers.
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast({0.0f, 50.0f, 5.0f}, {0.0f, 0.0f, 1.0f}, hit, 8.0f));
+}
+
+TEST_F(PhysicsTest, CollidesWithMapOnlyPassesThroughCarsAndLandsOnMap) {
+  fixtures::MakeFlatGround();
+  RigidBody* car = fixtures::MakeBox({0.0f, 0.75f, 0.0f}, {2.0f, 1.5f, 4.0f}, 1200.0f, "Car");
+  car->gameObject()->SetLayer(Layers::NameToLayer("BodyAi"));
+  RigidBody* part = fixtures::MakeBox({0.0f, 4.0f, 0.0f}, glm::vec3(0.5f), 10.0f, "Part");
+  part->gameObject()->SetLayer(Layers::NameToLayer("CollidesWithMapOnly"));
+  StepSeconds(2.0);
+  EXPECT_NEAR(part->transform().position().y, 0.25f, 0.05f);  // through the car, onto the ground
+  EXPECT_NEAR(car->transform().position().y, 0.75f, 0.05f);
+
+  // The same part on the car's layer stops on the car's roof.
+  part->gameObject()->SetLayer(Layers::NameToLayer("BodyAi"));
+  part->transform().SetPosition({0.0f, 4.0f, 0.0f});
+  StepSeconds(2.0);
+  EXPECT_NEAR(part->transform().position().y, 1.75f, 0.05f);
+}
+
+TEST_F(PhysicsTest, RaycastHonoursLayerMaskPerChildCollider) {
+  GameObject* root = GameObject::Create("Car");
+  root->transform().SetPosition({0.0f, 50.0f, 0.0f});
+  root->SetLayer(Layers::NameToLayer("BodyAi"));
+  root->AddComponent<BoxCollider>()->SetSize({2.0f, 1.0f, 4.0f});
+  GameObject* roofBox = GameObject::Create("Roof", &root->transform());
+  roofBox->transform().SetLocalPosition({0.0f, 1.5f, 0.0f});
+  roofBox->SetLayer(Layers::NameToLayer("BodyPlayer"));
+  roofBox->AddComponent<BoxCollider>();
+  RigidBody* rb = root->AddComponent<RigidBody>();
+  rb->SetUseGravity(false);
+  StepSeconds(0.05);
+  EXPECT_EQ(rb->body()->shapeCount(), 2);
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0.0f, 60.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, hit, 20.0f));
+  EXPECT_EQ(hit.collider->gameObject()->name(), "Roof");
+  EXPECT_EQ(hit.rigidbody.get(), rb);
+  EXPECT_NEAR(hit.point.y, 52.0f, 1e-3f);
+  ASSERT_TRUE(Physics::Raycast({0.0f, 60.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, hit, 20.0f, Layers::GetMask({"BodyAi"})));
+  EXPECT_EQ(hit.collider->gameObject()->name(), "Car");
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+  EXPECT_FALSE(Physics::Raycast({0.0f, 60.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, hit, 20.0f, Layers::GetMask({"Map"})));
+}
+
+TEST_F(PhysicsTest, ChildWithOwnBodyLeavesCompoundAndComesBack) {
+  fixtures::MakeFlatGround();
+  GameObject* root = GameObject::Create("Car");
+  root->transform().SetPosition({0.0f, 0.5f, 0.0f});
+  root->AddComponent<BoxCollider>()->SetSize({2.0f, 1.0f, 4.0f});
+  GameObject* door = GameObject::Create("Door", &root->transform());
+  door->transform().SetLocalPosition({1.2f, 0.0f, 0.0f});
+  door->AddComponent<BoxCollider>()->SetSize({0.2f, 1.0f, 1.0f});
+  RigidBody* carBody = root->AddComponent<RigidBody>();
+  carBody->SetMass(1000.0f);
+  StepFrames(2);
+  EXPECT_EQ(carBody->body()->shapeCount(), 2);
+
+  RigidBody* doorBody = door->AddComponent<RigidBody>();
+  doorBody->SetMass(10.0f);
+  StepFrames(2);
+  EXPECT_EQ(carBody->body()->shapeCount(), 1);
+  EXPECT_EQ(doorBody->body()->shapeCount(), 1);
+  EXPECT_EQ(door->GetComponent<BoxCollider>()->attachedRigidbody(), doorBody);
+
+  Destroy(doorBody);
+  StepFrames(2);
+  EXPECT_EQ(carBody->body()->shapeCount(), 2);
+  EXPECT_EQ(door->GetComponent<BoxCollider>()->attachedRigidbody(), carBody);
+}
+
+// A door on a vertical hinge at its front edge, on a fixed frame.
+struct HingeRig {
+  RigidBody* frame;
+  RigidBody* door;
+  HingeJoint* joint;
+  Recorder* recorder;
+};
+
+HingeRig MakeHingeRig(float breakForce, float breakTorque) {
+  HingeRig rig;
+  rig.frame = fixtures::MakeBox({0.0f, 10.0f, 0.0f}, glm::vec3(0.2f), 100.0f, "Frame");
+  rig.frame->SetKinematic(true);
+  rig.door = fixtures::MakeBox({0.0f, 10.0f, 0.5f}, {0.1f, 1.0f, 1.0f}, 10.0f, "Door");
+  rig.door->SetUseGravity(false);
+  rig.joint = rig.door->gameObject()->AddComponent<HingeJoint>();
+  rig.joint->SetConnectedBody(rig.frame);
+  rig.joint->SetAnchor({0.0f, 0.0f, -0.5f});
+  rig.joint->SetAxis({0.0f, 1.0f, 0.0f});
+  rig.joint->SetUseLimits(true);
+  rig.joint->SetLimits(JointLimits{0.0f, 60.0f, 0.0f, 0.0f});
+  rig.joint->SetBreakForce(breakForce);
+  rig.joint->SetBreakTorque(breakTorque);
+  rig.recorder = rig.door->gameObject()->AddComponent<Recorder>();
+  return rig;
+}
+
+TEST_F(PhysicsTest, HingeSwingsWithinLimitsAndStopsAtThem) {
+  HingeRig rig = MakeHingeRig(INFINITY, INFINITY);
+  StepFrames(1);
+  const glm::vec3 pivot(0.0f, 10.0f, 0.0f);
+  for (float push : {30.0f, -30.0f}) {
+    SCOPED_TRACE(push);
+    float lo = 1e9f, hi = -1e9f;
+    for (int i = 0; i < 90; ++i) {
+      rig.door->AddForceAtPosition({push, 0.0f, 0.0f}, rig.door->transform().TransformPoint({0.0f, 0.0f, 0.5f}));
+      StepFrames(1);
+      lo = std::min(lo, rig.joint->angle());
+      hi = std::max(hi, rig.joint->angle());
+      // The hinge edge stays on the pivot.
+      EXPECT_LT(glm::distance(rig.door->transform().TransformPoint({0.0f, 0.0f, -0.5f}), pivot), 0.03f);
+    }
+    EXPECT_GT(hi - lo, 20.0f);  // it swings
+    EXPECT_GE(lo, -3.0f);
+    EXPECT_LE(hi, 63.0f);
+    const float rest = rig.joint->angle();
+    EXPECT_TRUE(std::abs(rest - 0.0f) < 3.0f || std::abs(rest - 60.0f) < 3.0f) << rest;
+  }
+  EXPECT_EQ(rig.recorder->breaks, 0);
+}
+
+TEST_F(PhysicsTest, HingeBreaksOnceAboveBreakForceAndNotBelow) {
+  struct Row {
+    const char* name;
+    float impulse;  // N·s at the door's centre along z, away from the frame
+    bool breaks;
+  };
+  // 4000 N over one 0.02 s step is 80 N·s.
+  const Row rows[] = {{"below the break force", 40.0f, false}, {"above the break force", 400.0f, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    HingeRig rig = MakeHingeRig(4000.0f, 1e9f);
+    StepFrames(2);
+    rig.door->AddForce({0.0f, 0.0f, row.impulse}, ForceMode::Impulse);
+    StepSeconds(0.5);
+    EXPECT_EQ(rig.recorder->breaks, row.breaks ? 1 : 0);
+    EXPECT_EQ(rig.door->GetComponent<HingeJoint>() == nullptr, row.breaks);
+    if (row.breaks) {
+      EXPECT_GT(rig.recorder->lastBreakForce, 4000.0f);
+      EXPECT_GT(rig.door->transform().position().z, 1.5f);  // flew off
+    } else {
+      EXPECT_LT(rig.door->transform().position().z, 1.1f);
+    }
+    Destroy(rig.door->gameObject());
+    Destroy(rig.frame->gameObject());
+    StepFrames(1);
+  }
+}
+
+TEST_F(PhysicsTest, DestroyedBodyLeavesWorldBeforeNextStep) {
+  fixtures::MakeFlatGround();
+  RigidBody* low = fixtures::MakeBox({0.0f, 0.5f, 0.0f}, glm::vec3(1.0f), 1.0f, "Low");
+  RigidBody* high = fixtures::MakeBox({0.0f, 1.5f, 0.0f}, glm::vec3(1.0f), 1.0f, "High");
+  StepSeconds(0.5);
+  EXPECT_NEAR(high->transform().position().y, 1.5f, 0.05f);
+  const int before = PhysicsSystem::Get().world().bodyCount();
+  Destroy(low->gameObject());
+  StepSeconds(1.0);
+  EXPECT_EQ(PhysicsSystem::Get().world().bodyCount(), before - 1);
+  EXPECT_NEAR(high->transform().position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, LayerFileErrorsAreLoggedAndKeepDefaults) {
+  LogCapture capture;
+  PhysicsLayers layers;
+  EXPECT_FALSE(layers.LoadJson("{ not json", "broken.json"));
+  EXPECT_FALSE(layers.LoadJson(R"({"layers": [1, 2]})", "types.json"));
+  EXPECT_TRUE(capture.ContainsFragment("types.json"));
+  EXPECT_EQ(layers.NameToLayer("Default"), 0);
+  EXPECT_TRUE(layers.Collides(0, 7));
+  EXPECT_TRUE(layers.LoadJson(R"({"layers": ["Default", "A", "B"], "collidesWith": {"A": ["Default"], "C": []}})",
+                              "partial.json"));
+  EXPECT_TRUE(layers.Collides(1, 0));
+  EXPECT_FALSE(layers.Collides(1, 2));
+  EXPECT_TRUE(layers.Collides(2, 2));
+
+  const PhysicsLayers& game = PhysicsLayers::Global();
+  EXPECT_EQ(game.LayerToName(4), "");
+  const int map = game.NameToLayer("Map"), loose = game.NameToLayer("CollidesWithMapOnly");
+  EXPECT_TRUE(game.Collides(loose, map));
+  EXPECT_FALSE(game.Collides(loose, game.NameToLayer("BodyPlayer")));
+  EXPECT_FALSE(game.Collides(loose, loose));
+}
+
+}  // namespace
