@@ -72,7 +72,7 @@ class TweenManager {
   template <class Match>
   std::vector<TweenCore*> Select(Match match) const;
   template <class Match>
-  int EndEach(Match match, bool complete);
+  int EndEach(Match match, bool complete, bool kill);
   void StepAll();
   void Compact();
   static bool RootKilled(const TweenCore* tween);
