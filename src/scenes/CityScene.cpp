@@ -19,6 +19,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Light.h"
 #include "platform/nav/Navigation.h"
+#include "platform/physics/RigidBody.h"
 
 namespace {
 
@@ -108,9 +109,11 @@ void BuildCityScene() {
     const int column = static_cast<int>(i / 2);
     const float side = (i % 2 == 0) ? -1.0f : 1.0f;
     const glm::vec3 p = rowStart + rowDir * (6.0f + column * 7.5f) + rowSide * (side * spacing * 0.5f);
-    Instantiate(VehicleTemplates::TemplateOf(models[i]), p,
+    GameObject* car = Instantiate(VehicleTemplates::TemplateOf(models[i]), p,
                 Math::LookRotation(glm::normalize(rowSide * side - rowDir * 0.7f), glm::vec3(0, 1, 0)),
                 &row->transform());
+    // Parked for show: no wheels hold it up until the vehicle controller drives it.
+    if (auto* rb = car->GetComponent<RigidBody>()) rb->SetKinematic(true);
   }
 
   GameObject* cam = GameObject::Create("FlightCamera");

@@ -13,6 +13,8 @@
 #include "platform/content/vehicles/VehicleTemplates.h"
 #include "platform/core/Template.h"
 #include "platform/graphics/Mesh.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/RigidBody.h"
 
 namespace {
 
@@ -70,6 +72,12 @@ TEST_F(VehicleTemplatesTest, EveryTemplateHasEveryNamedChild) {
     MeshFilter* first = car->GetComponentInChildren<MeshFilter>();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->gameObject()->name(), N::kBody);
+    MeshCollider* hull = car->GetComponentInChildren<MeshCollider>();
+    ASSERT_NE(hull, nullptr);
+    EXPECT_EQ(hull->gameObject()->name(), N::kBody);
+    EXPECT_TRUE(hull->convex());
+    ASSERT_NE(car->GetComponent<RigidBody>(), nullptr);
+    EXPECT_FLOAT_EQ(car->GetComponent<RigidBody>()->mass(), model->spec.mass);
     auto paint = ContentLook::MaterialOf(*first->gameObject());
     ASSERT_NE(paint, nullptr);
     EXPECT_EQ(paint->shader().name(), "CarPaint");

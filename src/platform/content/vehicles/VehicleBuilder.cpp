@@ -5,6 +5,8 @@
 #include "platform/content/vehicles/VehicleParts.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/RigidBody.h"
 
 namespace {
 
@@ -58,6 +60,10 @@ GameObject* VehicleBuilder::Build(const std::shared_ptr<const VehicleModel>& mod
   GameObject* holder = Child(VehicleNames::kBodyHolder, rt, glm::vec3(0.0f));
   holder->AddComponent<TuningSlot>()->tuningPart = 6;
   GameObject* body = Node(m.body, holder->transform(), origin);
+  // The body's hull is the first mesh collider of the car: the game measures the car by it.
+  auto* hull = body->AddComponent<MeshCollider>();
+  hull->SetConvex(true);
+  hull->SetSharedMesh(m.body.mesh);
   Transform& bt = body->transform();
   for (const VehicleNode* n : {&m.windows, &m.trimParts, &m.headLights, &m.tailLightLeft, &m.tailLightRight}) {
     Node(*n, bt, origin);
@@ -107,6 +113,9 @@ GameObject* VehicleBuilder::Build(const std::shared_ptr<const VehicleModel>& mod
   // Boost flames point backwards out of the exhausts.
   Child(VehicleNames::kLeftBoost, et, m.boostLeft, turned);
   Child(VehicleNames::kRightBoost, et, m.boostRight, turned);
+
+  auto* rb = root->AddComponent<RigidBody>();
+  rb->SetMass(m.spec.mass);
 
   root->SetLayerRecursively(CarLayer());
   return root;
