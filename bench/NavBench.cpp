@@ -5,7 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/content/city/CityGenerator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/Navigation.h"
 
 namespace {
 
@@ -82,5 +87,46 @@ void BM_CityPathShortHop(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CityPathShortHop)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// 30 agents on the city's lanes (a full traffic cap of 25 and five police cars), each sent to the far end
+// of its lane and back again whenever it arrives; one iteration is one frame at 30 frames per second.
+void BM_CityAgentsFrame(benchmark::State& state) {
+  Log::SetConsole(false);
+  Engine::Init();
+  const CityLayout& city = City();
+  Navigation::BuildAndSet(city.drivableSurface.vertices, city.drivableSurface.indices);
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < 30; ++i) {
+    const CitySpawnPoint& spawn = city.trafficSpawnPoints[static_cast<std::size_t>(i) % city.trafficSpawnPoints.size()];
+    GameObject* go = GameObject::Create("Navigator");
+    go->transform().SetPosition(spawn.position);
+    NavMeshAgent* agent = go->AddComponent<NavMeshAgent>();
+    agent->speed = 20.0f;
+    agent->acceleration = 20.0f;
+    agent->radius = 2.0f;
+    agent->stoppingDistance = 10.0f;
+    agent->avoidancePriority = 99;
+    agents.push_back(agent);
+  }
+  std::size_t frame = 0;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+      NavMeshAgent* agent = agents[i];
+      if (frame % 3 != i % 3) continue;  // every agent re-aims every 0.1 s
+      const CityLane& lane = city.lanes[static_cast<std::size_t>(city.trafficSpawnPoints[i % city.trafficSpawnPoints.size()].lane)];
+      const bool toEnd = glm::distance(agent->transform().position(), lane.end) > 15.0f;
+      agent->SetDestination(toEnd ? lane.end : lane.start);
+    }
+    Engine::simulatedClock()->Advance(1.0 / 30.0);
+    Engine::Frame();
+    ++frame;
+  }
+  Engine::Shutdown();
+}
+BENCHMARK(BM_CityAgentsFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

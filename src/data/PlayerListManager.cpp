@@ -49,6 +49,12 @@ PlayerListBase* PlayerListManager::GetListByType(GameModeType type) const {
   return nullptr;
 }
 
+PlayerList_Cars* PlayerListManager::ActiveCarList() const { return dynamic_cast<PlayerList_Cars*>(activeList.get()); }
+
+PlayerList_Cars* PlayerListManager::GetCarListByType(GameModeType type) const {
+  return dynamic_cast<PlayerList_Cars*>(GetListByType(type));
+}
+
 GenericProfileRef PlayerListManager::GetGenericProfileByIndex(int index) const {
   if (index < 0 || index >= static_cast<int>(activeProfiles.size())) {
     Log::Error("PlayerListManager: no vehicle profile at index " + std::to_string(index) + " of " +
@@ -87,9 +93,9 @@ GenericProfileRef PlayerListManager::GetProfileForCarOnlyVehicleByTemplateName(s
     Log::Error("No active player lists found...");
     return nullptr;
   }
-  // The first list is the car list; refreshing through it rebuilds the car profiles from their files.
+  // The first list is the car list; refreshing rebuilds the car profiles from their files.
   activeList = playersLists.front();
-  if (activeList) activeProfiles = activeList->ConvertToGeneric();
+  RefreshActiveProfileList(GameModeType::Car);
   GenericProfileRef found;
   for (const auto& gpp : activeProfiles) {
     if (gpp->profileName == name) {

@@ -8,6 +8,7 @@
 #include "data/GameMode.h"
 #include "data/ModeSettings.h"
 #include "data/PlayerListBase.h"
+#include "data/PlayerList_Cars.h"
 #include "platform/core/Component.h"
 #include "platform/core/Singleton.h"
 
@@ -28,6 +29,10 @@ class PlayerListManager : public Component, public Singleton<PlayerListManager> 
   void RefreshActiveProfileList(GameModeType type);
   /// The first list of `type`, or nullptr.
   PlayerListBase* GetListByType(GameModeType type) const;
+  /// The active list as a car list (its `cars`), or nullptr.
+  PlayerList_Cars* ActiveCarList() const;
+  /// The first list of `type` as a car list, or nullptr.
+  PlayerList_Cars* GetCarListByType(GameModeType type) const;
   /// activeProfiles[playerIndex], or null (logged) when out of range.
   GenericProfileRef GetGenericProfileByPlayerIndex() const;
   GenericProfileRef GetGenericProfileByIndex(int index) const;

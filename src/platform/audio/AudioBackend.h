@@ -17,6 +17,7 @@ using AudioVoiceId = uint32_t;   // 0 is none
 /// Everything a voice needs each frame. Positions are world space (left-handed, metres).
 struct VoiceParams {
   glm::vec3 position{0.0f};
+  glm::vec3 velocity{0.0f};      // m/s, for the Doppler shift of passing cars
   bool spatial = false;          // false: plays at the listener, unattenuated, unpanned
   float volume = 1.0f;           // 0..1
   float pitch = 1.0f;            // playback rate, > 0
@@ -27,6 +28,7 @@ struct VoiceParams {
 
 struct ListenerParams {
   glm::vec3 position{0.0f};
+  glm::vec3 velocity{0.0f};      // m/s
   glm::vec3 forward{0.0f, 0.0f, 1.0f};
   glm::vec3 up{0.0f, 1.0f, 0.0f};
   float volume = 1.0f;           // master volume
@@ -65,3 +67,7 @@ class AudioBackend {
 /// Gain of a spatial voice at `distance` from the listener: inverse distance, clamped to [min, max]
 /// (1 inside minDistance). The OpenAL backend configures the same model, so both backends agree.
 float SpatialGain(float distance, float minDistance, float maxDistance);
+
+/// Velocity of something that moved by `displacement` in `seconds`; zero for a jump no car makes (a
+/// teleport, a respawn) so that it never whoops through a Doppler shift.
+glm::vec3 SmoothedVelocity(glm::vec3 previous, glm::vec3 displacement, float seconds);

@@ -58,4 +58,7 @@ class AudioSource : public Component {
   uint64_t voiceEpoch_ = 0;       // backend generation the voice belongs to
   bool paused_ = false;
   AudioClipPtr playing_;          // the clip the voice holds, kept alive while it plays
+  glm::vec3 lastPosition_{0.0f};  // where the audio system saw it last frame, for its velocity
+  glm::vec3 velocity_{0.0f};
+  bool tracked_ = false;
 };

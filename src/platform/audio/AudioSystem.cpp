@@ -81,6 +81,7 @@ void AudioSystem::ReleaseVoice(AudioVoiceId voice) {
 VoiceParams AudioSystem::ParamsFor(const AudioSource& source, float volumeScale) const {
   VoiceParams p;
   p.position = source.transform().position();
+  p.velocity = source.velocity_;
   p.spatial = source.spatial;
   float v = source.volume * volumeScale;
   p.volume = source.mute || !std::isfinite(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
@@ -166,11 +167,15 @@ void AudioSystem::UpdateListener() {
   ListenerParams l;
   if (t) {
     l.position = t->position();
+    const float dt = Time::unscaledDeltaTime();
+    l.velocity = t == listenerTransform_ ? SmoothedVelocity(listener_.velocity, l.position - listener_.position, dt)
+                                         : glm::vec3(0.0f);
     l.forward = t->forward();
     l.up = t->up();
   }
   l.volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
   listener_ = l;
+  listenerTransform_ = t;
   backend_->SetListener(l);
 }
 
@@ -178,9 +183,15 @@ void AudioSystem::PostLateUpdate() {
   backend_->Advance(Time::unscaledDeltaTime());
   UpdateListener();
   std::erase_if(sources_, [](const Ref<AudioSource>& r) { return !r; });
+  const float dt = Time::unscaledDeltaTime();
   for (const Ref<AudioSource>& ref : sources_) {
     AudioSource* s = ref.get();
-    if (!s || !s->voice_ || s->voiceEpoch_ != epoch_ || !s->playing_) continue;
+    if (!s) continue;
+    glm::vec3 at = s->transform().position();
+    s->velocity_ = s->tracked_ ? SmoothedVelocity(s->velocity_, at - s->lastPosition_, dt) : glm::vec3(0.0f);
+    s->lastPosition_ = at;
+    s->tracked_ = true;
+    if (!s->voice_ || s->voiceEpoch_ != epoch_ || !s->playing_) continue;
     backend_->SetVoice(s->voice_, ParamsFor(*s, 1.0f));
   }
   auto it = std::remove_if(oneShots_.begin(), oneShots_.end(), [&](OneShot& o) {
@@ -228,4 +239,18 @@ size_t AudioSystem::playingVoices() const {
     if (s && s->voice_ && s->voiceEpoch_ == epoch_ && backend_->IsPlaying(s->voice_)) ++n;
   }
   return n;
+}
+
+std::vector<std::string> AudioSystem::playingClips() const {
+  std::vector<std::string> names;
+  for (const OneShot& o : oneShots_) {
+    if (backend_->IsPlaying(o.voice)) names.push_back(o.clip->name());
+  }
+  for (const Ref<AudioSource>& ref : sources_) {
+    const AudioSource* s = ref.get();
+    if (s && s->playing_ && s->voice_ && s->voiceEpoch_ == epoch_ && backend_->IsPlaying(s->voice_)) {
+      names.push_back(s->playing_->name());
+    }
+  }
+  return names;
 }

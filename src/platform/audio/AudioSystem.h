@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +15,7 @@
 class AudioListener;
 class AudioSource;
 class GameObject;
+class Transform;
 
 class AudioSystem final : public EngineSystem {
  public:
@@ -35,6 +37,8 @@ class AudioSystem final : public EngineSystem {
 
   /// Voices currently playing, over every source and point sound.
   size_t playingVoices() const;
+  /// Names of the clips playing right now (sources' clips and one-shots), for tests and diagnostics.
+  std::vector<std::string> playingClips() const;
   /// The listener as last pushed to the backend.
   const ListenerParams& listener() const { return listener_; }
 
@@ -76,5 +80,6 @@ class AudioSystem final : public EngineSystem {
   std::vector<Ref<AudioListener>> listeners_;          // enabled listeners, newest last
   Ref<GameObject> listenerTarget_;
   ListenerParams listener_;
+  const Transform* listenerTransform_ = nullptr;     // compared only, never followed: whose motion the velocity is
   uint64_t lastFrame_ = 0;
 };

@@ -92,6 +92,10 @@ uint64_t ClipLibrary::DefaultSeed(std::string_view name) {
   return h;
 }
 
+void ClipLibrary::Preload() {
+  for (const Entry& e : Entries()) Get(e.name);
+}
+
 void ClipLibrary::ClearCache() {
   std::lock_guard lock(cacheMutex);
   Cache().clear();

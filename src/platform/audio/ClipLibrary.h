@@ -42,6 +42,9 @@ class ClipLibrary {
   static bool Has(std::string_view name);
   /// The seed `Get` uses for a name (a hash of the name, so the cache never depends on call order).
   static uint64_t DefaultSeed(std::string_view name);
+  /// Synthesises every clip now (a few hundred milliseconds), so that no sound is made mid-game on the frame
+  /// that first plays it. The first scene calls it while it waits.
+  static void Preload();
   /// Drops the cache (clips still held elsewhere live on).
   static void ClearCache();
   /// The police sirens (loops) and the short yelps, in a fixed order, for the game's sound shelf.

@@ -49,7 +49,8 @@ std::vector<float> Crunch(Noise& noise, int rate, float seconds, float grainsPer
     float t = float(i) / float(rate);
     if (noise.Unit() < grainsPerSecond / float(rate)) grain = noise.Range(0.4f, 1.0f);
     grain *= 0.9992f;
-    float env = std::exp(-t / (seconds * 0.3f));
+    float left = 1.0f - t / seconds;
+    float env = std::exp(-t / (seconds * 0.3f)) * left * left;  // dies away by the end, no cut
     float x = noise.White() * (0.25f + grain) * env;
     out[i] = body.Process(x) + 0.6f * panelA.Process(x) + 0.4f * panelB.Process(x);
   }
@@ -158,8 +159,8 @@ std::vector<float> TireSqueal(Noise& noise, int rate) {
     float chatter = 0.65f + 0.9f * chatterLp.Process(chatterNoise[k]);
     float tonal = std::sin(kTwoPi * p) + 0.45f * std::sin(kTwoPi * 2.0f * p + 0.3f) +
                   0.18f * std::sin(kTwoPi * 3.0f * p + 1.1f);
-    float band = squealBand.Process(white[k]) * 2.0f;
-    float h = hiss.Process(white[(k * 7 + 13) % n]) * 0.35f;
+    float band = squealBand.Process(white[k]) * 1.2f;
+    float h = hiss.Process(white[(k * 7 + 13) % n]) * 0.15f;
     return air.Process(SoftClip(1.2f * (tonal * 0.55f + band) * chatter) + h);
   });
   RemoveDc(out);

@@ -52,23 +52,39 @@ Biquad Biquad::BandPass(float hz, float q, float rate) {
   return f;
 }
 
+// Partials by the recurrence sin((n+1)x) = 2cos(x)sin(nx) - sin((n-1)x): two library calls a sample
+// however many partials.
 float SoftSquare(float phase01, int harmonics) {
-  float sum = 0.0f;
-  for (int n = 1; n <= harmonics; n += 2) sum += std::sin(kTwoPi * float(n) * phase01) / float(n);
+  float x = kTwoPi * phase01;
+  float c = 2.0f * std::cos(x);
+  float prev = 0.0f, cur = std::sin(x), sum = 0.0f;
+  for (int n = 1; n <= harmonics; ++n) {
+    if (n % 2 == 1) sum += cur / float(n);
+    float next = c * cur - prev;
+    prev = cur;
+    cur = next;
+  }
   return sum;
 }
 
 float Saw(float phase01, int harmonics) {
-  float sum = 0.0f;
-  for (int n = 1; n <= harmonics; ++n) sum += std::sin(kTwoPi * float(n) * phase01) / float(n);
+  float x = kTwoPi * phase01;
+  float c = 2.0f * std::cos(x);
+  float prev = 0.0f, cur = std::sin(x), sum = 0.0f;
+  for (int n = 1; n <= harmonics; ++n) {
+    sum += cur / float(n);
+    float next = c * cur - prev;
+    prev = cur;
+    cur = next;
+  }
   return sum;
 }
 
 std::vector<float> RenderLoop(size_t n, const std::function<float(size_t)>& step) {
   std::vector<float> out(n);
   if (n == 0) return out;
-  for (size_t i = 0; i < 2 * n; ++i) step(i);
-  for (size_t i = 0; i < n; ++i) out[i] = step(2 * n + i);
+  for (size_t i = 0; i < n; ++i) step(i);
+  for (size_t i = 0; i < n; ++i) out[i] = step(n + i);
   return out;
 }
 

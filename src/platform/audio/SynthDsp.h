@@ -105,8 +105,8 @@ inline float SoftClip(float x) { return std::tanh(x); }
 inline int Samples(float seconds, int rate) { return int(std::lround(seconds * float(rate))); }
 
 /// Renders a seamless loop of `n` samples. `step(i)` must read its inputs periodically (by `i % n`); it is
-/// run for three periods so the filters inside it reach their steady state, and the last period is kept, so
-/// the loop's end flows into its start.
+/// run for two periods so the filters inside it reach their steady state, and the second is kept, so the
+/// loop's end flows into its start.
 std::vector<float> RenderLoop(size_t n, const std::function<float(size_t)>& step);
 
 /// Scales so the largest magnitude is `peak` (nothing happens to silence).

@@ -123,29 +123,63 @@ void NavMeshAgent::UpdateCorners() {
   for (std::size_t i = 0; i + 1 < corners_.size(); ++i) remaining_ += glm::distance(corners_[i], corners_[i + 1]);
 }
 
-void NavMeshAgent::UpdateAgent(float dt) {
+float NavMeshAgent::YieldSpeed(glm::vec3 direction, float desiredSpeed, const std::vector<NavMeshAgent*>& others,
+                               float& room) const {
+  const glm::vec3 here = current_.position;
+  const float braking = std::max(acceleration, 0.0f);
+  for (const NavMeshAgent* other : others) {
+    if (other == this || other->avoidancePriority > avoidancePriority || !other->onMesh_) continue;
+    const glm::vec3 there = other->transform().position();
+    glm::vec3 offset = there - here;
+    offset.y = 0.0f;
+    const float ahead = glm::dot(offset, direction);
+    if (ahead <= 0.0f) continue;
+    const float gap = std::max(radius, 0.0f) + std::max(other->radius, 0.0f);
+    const float lateral = glm::length(offset - direction * ahead);
+    if (lateral >= gap || ahead > gap + desiredSpeed * desiredSpeed / std::max(2.0f * braking, 1e-3f) + gap) continue;
+    // Follow it: its speed along our way, plus what still lets us stop short of it.
+    const float itsSpeed = std::max(0.0f, glm::dot(other->velocity_, direction));
+    desiredSpeed = std::min(desiredSpeed, itsSpeed + std::sqrt(2.0f * braking * std::max(0.0f, ahead - gap)));
+    room = std::min(room, std::max(0.0f, ahead - gap));
+  }
+  return desiredSpeed;
+}
+
+void NavMeshAgent::UpdateAgent(float dt, const std::vector<NavMeshAgent*>& others) {
   if (!Sync() || !(dt > 0.0f)) return;
   UpdateCorners();
+  // Settings from data may be nonsense: a negative or non-finite speed or acceleration means none.
+  const float topSpeed = std::isfinite(speed) ? std::max(speed, 0.0f) : 0.0f;
+  const float accel = std::isfinite(acceleration) ? std::max(acceleration, 0.0f) : 0.0f;
+  const float stopAt = std::isfinite(stoppingDistance) ? std::max(stoppingDistance, 0.0f) : 0.0f;
 
   glm::vec3 desired(0.0f);
   glm::vec3 toCorner(0.0f);
+  glm::vec3 yieldDirection(0.0f);
+  float room = 1e30f;  // how far it may go along yieldDirection this frame
   float cornerDistance = 0.0f;
   if (hasPath() && !isStopped) {
     toCorner = corners_[1] - current_.position;
     cornerDistance = glm::length(toCorner);
     if (cornerDistance > 1e-5f) {
-      float desiredSpeed = speed;
-      const float beyondStop = remaining_ - stoppingDistance;
+      float desiredSpeed = topSpeed;
+      const float beyondStop = remaining_ - stopAt;
       if (autoBraking) {
-        desiredSpeed = std::min(speed, std::sqrt(2.0f * acceleration * std::max(0.0f, beyondStop)));
+        desiredSpeed = std::min(topSpeed, std::sqrt(2.0f * accel * std::max(0.0f, beyondStop)));
       } else if (beyondStop <= 0.0f) {
         desiredSpeed = 0.0f;
       }
-      desired = toCorner / cornerDistance * desiredSpeed;
+      const glm::vec3 direction = toCorner / cornerDistance;
+      const glm::vec3 flat(direction.x, 0.0f, direction.z);
+      if (others.size() > 1 && glm::length(flat) > 1e-4f) {
+        yieldDirection = flat / glm::length(flat);
+        desiredSpeed = YieldSpeed(yieldDirection, desiredSpeed, others, room);
+      }
+      desired = direction * desiredSpeed;
     }
   }
   glm::vec3 change = desired - velocity_;
-  const float maxChange = acceleration * dt;
+  const float maxChange = accel * dt;
   const float changeLength = glm::length(change);
   if (changeLength > maxChange && changeLength > 0.0f) change *= maxChange / changeLength;
   velocity_ += change;
@@ -155,7 +189,14 @@ void NavMeshAgent::UpdateAgent(float dt) {
   // Never run past the end of the path: the last leg ends at the destination.
   if (hasPath() && corners_.size() == 2 && glm::length(step) >= cornerDistance) {
     step = toCorner;
-    if (autoBraking || stoppingDistance >= remaining_) velocity_ = glm::vec3(0.0f);
+    if (autoBraking || stopAt >= remaining_) velocity_ = glm::vec3(0.0f);
+  }
+  // Braking is limited to the acceleration, so tracking the follow speed can lag a frame: never close in
+  // past the room left, and move no faster than the agent really moved.
+  const float advance = glm::dot(step, yieldDirection);
+  if (advance > room) {
+    step -= yieldDirection * (advance - room);
+    velocity_ = step / dt;
   }
   if (glm::length(step) <= 0.0f) return;
   const NavPoint moved = mesh_->MoveAlongSurface(current_, current_.position + step, nullptr);

@@ -7,6 +7,10 @@
 // stoppingDistance))). Moving its object (carried by a parent, put back on a car, teleported) keeps the
 // velocity: the next update starts from the object's position projected onto the mesh. Off the mesh it
 // does not move, keeps its destination and velocity, and reports not-on-mesh.
+//
+// Avoidance: an agent yields to every agent as important as itself or more (a priority number no higher
+// than its own) standing in its way: it slows to follow it, never closing in nearer than their two radii.
+// Less important agents are ignored; they yield in turn.
 
 #include <cstdint>
 #include <memory>
@@ -25,7 +29,7 @@ class NavMeshAgent : public Component {
   float acceleration = 8.0f;       ///< m/s², for speeding up, slowing down and turning alike
   float stoppingDistance = 0.0f;   ///< metres short of the destination where the agent stops
   float height = 2.0f;             ///< metres; how far above or below the mesh the object may stand
-  int avoidancePriority = 50;      ///< 0 most important .. 99 least (kept for avoidance; not built yet)
+  int avoidancePriority = 50;      ///< 0 most important .. 99 least; see Avoidance above
   bool autoBraking = true;         ///< slow down to stop at the destination
   bool isStopped = false;          ///< when set, brakes to a halt and keeps its path
 
@@ -59,13 +63,17 @@ class NavMeshAgent : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  /// One step of `dt` game seconds; called by the navigation system.
-  void UpdateAgent(float dt);
+  /// One step of `dt` game seconds among `others` (the agents of the level, itself included); called by
+  /// the navigation system.
+  void UpdateAgent(float dt, const std::vector<NavMeshAgent*>& others = {});
 
  private:
   bool Sync();
   void Replan();
   void UpdateCorners();
+  /// The speed along `direction` that keeps clear of the agents this one yields to; `room` receives how
+  /// far it may still go along `direction` before it comes nearer to one of them than their two radii.
+  float YieldSpeed(glm::vec3 direction, float desiredSpeed, const std::vector<NavMeshAgent*>& others, float& room) const;
 
   std::shared_ptr<NavMesh> mesh_;   // the mesh the state below refers to
   NavPoint current_;                // where the agent stands on the mesh

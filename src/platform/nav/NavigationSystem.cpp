@@ -24,10 +24,15 @@ std::size_t NavigationSystem::agentCount() const {
 
 void NavigationSystem::UpdateNavigation(float dt) {
   // Agents enabled during this pass wait for the next frame.
-  const std::size_t count = agents_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    NavMeshAgent* agent = agents_[i].get();
-    if (agent && !agent->IsDestroyed() && agent->isActiveAndEnabled()) agent->UpdateAgent(dt);
+  std::vector<NavMeshAgent*> active;
+  active.reserve(agents_.size());
+  for (const Ref<NavMeshAgent>& a : agents_) {
+    NavMeshAgent* agent = a.get();
+    if (agent && !agent->IsDestroyed() && agent->isActiveAndEnabled()) active.push_back(agent);
+  }
+  for (NavMeshAgent* agent : active) {
+    // One agent's update cannot disable another, but stay safe if it ever does.
+    if (!agent->IsDestroyed() && agent->isActiveAndEnabled()) agent->UpdateAgent(dt, active);
   }
   agents_.erase(std::remove_if(agents_.begin(), agents_.end(), [](const Ref<NavMeshAgent>& a) { return !a.alive(); }),
                 agents_.end());

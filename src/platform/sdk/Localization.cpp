@@ -1,5 +1,6 @@
 #include "platform/sdk/Localization.h"
 
+#include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -162,7 +163,13 @@ void Localization::EnsureLoaded() {
   const std::filesystem::path assets = WRECKWAY_ASSETS_DIR;
   std::error_code ec;
   for (const char* name : {"localization.csv", "localization.json"}) {
-    if (std::filesystem::exists(assets / name, ec) && LoadFile(assets / name)) return;
+    if (std::filesystem::exists(assets / name, ec) && LoadFile(assets / name)) {
+      // Start in the player's own language when the table has it.
+      const std::string system = SystemLanguage();
+      for (std::size_t i = 0; i < table.languages.size(); ++i)
+        if (table.languages[i] == system) table.current = i;
+      return;
+    }
   }
   // Nothing usable: run on an empty table (terms show as themselves), and do not retry every lookup.
   Log::Error("Localization: no table found in the assets, texts show their terms");
@@ -220,3 +227,22 @@ bool Localization::HasTerm(std::string_view term) {
 }
 
 std::uint64_t Localization::Version() { return table.version; }
+
+std::string Localization::SystemLanguage() {
+  // POSIX locale order: LC_ALL, then LC_MESSAGES, then LANG; "de_DE.UTF-8" -> "de".
+  std::string code;
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    if (const char* v = std::getenv(var); v && *v) {
+      code = v;
+      break;
+    }
+  }
+  code = code.substr(0, code.find_first_of("_.@"));
+  static const std::pair<const char*, const char*> names[] = {
+      {"en", "English"}, {"de", "German"},  {"es", "Spanish"},  {"fr", "French"},   {"it", "Italian"},
+      {"pt", "Portuguese"}, {"nl", "Dutch"}, {"pl", "Polish"},   {"ru", "Russian"},  {"tr", "Turkish"},
+      {"ja", "Japanese"}, {"ko", "Korean"},  {"zh", "Chinese"},  {"hr", "Croatian"}, {"sl", "Slovenian"}};
+  for (const auto& [c, name] : names)
+    if (code == c) return name;
+  return "English";
+}

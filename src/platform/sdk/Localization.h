@@ -32,6 +32,9 @@ class Localization {
   /// an unknown term gives the term itself.
   static std::string Get(std::string_view term);
   static bool HasTerm(std::string_view term);
+  /// The player's language from the system locale, as a language name ("German"); "English" when unknown.
+  /// The game's own table starts in it when it has that column.
+  static std::string SystemLanguage();
   /// Grows whenever the table or the language changes.
   static std::uint64_t Version();
 };

@@ -10,6 +10,10 @@
 // then), applies an out-quad ease unless told otherwise, and is gone once it completes. A tween with a
 // target (the transform's object for transform tweens, the object given otherwise) dies quietly when that
 // target is destroyed. Callbacks may kill, complete or create tweens, their own included.
+//
+// A scene load ends every tween without a target (quietly): their callbacks would reach into the scene
+// being torn down. Give a tween that must outlive its scene a target that survives the load, for example
+// the persistent manager that started it: `.SetTarget(this)`.
 #pragma once
 
 #include <functional>

@@ -121,6 +121,9 @@ int TweenManager::KillAll(bool complete) {
 int TweenManager::KillAll(TweenKind kind, bool complete) {
   return EndEach([kind](const TweenCore& t) { return t.kind == kind; }, complete);
 }
+int TweenManager::KillUntargeted() {
+  return EndEach([](const TweenCore& t) { return !t.hasTarget; }, false);
+}
 int TweenManager::Complete(int id) { return EndEach(ByInt(id), true); }
 int TweenManager::Complete(std::string_view id) { return EndEach(ByString(id), true); }
 

@@ -57,6 +57,10 @@ class TweenManager {
   int Pause(std::string_view id);
   int Play(int id);
   int Play(std::string_view id);
+  /// A scene is about to unload: ends, without callbacks, every tween that has no target. Their callbacks
+  /// would reach into the scene being torn down; a tween that must outlive its scene targets an object
+  /// that survives the load. Tweens with targets die with them (or live on with them).
+  int KillUntargeted();
   bool IsTweening(int id) const;
   bool IsTweening(std::string_view id) const;
   /// Top-level tweens that have not ended (paused ones included).

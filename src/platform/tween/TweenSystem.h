@@ -11,6 +11,8 @@ class TweenSystem final : public EngineSystem {
  public:
   TweenSystem();
   void UpdateTweens() override { manager_->Step(); }
+  /// Tweens without a target end with their scene; see TweenManager::KillUntargeted.
+  void BeforeSceneUnload() override { manager_->KillUntargeted(); }
   TweenManager& manager() { return *manager_; }
   const std::shared_ptr<TweenManager>& shared() const { return manager_; }
 

@@ -76,6 +76,31 @@ TEST(DataManagerText, FloatForms) {
   }
 }
 
+// A record with the remaining value kinds: a string that may be unset, a nested list, an empty one.
+struct Garage {
+  std::optional<std::string> owner;
+  std::vector<int> slots;
+  std::vector<CarUpgrade> parts;
+  static constexpr auto Fields() {
+    return std::tuple{RecordField("owner", &Garage::owner), RecordField("slots", &Garage::slots),
+                      RecordField("parts", &Garage::parts)};
+  }
+};
+
+TEST(DataManagerText, NullStringsAndNestedLists) {
+  Garage g;
+  g.slots = {4, -2};
+  EXPECT_EQ(DataManager::ToJson(g), "{\n  \"owner\": null,\n  \"slots\": [\n    4,\n    -2\n  ],\n  \"parts\": []\n}");
+  g.owner = "Ana";
+  g.parts.resize(1);
+  const Garage back = DataManager::FromJson<Garage>(DataManager::ToJson(g));
+  EXPECT_EQ(back.owner, "Ana");
+  EXPECT_EQ(back.slots, g.slots);
+  ASSERT_EQ(back.parts.size(), 1u);
+  EXPECT_EQ(back.parts[0], CarUpgrade{});
+  EXPECT_FALSE(DataManager::FromJson<Garage>(R"({"owner": null})").owner.has_value());
+}
+
 TEST(DataManagerText, StringsAreEscapedAndAlwaysReadBack) {
   CarUpgrade u;
   u.color = "a\"b\\c\n\x01 é \xFF";  // the last byte is not UTF-8

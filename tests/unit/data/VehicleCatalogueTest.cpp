@@ -62,6 +62,8 @@ TEST_F(VehicleCatalogueTest, ListsAreFoundAndTheModeChoosesOne) {
   EXPECT_EQ(lists->activeModeIndex, 4);
   EXPECT_EQ(lists->activeModeSettings.modeTemplateDir, "Police");
   EXPECT_EQ(lists->activeList.get(), police);
+  EXPECT_EQ(lists->ActiveCarList()->cars[0].templateName, "Police_A");
+  EXPECT_EQ(lists->GetCarListByType(GameModeType::Car), cars);
   ASSERT_EQ(lists->activeProfiles.size(), 1u);
   EXPECT_EQ(PlayerPrefs::GetInt("lastUsedGameMode"), 4);
 

@@ -218,3 +218,58 @@ TEST_F(NavigationSceneTest, ACopiedAgentTakesTheSettingsAndStartsFresh) {
 }
 
 }  // namespace
+
+namespace {
+
+class NavAvoidanceTest : public EngineTest {};
+
+TEST_F(NavAvoidanceTest, AFollowerYieldsToAgentsAsImportantAsItselfOnly) {
+  Navigation::SetMesh(StraightRoad());
+  struct Case {
+    const char* what;
+    int leaderPriority, followerPriority;
+    bool yields;
+  };
+  const Case cases[] = {
+      {"equal priorities", 99, 99, true},
+      {"leader more important", 10, 99, true},
+      {"leader less important", 99, 10, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* leaderObject = GameObject::Create("Leader");
+    leaderObject->transform().SetPosition({0.0f, 0.0f, 30.0f});
+    NavMeshAgent* leader = leaderObject->AddComponent<NavMeshAgent>();
+    leader->speed = 5.0f;
+    leader->radius = 2.0f;
+    leader->avoidancePriority = c.leaderPriority;
+    GameObject* followerObject = GameObject::Create("Follower");
+    NavMeshAgent* follower = followerObject->AddComponent<NavMeshAgent>();
+    follower->speed = 20.0f;
+    follower->acceleration = 20.0f;
+    follower->radius = 2.0f;
+    follower->avoidancePriority = c.followerPriority;
+    ASSERT_TRUE(leader->SetDestination({0.0f, 0.0f, 590.0f}));
+    ASSERT_TRUE(follower->SetDestination({0.0f, 0.0f, 590.0f}));
+    float closest = 1e9f;
+    bool passed = false;
+    for (int frame = 0; frame < 60 * 8; ++frame) {
+      StepFrames(1);
+      const float gap = leaderObject->transform().position().z - followerObject->transform().position().z;
+      closest = std::min(closest, gap);
+      passed = passed || gap < 0.0f;
+    }
+    if (c.yields) {
+      EXPECT_FALSE(passed);
+      EXPECT_GE(closest, 4.0f - 0.05f) << "never nearer than the two radii";
+      EXPECT_NEAR(glm::length(follower->velocity()), 5.0f, 0.1f) << "follows at the leader's speed";
+    } else {
+      EXPECT_TRUE(passed) << "an agent ignores less important ones";
+    }
+    Destroy(leaderObject);
+    Destroy(followerObject);
+    StepFrames(1);
+  }
+}
+
+}  // namespace

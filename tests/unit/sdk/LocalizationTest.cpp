@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/sdk/Localization.h"
 #include "LogFragments.h"
 #include "platform/core/Log.h"
@@ -55,6 +57,34 @@ TEST_F(LocalizationTest, BadTableIsRejectedAndTheOldOneKept) {
   EXPECT_FALSE(Localization::LoadJson("{\"languages\": []}"));
   EXPECT_EQ(CountFragment(log, "Localization: cannot read"), 3);
   EXPECT_EQ(Localization::Get("READY"), "Ready");
+}
+
+TEST_F(LocalizationTest, SystemLocaleNamesTheLanguage) {
+  const char* saved[3];
+  const char* vars[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  std::string copies[3];
+  for (int i = 0; i < 3; ++i) {
+    saved[i] = std::getenv(vars[i]);
+    if (saved[i]) copies[i] = saved[i];
+    unsetenv(vars[i]);
+  }
+  const struct {
+    const char* lang;
+    const char* language;
+  } cases[] = {{"de_DE.UTF-8", "German"}, {"es_ES", "Spanish"}, {"fr", "French"}, {"C", "English"}, {"", "English"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lang);
+    setenv("LANG", c.lang, 1);
+    EXPECT_EQ(Localization::SystemLanguage(), c.language);
+  }
+  setenv("LANG", "de_DE.UTF-8", 1);
+  Localization::Clear();
+  Localization::EnsureLoaded();
+  EXPECT_EQ(Localization::CurrentLanguage(), "German");
+  for (int i = 0; i < 3; ++i) {
+    if (saved[i]) setenv(vars[i], copies[i].c_str(), 1);
+    else unsetenv(vars[i]);
+  }
 }
 
 TEST_F(LocalizationTest, GameTableHasEveryShownTerm) {

@@ -45,6 +45,9 @@ void Apply(ALuint source, const VoiceParams& p) {
     float minD = std::max(p.minDistance, 0.01f);
     alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
     alSourcefv(source, AL_POSITION, pos);
+    ALfloat vel[3];
+    ToAl(p.velocity, vel);
+    alSourcefv(source, AL_VELOCITY, vel);
     alSourcef(source, AL_REFERENCE_DISTANCE, minD);
     alSourcef(source, AL_MAX_DISTANCE, std::max(p.maxDistance, minD));
     alSourcef(source, AL_ROLLOFF_FACTOR, 1.0f);
@@ -52,6 +55,7 @@ void Apply(ALuint source, const VoiceParams& p) {
     const ALfloat zero[3] = {0, 0, 0};
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSourcefv(source, AL_POSITION, zero);
+    alSourcefv(source, AL_VELOCITY, zero);
     alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
   }
 }
@@ -208,6 +212,9 @@ void OpenAlAudioBackend::SetListener(const ListenerParams& listener) {
   ToAl(listener.up, u);
   const ALfloat orientation[6] = {f[0], f[1], f[2], u[0], u[1], u[2]};
   alListenerfv(AL_POSITION, pos);
+  ALfloat vel[3];
+  ToAl(listener.velocity, vel);
+  alListenerfv(AL_VELOCITY, vel);
   alListenerfv(AL_ORIENTATION, orientation);
   alListenerf(AL_GAIN, std::clamp(std::isfinite(listener.volume) ? listener.volume : 1.0f, 0.0f, 1.0f));
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "platform/content/city/CityGeometry.h"
 #include "platform/content/city/CityStreets.h"
@@ -45,9 +45,7 @@ void AddWaypointLines(const CityConfig& config, CityLayout& city, CityRandom& ra
   for (std::size_t k = 0; k < loops.size(); ++k) {
     const std::vector<glm::vec3> corners = LoopCorners(city, loops[k]);
     CityWaypointLine line;
-    char name[32];
-    std::snprintf(name, sizeof(name), "WaypointLine_%02zu", k);
-    line.name = name;
+    line.name = std::string("WaypointLine_") + (k < 10 ? "0" : "") + std::to_string(k);
     for (std::size_t c = 0; c < corners.size(); ++c) {
       const glm::vec3 a = corners[c];
       const glm::vec3 b = corners[(c + 1) % corners.size()];
