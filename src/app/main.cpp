@@ -1,2 +1,28 @@
 // Wreckway's entry point: parses the command line and hands over to the windowed or headless runner.
-int main() { return 0; }
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessRunner.h"
+#include "app/Options.h"
+#include "app/WindowedRunner.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  Options options;
+  std::string error;
+  if (!ParseOptions(args, options, error)) {
+    if (!error.empty()) std::fprintf(stderr, "wreckway: %s\n", error.c_str());
+    std::fputs(UsageText().c_str(), error.empty() ? stdout : stderr);
+    return error.empty() ? 0 : 2;
+  }
+  bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && std::string(driver) == "offscreen") display = true;
+  if (options.headless || !display) {
+    options.headless = true;
+    return RunHeadless(options);
+  }
+  return RunWindowed(options);
+}

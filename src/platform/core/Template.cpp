@@ -3,36 +3,28 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
-GameObject* Instantiate(const Template& tmpl, glm::vec3 position, glm::quat rotation, Transform* parent) {
-  GameObject* root = nullptr;
-  {
-    WakeBatch batch;
-    root = tmpl.Build();
-    if (!root) {
-      Log::Error("Template " + tmpl.name() + " built nothing");
-      return nullptr;
-    }
-    root->SetName(tmpl.name() + "(Clone)");
-    if (parent) root->transform().SetParent(parent, false);
-    root->transform().SetPositionAndRotation(position, rotation);
+namespace {
+
+GameObject* BuildAwake(const Template& tmpl, Transform* parent, const glm::vec3* position, const glm::quat* rotation) {
+  WakeBatch batch;  // everything the recipe sets is in place before the first Awake
+  GameObject* root = tmpl.Build();
+  if (!root) {
+    Log::Error("Template " + tmpl.name() + " built nothing");
+    return nullptr;
   }
+  root->SetName(tmpl.name() + "(Clone)");
+  if (parent) root->transform().SetParent(parent, false);
+  if (position) root->transform().SetPositionAndRotation(*position, *rotation);
   return root;
 }
 
-GameObject* Instantiate(const Template& tmpl, Transform* parent) {
-  GameObject* root = nullptr;
-  {
-    WakeBatch batch;
-    root = tmpl.Build();
-    if (!root) {
-      Log::Error("Template " + tmpl.name() + " built nothing");
-      return nullptr;
-    }
-    root->SetName(tmpl.name() + "(Clone)");
-    if (parent) root->transform().SetParent(parent, false);
-  }
-  return root;
+}  // namespace
+
+GameObject* Instantiate(const Template& tmpl, glm::vec3 position, glm::quat rotation, Transform* parent) {
+  return BuildAwake(tmpl, parent, &position, &rotation);
 }
+
+GameObject* Instantiate(const Template& tmpl, Transform* parent) { return BuildAwake(tmpl, parent, nullptr, nullptr); }
 
 namespace {
 

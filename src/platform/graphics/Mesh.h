@@ -20,6 +20,9 @@ struct Bounds {
   void Encapsulate(glm::vec3 p);
   bool Contains(glm::vec3 p) const;
   static Bounds FromMinMax(glm::vec3 min, glm::vec3 max);
+  bool Intersects(const Bounds& other) const;
+  /// The box around this box after `m` (a local-to-world matrix): exact for rotations and scales.
+  Bounds Transformed(const glm::mat4& m) const;
 };
 
 class Mesh {
@@ -41,6 +44,9 @@ class Mesh {
   uint64_t version() const { return version_; }
   size_t triangleCount() const { return indices.size() / 3; }
   void Clear();
+
+  /// The backend's copy of this mesh on the GPU (opaque here); refreshed when `version` grows.
+  mutable std::shared_ptr<void> native;
 
  private:
   Bounds bounds_;

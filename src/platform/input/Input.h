@@ -7,7 +7,7 @@
 #include <string_view>
 
 enum class KeyCode {
-  None, LeftArrow, RightArrow, UpArrow, DownArrow, A, D, W, S, Space, LeftShift, C, Escape, F11, F12, Return,
+  None, LeftArrow, RightArrow, UpArrow, DownArrow, A, D, W, S, Space, LeftShift, C, Escape, F11, F12, Return, M,
   Count
 };
 

@@ -162,10 +162,11 @@ bool RoutineScheduler::Ready(const Entry& e, WaitKind phase) {
 }
 
 
-void RoutineScheduler::ResumeFixedUpdate() {
+void RoutineScheduler::ResumeReady(WaitKind phase) {
+  // Collect first: resuming may start, stop or finish routines and move the list.
   std::vector<uint64_t> ids;
   for (auto& e : entries()) {
-    if (!e.stopped && Ready(e, WaitKind::FixedUpdate)) ids.push_back(e.id);
+    if (!e.stopped && Ready(e, phase)) ids.push_back(e.id);
   }
   for (uint64_t id : ids) {
     if (Entry* e = Find(id); e && !e->stopped) Resume(*e);
@@ -173,27 +174,9 @@ void RoutineScheduler::ResumeFixedUpdate() {
   Compact();
 }
 
-void RoutineScheduler::ResumeDue() {
-  std::vector<uint64_t> ids;
-  for (auto& e : entries()) {
-    if (!e.stopped && Ready(e, WaitKind::None)) ids.push_back(e.id);
-  }
-  for (uint64_t id : ids) {
-    if (Entry* e = Find(id); e && !e->stopped) Resume(*e);
-  }
-  Compact();
-}
-
-void RoutineScheduler::ResumeEndOfFrame() {
-  std::vector<uint64_t> ids;
-  for (auto& e : entries()) {
-    if (!e.stopped && Ready(e, WaitKind::EndOfFrame)) ids.push_back(e.id);
-  }
-  for (uint64_t id : ids) {
-    if (Entry* e = Find(id); e && !e->stopped) Resume(*e);
-  }
-  Compact();
-}
+void RoutineScheduler::ResumeFixedUpdate() { ResumeReady(WaitKind::FixedUpdate); }
+void RoutineScheduler::ResumeDue() { ResumeReady(WaitKind::None); }
+void RoutineScheduler::ResumeEndOfFrame() { ResumeReady(WaitKind::EndOfFrame); }
 
 uint64_t RoutineScheduler::AddTimer(Component* owner, std::function<void()> fn, double first, double every) {
   if (!owner || owner->IsDestroyed()) return 0;

@@ -46,6 +46,7 @@ class RoutineScheduler {
     bool cancelled = false;
   };
   static void Resume(Entry& e);
+  static void ResumeReady(WaitKind phase);
   static void MarkStopped(Entry& e);
   static Entry* Find(uint64_t id);
   static void Compact();

@@ -132,7 +132,11 @@ TEST_F(RoutineTest, WaitUntilAndAsyncResultsResumeOnTheMainLoop) {
   l->flag = true;
   StepFrames(1);
   EXPECT_TRUE(l->gotFlag);
-  EXPECT_TRUE(StepUntil([&] { return !l->text.empty(); }, 600));
+  // The worker runs in real time while frames are simulated: give it real time to finish.
+  for (int i = 0; i < 5000 && l->text.empty(); ++i) {
+    StepFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   EXPECT_EQ(l->text, "banner");
   EXPECT_EQ(l->resumedOn, std::this_thread::get_id());
 }

@@ -1,0 +1,7 @@
+// Runs the game with no window and no sound on the simulated clock, one target frame per frame, as fast
+// as the machine allows.
+#pragma once
+
+#include "app/Options.h"
+
+int RunHeadless(const Options& options);

@@ -1,0 +1,32 @@
+// The program's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+  bool headless = false;
+  std::string dataDir;
+  uint64_t seed = 1;
+  std::string logFile;
+  std::string scene;          // name or build index; empty: the first scene
+  double quitAfter = -1.0;    // seconds (simulated when headless); < 0: run until quit
+  std::string play;           // FreeRoam | PoliceRun | Survival | Delivery | PlayerPolice
+  int car = -1;
+  bool autopilot = false;
+  double gameTime = -1.0;
+  bool exitOnEnd = false;
+  std::string report;
+  bool summary = false;       // print a short human summary of the report at exit
+  std::string screenshot;
+  double screenshotAt = -1.0;
+  std::string script;
+  int width = 1280;
+  int height = 720;
+};
+
+/// Parses argv into `out`. False with a message in `error` for unknown flags or bad values.
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+std::string UsageText();

@@ -1,0 +1,109 @@
+#include "app/RunReport.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Log.h"
+#include "platform/core/RunStats.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+
+double PeakRssMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+double WallSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void RunReport::Begin(const Options& options) {
+  options_ = options;
+  frameMs_.clear();
+  frameMs_.reserve(1 << 14);
+  wallStart_ = WallSeconds();
+}
+
+void RunReport::AddFrame(double workSeconds) {
+  frameMs_.push_back(static_cast<float>(workSeconds * 1000.0));
+  wallEnd_ = WallSeconds();
+}
+
+namespace {
+double Percentile(std::vector<float> v, double p) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  size_t i = static_cast<size_t>(std::min<double>(static_cast<double>(v.size() - 1), p * static_cast<double>(v.size() - 1) + 0.5));
+  return v[i];
+}
+double Round3(double v) { return static_cast<double>(static_cast<long long>(v * 1000.0 + (v >= 0 ? 0.5 : -0.5))) / 1000.0; }
+}  // namespace
+
+nlohmann::ordered_json RunReport::Build() const {
+  nlohmann::ordered_json r;
+  double wall = std::max(1e-9, wallEnd_ - wallStart_);
+  r["scene"] = SceneManager::activeSceneName();
+  r["seed"] = options_.seed;
+  r["headless"] = options_.headless;
+  r["simSeconds"] = Round3(Time::unscaledTime());
+  r["gameSeconds"] = Round3(Time::time());
+  r["frames"] = frameMs_.size();
+  r["wallSeconds"] = Round3(wall);
+  r["framesPerWallSecond"] = Round3(static_cast<double>(frameMs_.size()) / wall);
+  float maxMs = frameMs_.empty() ? 0.0f : *std::max_element(frameMs_.begin(), frameMs_.end());
+  r["frameMs"] = {{"median", Round3(Percentile(frameMs_, 0.5))},
+                  {"p99", Round3(Percentile(frameMs_, 0.99))},
+                  {"max", Round3(maxMs)}};
+  r["peakRssMb"] = Round3(PeakRssMb());
+  for (auto& [key, value] : RunStats::Get().items()) r[key] = value;
+  return r;
+}
+
+bool RunReport::Write(const std::string& path) const {
+  std::string tmp = path + ".partial";
+  {
+    std::ofstream out(tmp, std::ios::trunc);
+    out << Build().dump(2) << "\n";
+    out.flush();
+    if (!out) {
+      Log::Error("Could not write the run report to " + path);
+      std::remove(tmp.c_str());
+      return false;
+    }
+  }
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    Log::Error("Could not write the run report to " + path);
+    std::remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string RunReport::Summary() const {
+  auto r = Build();
+  std::ostringstream s;
+  s << "Wreckway ran scene " << r["scene"].get<std::string>() << " (seed " << options_.seed << ") for "
+    << r["simSeconds"].get<double>() << " s: " << r["frames"].get<size_t>() << " frames at "
+    << r["framesPerWallSecond"].get<double>() << " frames per second of wall time\n";
+  s << "  frame work: median " << r["frameMs"]["median"].get<double>() << " ms, p99 "
+    << r["frameMs"]["p99"].get<double>() << " ms; peak memory " << r["peakRssMb"].get<double>() << " MB\n";
+  if (r.contains("player")) {
+    const auto& p = r["player"];
+    s << "  player's car: " << p.value("distanceMeters", 0.0) << " m driven, top speed " << p.value("maxSpeedKmh", 0.0)
+      << " km/h, stuck " << p.value("secondsStuck", 0.0) << " s, " << p.value("rollovers", 0) << " rollovers, "
+      << (p.value("upright", false) ? "upright" : "not upright") << " at the end\n";
+  }
+  if (r.contains("world")) {
+    const auto& w = r["world"];
+    s << "  city: " << w.value("waypointLines", 0) << " waypoint lines, " << w.value("navPolys", 0)
+      << " navigation polygons built in " << w.value("navBuildMs", 0.0) << " ms\n";
+  }
+  return s.str();
+}

@@ -1,0 +1,33 @@
+// Measures a run frame by frame and writes the JSON report at exit (--report), with the sections that
+// scenes and systems put into RunStats.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Options.h"
+
+class RunReport {
+ public:
+  void Begin(const Options& options);
+  /// Wall seconds the engine spent on one frame (simulation and drawing, not waiting).
+  void AddFrame(double workSeconds);
+  nlohmann::ordered_json Build() const;
+  /// Writes the report atomically; false (logged) when the file cannot be written.
+  bool Write(const std::string& path) const;
+  /// A few lines for people: what ran and how fast.
+  std::string Summary() const;
+
+ private:
+  Options options_;
+  std::vector<float> frameMs_;
+  double wallStart_ = 0.0;
+  double wallEnd_ = 0.0;
+};
+
+/// Peak resident memory of this process in megabytes.
+double PeakRssMb();
+double WallSeconds();

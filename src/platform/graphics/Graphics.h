@@ -1,0 +1,49 @@
+// Renderer-wide settings and state: the screen, the backend in use, culling inversion (for mirrors), the
+// scene's sky, ambient light and fog, and the counts of the last frame.
+#pragma once
+
+#include <string>
+
+#include "platform/graphics/RenderBackend.h"
+
+class Screen {
+ public:
+  /// Pixels of the screen or window (headless: the size a window would have).
+  static int width() { return width_; }
+  static int height() { return height_; }
+  static float aspect() { return static_cast<float>(width_) / static_cast<float>(height_ > 0 ? height_ : 1); }
+  /// Set by the runner when the window opens or is resized; sizes below 1 are refused.
+  static void SetSize(int width, int height);
+
+ private:
+  static inline int width_ = 1280;
+  static inline int height_ = 720;
+};
+
+class RenderSettings {
+ public:
+  static Environment& environment() { return environment_; }
+  /// Point lights lit per pixel; 0 leaves only the sun and ambient light (reflections use that).
+  static inline int pixelLightCount = 4;
+
+ private:
+  static inline Environment environment_;
+};
+
+class Graphics {
+ public:
+  /// The backend that draws; null selects the built-in null backend. Not owned.
+  static void SetBackend(RenderBackend* backend) { backend_ = backend; }
+  static RenderBackend& backend();
+  static bool drawsPixels() { return backend().drawsPixels(); }
+  /// Flips which faces count as front for every camera rendered while set (mirror passes).
+  static void SetInvertCulling(bool invert) { invertCulling_ = invert; }
+  static bool invertCulling() { return invertCulling_; }
+  static const RenderStats& lastFrameStats() { return backend().lastFrameStats(); }
+  /// Saves the screen as it was drawn this frame; false (logged) when nothing is drawn (null backend).
+  static bool SaveScreenshot(const std::string& path);
+
+ private:
+  static inline RenderBackend* backend_ = nullptr;
+  static inline bool invertCulling_ = false;
+};

@@ -1,0 +1,193 @@
+#include "platform/graphics/RenderSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Frustum.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Light.h"
+#include "platform/graphics/ParticleSystem.h"
+#include "platform/graphics/Renderer.h"
+
+namespace {
+template <class T>
+void AddUnique(std::vector<T*>& v, T* x) {
+  if (std::find(v.begin(), v.end(), x) == v.end()) v.push_back(x);
+}
+template <class T>
+void Remove(std::vector<T*>& v, T* x) {
+  std::erase(v, x);
+}
+}  // namespace
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::AddCamera(Camera* c) { AddUnique(cameras_, c); }
+void RenderSystem::RemoveCamera(Camera* c) { Remove(cameras_, c); }
+void RenderSystem::AddLight(Light* l) { AddUnique(lights_, l); }
+void RenderSystem::RemoveLight(Light* l) { Remove(lights_, l); }
+void RenderSystem::AddRenderer(Renderer* r) { AddUnique(renderers_, r); }
+void RenderSystem::RemoveRenderer(Renderer* r) { Remove(renderers_, r); }
+void RenderSystem::AddParticles(ParticleSystem* p) { AddUnique(particles_, p); }
+void RenderSystem::RemoveParticles(ParticleSystem* p) { Remove(particles_, p); }
+void RenderSystem::AddHook(RenderHook* h) { AddUnique(hooks_, h); }
+void RenderSystem::RemoveHook(RenderHook* h) { Remove(hooks_, h); }
+
+void RenderSystem::PostLateUpdate() {
+  const float dt = Time::deltaTime();
+  std::vector<ParticleSystem*> systems = particles_;
+  for (ParticleSystem* p : systems) {
+    if (!p->IsDestroyed()) p->Simulate(dt);
+  }
+}
+
+void RenderSystem::Render() {
+  RenderBackend& backend = Graphics::backend();
+  backend.BeginFrame(Screen::width(), Screen::height());
+  inFrame_ = true;
+  std::vector<RenderHook*> hooks = hooks_;
+  for (RenderHook* h : hooks) h->BeginRender();
+  std::vector<Camera*> order;
+  for (Camera* c : cameras_) {
+    if (c->isActiveAndEnabled()) order.push_back(c);
+  }
+  std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) {
+    bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
+    if (ta != tb) return ta;
+    return a->depth < b->depth;
+  });
+  std::vector<Ref<Camera>> refs(order.begin(), order.end());
+  for (auto& ref : refs) {
+    if (ref && ref->isActiveAndEnabled()) RenderCamera(*ref);
+  }
+  for (RenderHook* h : hooks) h->DrawOverlay(backend);
+  backend.EndFrame();
+  inFrame_ = false;
+  lastRenderedFrame_ = Time::frameCount();
+}
+
+void RenderSystem::RenderCamera(Camera& cam) {
+  if (depth_ > 8) {
+    Log::Warning("Camera render nested too deep, skipped: " + cam.name());
+    return;
+  }
+  ++depth_;
+  Camera* previous = current_;
+  current_ = &cam;
+  RenderBackend& backend = Graphics::backend();
+  const bool standalone = !inFrame_ && depth_ == 1;
+  if (standalone) backend.BeginFrame(Screen::width(), Screen::height());
+
+  RenderPass pass;
+  pass.view = cam.worldToCameraMatrix();
+  pass.projection = cam.projectionMatrix();
+  pass.cameraPosition = cam.transform().position();
+  pass.clearFlags = cam.clearFlags;
+  pass.background = cam.backgroundColor;
+  pass.target = cam.targetTexture.get();
+  pass.viewport = cam.rect;
+  pass.invertCulling = Graphics::invertCulling();
+  pass.pixelLights = RenderSettings::pixelLightCount > 0;
+  pass.environment = &RenderSettings::environment();
+  const glm::mat4 viewProj = pass.projection * pass.view;
+  const Frustum frustum = Frustum::FromMatrix(viewProj);
+  const uint64_t frame = Time::frameCount();
+  const glm::vec3 viewDir = -glm::vec3(glm::inverse(pass.view)[2]);
+
+  for (Light* l : lights_) {
+    if (!l->isActiveAndEnabled()) continue;
+    LightData d;
+    d.directional = l->type == LightType::Directional;
+    d.direction = l->transform().forward();
+    d.position = l->transform().position();
+    d.color = l->color;
+    d.intensity = l->intensity;
+    d.range = l->range;
+    if (d.directional) pass.lights.insert(pass.lights.begin(), d); else pass.lights.push_back(d);
+  }
+
+  // Cull, flag, call back. Callbacks may create, destroy or render other cameras (mirrors).
+  std::vector<Ref<Renderer>> seen;
+  for (Renderer* r : renderers_) {
+    if (!r->isActiveAndEnabled()) continue;
+    if ((cam.cullingMask & (1u << (r->gameObject()->layer() & 31))) == 0) continue;
+    if (!frustum.Intersects(r->bounds())) continue;
+    r->visibleFrame_ = frame;
+    seen.emplace_back(r);
+  }
+  for (auto& ref : seen) {
+    if (!ref) continue;
+    GameObject* go = ref->gameObject();
+    std::vector<Ref<Component>> comps;
+    for (const auto& c : go->components()) comps.emplace_back(c.get());
+    for (auto& c : comps) {
+      if (c && c->isActiveAndEnabled()) c->OnWillRenderObject();
+    }
+  }
+  current_ = &cam;
+  for (auto& ref : seen) {
+    if (!ref || !ref->isActiveAndEnabled()) continue;
+    const Mesh* mesh = ref->drawMesh();
+    if (!mesh || mesh->indices.empty()) continue;
+    const glm::mat4& model = ref->transform().localToWorldMatrix();
+    float depth = glm::dot(glm::vec3(model[3]) - pass.cameraPosition, viewDir);
+    for (const auto& m : ref->drawnMaterials()) {
+      if (!m) continue;
+      DrawItem item{mesh, m.get(), model, 0, depth};
+      if (m->blendMode == BlendMode::Opaque) pass.opaque.push_back(item); else pass.blended.push_back(item);
+    }
+  }
+  std::sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.material->id() != b.material->id()) return a.material->id() < b.material->id();
+    return a.mesh < b.mesh;
+  });
+  std::sort(pass.blended.begin(), pass.blended.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+
+  for (ParticleSystem* p : particles_) {
+    if (!p->isActiveAndEnabled() || p->particleCount() == 0 || !p->material) continue;
+    if ((cam.cullingMask & (1u << (p->gameObject()->layer() & 31))) == 0) continue;
+    if (!frustum.Intersects(p->bounds())) continue;
+    BuildParticles(*p, cam, pass.view, pass.dynamic);
+  }
+  std::sort(pass.dynamic.begin(), pass.dynamic.end(), [](const DynamicDraw& a, const DynamicDraw& b) { return a.depth > b.depth; });
+
+  std::vector<RenderHook*> hooks = hooks_;
+  for (RenderHook* h : hooks) h->CollectWorldUi(cam, viewProj, pass.worldUi);
+
+  backend.DrawPass(pass);
+  if (pass.target) pass.target->MarkRendered();
+  if (standalone) backend.EndFrame();
+  current_ = previous;
+  --depth_;
+}
+
+void RenderSystem::BuildParticles(ParticleSystem& ps, const Camera&, const glm::mat4& view, std::vector<DynamicDraw>& out) {
+  DynamicDraw d;
+  d.material = ps.material.get();
+  glm::mat4 camToWorld = glm::inverse(view);
+  glm::vec3 right = glm::vec3(camToWorld[0]), up = glm::vec3(camToWorld[1]);
+  glm::vec3 camPos = glm::vec3(camToWorld[3]), fwd = -glm::vec3(camToWorld[2]);
+  const bool local = ps.simulationSpace == ParticleSystem::Space::Local;
+  const glm::mat4& toWorld = ps.transform().localToWorldMatrix();
+  d.vertices.reserve(ps.particles().size() * 4);
+  float depthSum = 0.0f;
+  for (const auto& p : ps.particles()) {
+    glm::vec3 c = local ? glm::vec3(toWorld * glm::vec4(p.position, 1.0f)) : p.position;
+    float t = p.lifetime > 0 ? p.age / p.lifetime : 1.0f;
+    float size = p.size * (ps.sizeOverLifetimeStart + (ps.sizeOverLifetimeEnd - ps.sizeOverLifetimeStart) * t) * 0.5f;
+    Color tint = Color::Lerp(ps.colorOverLifetimeStart, ps.colorOverLifetimeEnd, t);
+    glm::vec4 col = (p.color * tint).vec4();
+    float cs = std::cos(p.rotation), sn = std::sin(p.rotation);
+    glm::vec3 r = (right * cs + up * sn) * size, u = (up * cs - right * sn) * size;
+    d.vertices.push_back({c - r + u, {0, 1}, col});
+    d.vertices.push_back({c + r + u, {1, 1}, col});
+    d.vertices.push_back({c + r - u, {1, 0}, col});
+    d.vertices.push_back({c - r - u, {0, 0}, col});
+    depthSum += glm::dot(c - camPos, fwd);
+  }
+  d.depth = ps.particles().empty() ? 0.0f : depthSum / static_cast<float>(ps.particles().size());
+  out.push_back(std::move(d));
+}

@@ -1,0 +1,27 @@
+// A picture for widgets and blips: a texture and the rectangle of it that the sprite shows.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/vec4.hpp>
+
+#include "platform/graphics/Texture.h"
+
+struct Sprite {
+  std::string name;
+  std::shared_ptr<Texture2D> texture;
+  /// Texture coordinates of the picture: (u0, v0, u1, v1).
+  glm::vec4 uv{0, 0, 1, 1};
+  /// Nine-slice border in pixels of the texture (left, bottom, right, top); zero stretches the whole.
+  glm::vec4 border{0.0f};
+
+  static std::shared_ptr<Sprite> Create(std::string name, std::shared_ptr<Texture2D> texture,
+                                        glm::vec4 border = glm::vec4(0.0f)) {
+    auto s = std::make_shared<Sprite>();
+    s->name = std::move(name);
+    s->texture = std::move(texture);
+    s->border = border;
+    return s;
+  }
+};

@@ -1,0 +1,655 @@
+#include "platform/graphics/gl/GlBackend.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/Mesh.h"
+#include "platform/graphics/Texture.h"
+#include "platform/graphics/gl/GlShaders.h"
+
+namespace {
+
+// GPU objects are freed through the owning CPU object's `native` slot. Deleting needs the context: once the
+// backend is gone, the deleters leave the objects to die with the context.
+bool& ContextAlive() {
+  static bool alive = false;
+  return alive;
+}
+
+struct GlMesh {
+  GLuint vao = 0;
+  GLuint buffers[5] = {0, 0, 0, 0, 0};  // position, normal, uv, colour, index
+  GLsizei indexCount = 0;
+  uint64_t version = 0;
+  ~GlMesh() {
+    if (!ContextAlive()) return;
+    glDeleteBuffers(5, buffers);
+    glDeleteVertexArrays(1, &vao);
+  }
+};
+
+struct GlTexture {
+  GLuint texture = 0;
+  GLuint framebuffer = 0;
+  GLuint depth = 0;
+  uint64_t version = 0;
+  ~GlTexture() {
+    if (!ContextAlive()) return;
+    if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+    glDeleteTextures(1, &texture);
+  }
+};
+
+struct Program {
+  GLuint id = 0;
+  GLint Loc(const char* name) const { return glGetUniformLocation(id, name); }
+};
+
+GLuint Compile(GLenum type, const std::string& source) {
+  GLuint s = glCreateShader(type);
+  const char* src = source.c_str();
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    Log::Error(std::string("Shader compile failed: ") + log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+class GlBackend final : public RenderBackend {
+ public:
+  explicit GlBackend(bool gles) : gles_(gles) {}
+  ~GlBackend() override;
+  bool Init();
+  const char* name() const override { return "OpenGL"; }
+  bool drawsPixels() const override { return true; }
+  void BeginFrame(int width, int height) override;
+  void DrawPass(const RenderPass& pass) override;
+  void DrawScreenUi(const UiDrawList& list) override;
+  void EndFrame() override;
+  bool ReadPixels(const RenderTexture* target, int& width, int& height, std::vector<uint8_t>& rgba) override;
+
+ private:
+  bool Build(Program& p, const char* vs, const char* fs, bool withSky);
+  GlMesh* Upload(const Mesh& mesh);
+  GLuint TextureOf(const Texture* t);
+  GlTexture* TargetOf(RenderTexture* rt);
+  void UseProgram(const Program& p);
+  void BindTexture(int unit, GLuint tex);
+  void SetBlend(BlendMode mode);
+  void SetFrameUniforms(const Program& p, const RenderPass& pass, const glm::mat4& viewProj);
+  void SetMaterialUniforms(const Program& p, const Material& m, const RenderPass& pass);
+  void DrawItems(const std::vector<DrawItem>& items, size_t instanceBase, const RenderPass& pass, const glm::mat4& vp);
+  void DrawSky(const RenderPass& pass, const glm::mat4& viewProj);
+  void DrawDynamic(const RenderPass& pass, const glm::mat4& viewProj);
+  void DrawUiList(const UiDrawList& list, const glm::mat4& matrix, bool depthTest);
+
+  bool gles_;
+  Program lit_, sky_, particle_, ui_;
+  GLuint instanceBuffer_ = 0, dynamicVao_ = 0, dynamicBuffer_ = 0, dynamicIndex_ = 0, uiVao_ = 0, uiBuffer_ = 0,
+         uiIndex_ = 0, emptyVao_ = 0, whiteTexture_ = 0;
+  int screenWidth_ = 1, screenHeight_ = 1;
+  glm::ivec4 viewport_{0};
+  GLuint currentProgram_ = 0;
+  GLuint boundTextures_[4] = {0, 0, 0, 0};
+  int blend_ = -1;
+  std::vector<glm::mat4> instances_;
+  std::vector<uint32_t> quadIndices_;
+};
+
+GlBackend::~GlBackend() {
+  GLuint programs[] = {lit_.id, sky_.id, particle_.id, ui_.id};
+  for (GLuint p : programs) glDeleteProgram(p);
+  GLuint buffers[] = {instanceBuffer_, dynamicBuffer_, dynamicIndex_, uiBuffer_, uiIndex_};
+  glDeleteBuffers(5, buffers);
+  GLuint vaos[] = {dynamicVao_, uiVao_, emptyVao_};
+  glDeleteVertexArrays(3, vaos);
+  glDeleteTextures(1, &whiteTexture_);
+  ContextAlive() = false;
+}
+
+bool GlBackend::Build(Program& p, const char* vs, const char* fs, bool withSky) {
+  std::string header = gles_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+  std::string fsSource = header + (withSky ? gl_shaders::kSkyFunction : "") + fs;
+  GLuint v = Compile(GL_VERTEX_SHADER, header + vs);
+  GLuint f = Compile(GL_FRAGMENT_SHADER, fsSource);
+  if (!v || !f) return false;
+  p.id = glCreateProgram();
+  glAttachShader(p.id, v);
+  glAttachShader(p.id, f);
+  glLinkProgram(p.id);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+    Log::Error(std::string("Shader link failed: ") + log);
+    return false;
+  }
+  return true;
+}
+
+bool GlBackend::Init() {
+  if (!Build(lit_, gl_shaders::kLitVertex, gl_shaders::kLitFragment, true) ||
+      !Build(sky_, gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, true) ||
+      !Build(particle_, gl_shaders::kParticleVertex, gl_shaders::kParticleFragment, false) ||
+      !Build(ui_, gl_shaders::kUiVertex, gl_shaders::kUiFragment, false)) {
+    return false;
+  }
+  ContextAlive() = true;
+  glGenBuffers(1, &instanceBuffer_);
+  glGenVertexArrays(1, &emptyVao_);
+
+  glGenVertexArrays(1, &dynamicVao_);
+  glGenBuffers(1, &dynamicBuffer_);
+  glGenBuffers(1, &dynamicIndex_);
+  glBindVertexArray(dynamicVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynamicIndex_);
+  const GLsizei ds = sizeof(DynamicVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, ds, reinterpret_cast<void*>(offsetof(DynamicVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ds, reinterpret_cast<void*>(offsetof(DynamicVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ds, reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
+
+  glGenVertexArrays(1, &uiVao_);
+  glGenBuffers(1, &uiBuffer_);
+  glGenBuffers(1, &uiIndex_);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndex_);
+  const GLsizei us = sizeof(UiVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(offsetof(UiVertex, mask)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(offsetof(UiVertex, kind)));
+  glBindVertexArray(0);
+
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &whiteTexture_);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  // Samplers: 0 main texture, 1 reflection.
+  glUseProgram(lit_.id);
+  glUniform1i(lit_.Loc("uMainTex"), 0);
+  glUniform1i(lit_.Loc("uReflection"), 1);
+  glUseProgram(particle_.id);
+  glUniform1i(particle_.Loc("uMainTex"), 0);
+  glUseProgram(ui_.id);
+  glUniform1i(ui_.Loc("uTex"), 0);
+  glUniform1i(ui_.Loc("uFont"), 2);
+  glUseProgram(0);
+  return true;
+}
+
+GlMesh* GlBackend::Upload(const Mesh& mesh) {
+  auto* gm = static_cast<GlMesh*>(mesh.native.get());
+  if (!gm) {
+    auto owned = std::make_shared<GlMesh>();
+    gm = owned.get();
+    glGenVertexArrays(1, &gm->vao);
+    glGenBuffers(5, gm->buffers);
+    mesh.native = owned;
+  }
+  if (gm->version == mesh.version()) return gm;
+  gm->version = mesh.version();
+  const size_t n = mesh.vertices.size();
+  glBindVertexArray(gm->vao);
+  auto attribute = [&](int index, GLint size, const void* data, size_t bytes, bool present) {
+    if (!present) {
+      glDisableVertexAttribArray(index);
+      return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, gm->buffers[index]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, 0, nullptr);
+  };
+  attribute(0, 3, mesh.vertices.data(), n * sizeof(glm::vec3), n > 0);
+  attribute(1, 3, mesh.normals.data(), n * sizeof(glm::vec3), mesh.normals.size() == n && n > 0);
+  attribute(2, 2, mesh.uv.data(), n * sizeof(glm::vec2), mesh.uv.size() == n && n > 0);
+  attribute(3, 4, mesh.colors.data(), n * sizeof(glm::vec4), mesh.colors.size() == n && n > 0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm->buffers[4]);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
+  gm->indexCount = static_cast<GLsizei>(mesh.indices.size());
+  // Instance matrices (attributes 4..7) come from the instance buffer; their offsets are set per batch.
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  for (int i = 0; i < 4; ++i) {
+    glEnableVertexAttribArray(4 + i);
+    glVertexAttribDivisor(4 + i, 1);
+  }
+  glBindVertexArray(0);
+  return gm;
+}
+
+GLuint GlBackend::TextureOf(const Texture* t) {
+  if (!t) return whiteTexture_;
+  if (auto* rt = dynamic_cast<const RenderTexture*>(t)) {
+    GlTexture* g = TargetOf(const_cast<RenderTexture*>(rt));
+    return g ? g->texture : whiteTexture_;
+  }
+  auto* tex = static_cast<const Texture2D*>(t);
+  auto* g = static_cast<GlTexture*>(t->native.get());
+  if (!g) {
+    auto owned = std::make_shared<GlTexture>();
+    g = owned.get();
+    glGenTextures(1, &g->texture);
+    const_cast<Texture*>(t)->native = owned;
+  }
+  if (g->version != t->version()) {
+    g->version = t->version();
+    BindTexture(0, g->texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->pixels().data());
+    bool mips = tex->mipmaps || t->filterMode == FilterMode::Trilinear;
+    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    GLint mag = t->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    GLint min = mips ? GL_LINEAR_MIPMAP_LINEAR : mag;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    GLint wrap = t->wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  }
+  return g->texture;
+}
+
+GlTexture* GlBackend::TargetOf(RenderTexture* rt) {
+  auto* g = static_cast<GlTexture*>(rt->native.get());
+  if (g) return g;
+  auto owned = std::make_shared<GlTexture>();
+  g = owned.get();
+  glGenTextures(1, &g->texture);
+  BindTexture(0, g->texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt->width(), rt->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenFramebuffers(1, &g->framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, g->framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g->texture, 0);
+  if (rt->depthBits() > 0) {
+    glGenRenderbuffers(1, &g->depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, g->depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, rt->depthBits() > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16,
+                          rt->width(), rt->height());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g->depth);
+  }
+  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Error("Render texture incomplete: " + rt->name());
+    return nullptr;
+  }
+  rt->native = owned;
+  return g;
+}
+
+void GlBackend::UseProgram(const Program& p) {
+  if (currentProgram_ == p.id) return;
+  glUseProgram(p.id);
+  currentProgram_ = p.id;
+  ++stats_.stateChanges;
+}
+
+void GlBackend::BindTexture(int unit, GLuint tex) {
+  if (boundTextures_[unit] == tex) return;
+  glActiveTexture(GL_TEXTURE0 + unit);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  boundTextures_[unit] = tex;
+  ++stats_.stateChanges;
+  if (unit != 0) glActiveTexture(GL_TEXTURE0);
+}
+
+void GlBackend::SetBlend(BlendMode mode) {
+  int m = static_cast<int>(mode);
+  if (blend_ == m) return;
+  blend_ = m;
+  ++stats_.stateChanges;
+  if (mode == BlendMode::Opaque) {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    return;
+  }
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  if (mode == BlendMode::Additive) {
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  } else {
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
+}
+
+void GlBackend::BeginFrame(int width, int height) {
+  screenWidth_ = std::max(1, width);
+  screenHeight_ = std::max(1, height);
+  stats_ = {};
+  currentProgram_ = 0;
+  std::fill(std::begin(boundTextures_), std::end(boundTextures_), 0u);
+  blend_ = -1;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, screenWidth_, screenHeight_);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlBackend::SetFrameUniforms(const Program& p, const RenderPass& pass, const glm::mat4& viewProj) {
+  static const Environment defaults;
+  const Environment& env = pass.environment ? *pass.environment : defaults;
+  glUniformMatrix4fv(p.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform3fv(p.Loc("uCameraPos"), 1, glm::value_ptr(pass.cameraPosition));
+  auto rgb = [](const Color& c) { return glm::vec3(c.r, c.g, c.b); };
+  glm::vec3 sunDir(0.3f, 0.8f, 0.5f), sunColor(0.0f);
+  std::vector<const LightData*> points;
+  bool haveSun = false;
+  for (const auto& l : pass.lights) {
+    if (l.directional && !haveSun) {
+      haveSun = true;
+      sunDir = -glm::normalize(l.direction);
+      sunColor = rgb(l.color) * l.intensity;
+    } else if (!l.directional && pass.pixelLights && points.size() < 4) {
+      points.push_back(&l);
+    }
+  }
+  glUniform3fv(p.Loc("uSunDir"), 1, glm::value_ptr(glm::normalize(sunDir)));
+  glUniform3fv(p.Loc("uSunColor"), 1, glm::value_ptr(sunColor));
+  glUniform3fv(p.Loc("uSkyZenith"), 1, glm::value_ptr(rgb(env.skyZenith)));
+  glUniform3fv(p.Loc("uSkyHorizon"), 1, glm::value_ptr(rgb(env.skyHorizon)));
+  glUniform3fv(p.Loc("uSkyGround"), 1, glm::value_ptr(rgb(env.skyGround)));
+  glUniform3fv(p.Loc("uAmbSky"), 1, glm::value_ptr(rgb(env.ambientSky)));
+  glUniform3fv(p.Loc("uAmbGround"), 1, glm::value_ptr(rgb(env.ambientGround)));
+  glUniform4f(p.Loc("uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b, env.fog ? 1.0f : 0.0f);
+  glUniform2f(p.Loc("uFogRange"), env.fogStart, env.fogEnd);
+  glm::vec4 pos[4]{}, col[4]{};
+  for (size_t i = 0; i < points.size(); ++i) {
+    pos[i] = glm::vec4(points[i]->position, std::max(points[i]->range, 0.01f));
+    col[i] = glm::vec4(rgb(points[i]->color) * points[i]->intensity, 1.0f);
+  }
+  glUniform1i(p.Loc("uPointCount"), static_cast<GLint>(points.size()));
+  glUniform4fv(p.Loc("uPointPos"), 4, glm::value_ptr(pos[0]));
+  glUniform4fv(p.Loc("uPointColor"), 4, glm::value_ptr(col[0]));
+  glUniform4f(p.Loc("uViewport"), static_cast<float>(viewport_.x), static_cast<float>(viewport_.y),
+              static_cast<float>(viewport_.z), static_cast<float>(viewport_.w));
+}
+
+void GlBackend::SetMaterialUniforms(const Program& p, const Material& m, const RenderPass&) {
+  Color c = m.color();
+  glUniform4f(p.Loc("uColor"), c.r, c.g, c.b, c.a);
+  Color e = m.GetColor("_EmissionColor");
+  glUniform4f(p.Loc("uEmission"), e.r, e.g, e.b, m.IsKeywordEnabled("_EMISSION") ? 1.0f : 0.0f);
+  int mode = 0;
+  switch (m.shader().kind()) {
+    case ShaderKind::CarPaint: mode = 1; break;
+    case ShaderKind::Unlit: mode = 2; break;
+    case ShaderKind::Mirror: mode = 3; break;
+    default: mode = 0;
+  }
+  glUniform1i(p.Loc("uMode"), mode);
+  glUniform1f(p.Loc("uGloss"), m.GetFloat("_Glossiness", m.shader().kind() == ShaderKind::CarPaint ? 0.8f : 0.15f));
+  BindTexture(0, TextureOf(m.mainTexture().get()));
+  if (mode == 3) BindTexture(1, TextureOf(m.GetTexture("_ReflectionTex").get()));
+}
+
+void GlBackend::DrawItems(const std::vector<DrawItem>& items, size_t instanceBase, const RenderPass& pass,
+                          const glm::mat4&) {
+  const Material* lastMaterial = nullptr;
+  uint64_t lastVersion = 0;
+  size_t i = 0;
+  while (i < items.size()) {
+    const DrawItem& first = items[i];
+    size_t j = i + 1;
+    while (j < items.size() && items[j].mesh == first.mesh && items[j].material == first.material &&
+           first.material->blendMode == BlendMode::Opaque) {
+      ++j;
+    }
+    GlMesh* gm = first.mesh ? Upload(*first.mesh) : nullptr;
+    if (gm && gm->indexCount > 0 && first.material) {
+      if (first.material != lastMaterial || first.material->version() != lastVersion) {
+        SetBlend(first.material->blendMode);
+        if (first.material->doubleSided) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
+        SetMaterialUniforms(lit_, *first.material, pass);
+        lastMaterial = first.material;
+        lastVersion = first.material->version();
+      }
+      glBindVertexArray(gm->vao);
+      if (first.mesh->colors.size() != first.mesh->vertices.size()) glVertexAttrib4f(3, 1, 1, 1, 1);
+      if (first.mesh->normals.size() != first.mesh->vertices.size()) glVertexAttrib3f(1, 0, 1, 0);
+      if (first.mesh->uv.size() != first.mesh->vertices.size()) glVertexAttrib2f(2, 0, 0);
+      glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+      const size_t offset = (instanceBase + i) * sizeof(glm::mat4);
+      for (int k = 0; k < 4; ++k) {
+        glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                              reinterpret_cast<void*>(offset + k * sizeof(glm::vec4)));
+      }
+      const auto count = static_cast<GLsizei>(j - i);
+      glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr, count);
+      ++stats_.drawCalls;
+      stats_.instances += count;
+      stats_.triangles += gm->indexCount / 3 * count;
+    }
+    i = j;
+  }
+  glEnable(GL_CULL_FACE);
+}
+
+void GlBackend::DrawSky(const RenderPass& pass, const glm::mat4& viewProj) {
+  UseProgram(sky_);
+  SetBlend(BlendMode::Opaque);
+  SetFrameUniforms(sky_, pass, viewProj);
+  glm::mat4 inv = glm::inverse(viewProj);
+  glUniformMatrix4fv(sky_.Loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glDepthFunc(GL_LESS);
+}
+
+void GlBackend::DrawDynamic(const RenderPass& pass, const glm::mat4& viewProj) {
+  if (pass.dynamic.empty()) return;
+  UseProgram(particle_);
+  SetFrameUniforms(particle_, pass, viewProj);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(dynamicVao_);
+  for (const auto& d : pass.dynamic) {
+    if (d.vertices.empty() || !d.material) continue;
+    size_t quads = d.vertices.size() / 4;
+    if (quadIndices_.size() < quads * 6) {
+      size_t have = quadIndices_.size() / 6;
+      for (size_t q = have; q < quads; ++q) {
+        auto b = static_cast<uint32_t>(q * 4);
+        quadIndices_.insert(quadIndices_.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+      }
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynamicIndex_);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices_.size() * sizeof(uint32_t)),
+                   quadIndices_.data(), GL_STATIC_DRAW);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(DynamicVertex)),
+                 d.vertices.data(), GL_STREAM_DRAW);
+    SetBlend(d.material->blendMode == BlendMode::Opaque ? BlendMode::AlphaBlend : d.material->blendMode);
+    Color c = d.material->color();
+    glUniform4f(particle_.Loc("uColor"), c.r, c.g, c.b, c.a);
+    auto tex = d.material->mainTexture();
+    glUniform1i(particle_.Loc("uHasTexture"), tex ? 1 : 0);
+    BindTexture(0, TextureOf(tex.get()));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(quads * 2);
+  }
+  glEnable(GL_CULL_FACE);
+  SetBlend(BlendMode::Opaque);
+}
+
+void GlBackend::DrawUiList(const UiDrawList& list, const glm::mat4& matrix, bool depthTest) {
+  if (list.empty()) return;
+  UseProgram(ui_);
+  glUniformMatrix4fv(ui_.Loc("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
+               GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndex_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
+               list.indices.data(), GL_STREAM_DRAW);
+  SetBlend(BlendMode::AlphaBlend);
+  glDisable(GL_CULL_FACE);
+  if (depthTest) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
+  for (const auto& cmd : list.commands) {
+    if (cmd.indexCount == 0) continue;
+    BindTexture(0, TextureOf(cmd.texture));
+    BindTexture(2, TextureOf(cmd.font));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(cmd.firstIndex * sizeof(uint32_t)));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(cmd.indexCount / 3);
+  }
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  SetBlend(BlendMode::Opaque);
+}
+
+void GlBackend::DrawPass(const RenderPass& pass) {
+  ++stats_.passes;
+  int w = screenWidth_, h = screenHeight_;
+  if (pass.target) {
+    GlTexture* g = TargetOf(pass.target);
+    if (!g) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, g->framebuffer);
+    w = pass.target->width();
+    h = pass.target->height();
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  viewport_ = glm::ivec4(static_cast<int>(pass.viewport.x * w), static_cast<int>(pass.viewport.y * h),
+                         std::max(1, static_cast<int>(pass.viewport.z * w)), std::max(1, static_cast<int>(pass.viewport.w * h)));
+  glViewport(viewport_.x, viewport_.y, viewport_.z, viewport_.w);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(viewport_.x, viewport_.y, viewport_.z, viewport_.w);
+  glDepthMask(GL_TRUE);
+  blend_ = -1;
+  SetBlend(BlendMode::Opaque);
+  GLbitfield clear = 0;
+  if (pass.clearFlags == CameraClearFlags::SolidColor || pass.clearFlags == CameraClearFlags::Skybox) {
+    const Color& b = pass.background;
+    glClearColor(b.r, b.g, b.b, pass.target ? b.a : 1.0f);
+    clear |= GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+  } else if (pass.clearFlags == CameraClearFlags::Depth) {
+    clear |= GL_DEPTH_BUFFER_BIT;
+  }
+  if (clear) glClear(clear);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // Meshes wind clockwise seen from the front, which stays clockwise on screen.
+  glFrontFace(pass.invertCulling ? GL_CCW : GL_CW);
+
+  glm::mat4 viewProj = pass.projection * pass.view;
+  instances_.clear();
+  instances_.reserve(pass.opaque.size() + pass.blended.size());
+  for (const auto& it : pass.opaque) instances_.push_back(it.model);
+  for (const auto& it : pass.blended) instances_.push_back(it.model);
+  if (!instances_.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(glm::mat4)), instances_.data(),
+                 GL_STREAM_DRAW);
+  }
+  UseProgram(lit_);
+  SetFrameUniforms(lit_, pass, viewProj);
+  DrawItems(pass.opaque, 0, pass, viewProj);
+  if (pass.clearFlags == CameraClearFlags::Skybox) DrawSky(pass, viewProj);
+  if (!pass.blended.empty()) {
+    UseProgram(lit_);
+    SetFrameUniforms(lit_, pass, viewProj);
+    DrawItems(pass.blended, pass.opaque.size(), pass, viewProj);
+  }
+  DrawDynamic(pass, viewProj);
+  for (const WorldUiDraw& ui : pass.worldUi) {
+    if (ui.list) DrawUiList(*ui.list, ui.matrix, true);
+  }
+  SetBlend(BlendMode::Opaque);
+  glFrontFace(GL_CW);
+  glBindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlBackend::DrawScreenUi(const UiDrawList& list) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, screenWidth_, screenHeight_);
+  DrawUiList(list, list.matrix, false);
+  glBindVertexArray(0);
+}
+
+void GlBackend::EndFrame() {
+  lastStats_ = stats_;
+  glBindVertexArray(0);
+}
+
+bool GlBackend::ReadPixels(const RenderTexture* target, int& width, int& height, std::vector<uint8_t>& rgba) {
+  if (target) {
+    auto* g = static_cast<GlTexture*>(target->native.get());
+    if (!g || !g->framebuffer) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, g->framebuffer);
+    width = target->width();
+    height = target->height();
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    width = screenWidth_;
+    height = screenHeight_;
+  }
+  std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  rgba.resize(raw.size());
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) std::memcpy(&rgba[y * row], &raw[(height - 1 - y) * row], row);
+  if (!target) {
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the screen is opaque
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> CreateGlBackend(bool gles) {
+  auto backend = std::make_unique<GlBackend>(gles);
+  if (!backend->Init()) return nullptr;
+  return backend;
+}

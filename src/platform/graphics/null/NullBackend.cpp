@@ -1,0 +1,32 @@
+#include "platform/graphics/null/NullBackend.h"
+
+namespace {
+
+class NullBackend final : public RenderBackend {
+ public:
+  const char* name() const override { return "null"; }
+  bool drawsPixels() const override { return false; }
+  void BeginFrame(int, int) override { stats_ = {}; }
+  void DrawPass(const RenderPass& pass) override {
+    // Counted as the GL backend would batch them, so benchmarks and tests can compare.
+    ++stats_.passes;
+    for (size_t i = 0; i < pass.opaque.size(); ++i) {
+      if (i == 0 || pass.opaque[i].mesh != pass.opaque[i - 1].mesh || pass.opaque[i].material != pass.opaque[i - 1].material)
+        ++stats_.drawCalls;
+    }
+    stats_.drawCalls += static_cast<int>(pass.blended.size() + pass.dynamic.size());
+    stats_.instances += static_cast<int>(pass.opaque.size() + pass.blended.size());
+    for (const auto& ui : pass.worldUi) stats_.drawCalls += ui.list ? static_cast<int>(ui.list->commands.size()) : 0;
+  }
+  void DrawScreenUi(const UiDrawList& list) override { stats_.drawCalls += static_cast<int>(list.commands.size()); }
+  void EndFrame() override { lastStats_ = stats_; }
+  bool ReadPixels(const RenderTexture*, int& width, int& height, std::vector<uint8_t>& rgba) override {
+    width = height = 0;
+    rgba.clear();
+    return false;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> CreateNullBackend() { return std::make_unique<NullBackend>(); }

@@ -1,0 +1,32 @@
+#include "platform/input/Pointers.h"
+
+#include <cmath>
+
+namespace {
+struct State {
+  std::vector<PointerEvent> queue;
+  glm::vec2 mouse{0.0f};
+};
+State& S() {
+  static State s;
+  return s;
+}
+}  // namespace
+
+void Pointers::Feed(const PointerEvent& e) {
+  if (!std::isfinite(e.position.x) || !std::isfinite(e.position.y)) return;
+  if (e.id == PointerEvent::kMouse) S().mouse = e.position;
+  // A long stall must not grow the queue without bound: drop the oldest moves first.
+  if (S().queue.size() > 4096) S().queue.erase(S().queue.begin());
+  S().queue.push_back(e);
+}
+
+std::vector<PointerEvent> Pointers::Drain() {
+  std::vector<PointerEvent> out;
+  out.swap(S().queue);
+  return out;
+}
+
+glm::vec2 Pointers::mousePosition() { return S().mouse; }
+
+void Pointers::Reset() { S() = State{}; }

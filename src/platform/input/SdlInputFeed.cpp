@@ -1,0 +1,120 @@
+// SDL events to input state. Keys map to the game's key codes (arrows and WASD drive, space is the
+// handbrake, left Shift the nitro, C the camera, Esc pause, F11 fullscreen, F12 screenshot); a game
+// controller's left stick steers, its triggers are throttle and brake, A the handbrake, B the nitro.
+#include "platform/input/SdlInputFeed.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "platform/input/Input.h"
+#include "platform/input/Pointers.h"
+
+namespace {
+
+KeyCode Map(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_a: return KeyCode::A;
+    case SDLK_d: return KeyCode::D;
+    case SDLK_w: return KeyCode::W;
+    case SDLK_s: return KeyCode::S;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_c: return KeyCode::C;
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_F11: return KeyCode::F11;
+    case SDLK_F12: return KeyCode::F12;
+    case SDLK_RETURN: return KeyCode::Return;
+    default: return KeyCode::None;
+  }
+}
+
+struct Pad {
+  float steer = 0, throttle = 0, brake = 0;
+};
+Pad& P() {
+  static Pad p;
+  return p;
+}
+
+float Stick(Sint16 v) {
+  float f = static_cast<float>(v) / 32767.0f;
+  const float dead = 0.15f;  // sticks rest a little off centre
+  if (std::abs(f) < dead) return 0.0f;
+  return (f - std::copysign(dead, f)) / (1.0f - dead);
+}
+
+void PushPad() {
+  Input::SetAxisSource("Horizontal", Input::Source::Gamepad, P().steer);
+  Input::SetAxisSource("Vertical", Input::Source::Gamepad, P().throttle - P().brake);
+}
+
+}  // namespace
+
+void FeedSdlEvent(const SDL_Event& e, int width, int height) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) break;
+      KeyCode k = Map(e.key.keysym.sym);
+      if (k != KeyCode::None) Input::SetKey(k, e.type == SDL_KEYDOWN);
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      float trigger = std::max(0.0f, static_cast<float>(e.caxis.value) / 32767.0f);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) P().steer = Stick(e.caxis.value);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) P().throttle = trigger;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) P().brake = trigger;
+      PushPad();
+      break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_A: Input::SetKey(KeyCode::Space, down); break;
+        case SDL_CONTROLLER_BUTTON_B: Input::SetAxisSource("Nitro", Input::Source::Gamepad, down ? 1.0f : 0.0f); break;
+        case SDL_CONTROLLER_BUTTON_Y: Input::SetKey(KeyCode::C, down); break;
+        case SDL_CONTROLLER_BUTTON_START: Input::SetKey(KeyCode::Escape, down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: Input::SetKey(KeyCode::LeftArrow, down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: Input::SetKey(KeyCode::RightArrow, down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: Input::SetKey(KeyCode::UpArrow, down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Input::SetKey(KeyCode::DownArrow, down); break;
+        default: break;
+      }
+      break;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED:
+      P() = Pad{};
+      PushPad();
+      Input::SetAxisSource("Nitro", Input::Source::Gamepad, 0.0f);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
+      Pointers::Feed({PointerEvent::kMouse, e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Phase::Down : PointerEvent::Phase::Up,
+                      {static_cast<float>(e.button.x), static_cast<float>(height - e.button.y)}});
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      Pointers::Feed({PointerEvent::kMouse, PointerEvent::Phase::Move,
+                      {static_cast<float>(e.motion.x), static_cast<float>(height - e.motion.y)}});
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      PointerEvent::Phase phase = e.type == SDL_FINGERDOWN ? PointerEvent::Phase::Down
+                                  : e.type == SDL_FINGERUP ? PointerEvent::Phase::Up
+                                                           : PointerEvent::Phase::Move;
+      // finger ids are 64-bit and arbitrary; the low bits keep them apart on every device we know
+      int id = static_cast<int>(e.tfinger.fingerId & 0x3fffffff);
+      Pointers::Feed({id, phase, {e.tfinger.x * static_cast<float>(width), (1.0f - e.tfinger.y) * static_cast<float>(height)}});
+      break;
+    }
+    default: break;
+  }
+}

@@ -1,0 +1,206 @@
+#include "platform/nav/NavMeshAgent.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "platform/nav/NavigationSystem.h"
+
+namespace {
+constexpr int kMaxCorners = 32;
+constexpr float kArrived = 0.01f;  // metres
+}  // namespace
+
+NavMeshAgent::NavMeshAgent(const NavMeshAgent& other)
+    : Component(other),
+      radius(other.radius),
+      speed(other.speed),
+      acceleration(other.acceleration),
+      stoppingDistance(other.stoppingDistance),
+      height(other.height),
+      avoidancePriority(other.avoidancePriority),
+      autoBraking(other.autoBraking),
+      isStopped(other.isStopped) {}
+
+void NavMeshAgent::OnEnable() { Engine::GetOrAddSystem<NavigationSystem>().Register(this); }
+
+void NavMeshAgent::OnDisable() {
+  if (NavigationSystem* system = Engine::GetSystem<NavigationSystem>()) system->Unregister(this);
+}
+
+bool NavMeshAgent::Sync() {
+  NavigationSystem* system = Engine::GetSystem<NavigationSystem>();
+  std::shared_ptr<NavMesh> mesh = system ? system->mesh() : nullptr;
+  if (mesh != mesh_) {
+    // A new level: polygon ids of the old mesh mean nothing here.
+    mesh_ = mesh;
+    polys_.clear();
+    pathDirty_ = hasDestination_;
+    placedVersion_ = ~0ull;
+  }
+  if (!mesh_) {
+    onMesh_ = false;
+    return false;
+  }
+  const Transform& t = transform();
+  if (t.changeVersion() == placedVersion_) return onMesh_;
+  placedVersion_ = t.changeVersion();
+  const glm::vec3 p = t.position();
+  NavPoint hit;
+  const float reach = std::max(radius, 0.1f);
+  onMesh_ = mesh_->SamplePosition(p, reach + height, hit) &&
+            glm::length(glm::vec2(hit.position.x - p.x, hit.position.z - p.z)) <= reach &&
+            std::abs(hit.position.y - p.y) <= height;
+  if (onMesh_) current_ = hit;
+  return onMesh_;
+}
+
+bool NavMeshAgent::isOnNavMesh() { return Sync(); }
+
+bool NavMeshAgent::SetDestination(glm::vec3 target) {
+  if (!Sync()) return false;
+  NavPoint snapped;
+  if (!mesh_->SamplePosition(target, mesh_->snapDistance(), snapped)) return false;
+  if (!hasDestination_ || glm::distance(snapped.position, target_) > kArrived) pathDirty_ = true;
+  destination_ = target;
+  target_ = snapped.position;
+  hasDestination_ = true;
+  return true;
+}
+
+void NavMeshAgent::ResetPath() {
+  hasDestination_ = false;
+  pathDirty_ = false;
+  polys_.clear();
+  corners_.clear();
+  remaining_ = 0.0f;
+  pathStatus_ = NavPathStatus::Invalid;
+}
+
+bool NavMeshAgent::Warp(glm::vec3 position) {
+  transform().SetPosition(position);
+  if (!Sync()) return false;
+  transform().SetPosition(current_.position);
+  placedVersion_ = transform().changeVersion();
+  pathDirty_ = hasDestination_;
+  return true;
+}
+
+glm::vec3 NavMeshAgent::steeringTarget() const {
+  if (corners_.size() >= 2) return corners_[1];
+  return hasDestination_ ? target_ : current_.position;
+}
+
+void NavMeshAgent::Replan() {
+  pathDirty_ = false;
+  NavPoint snapped;
+  if (!mesh_->SamplePosition(target_, mesh_->snapDistance(), snapped)) {
+    polys_.clear();
+    pathStatus_ = NavPathStatus::Invalid;
+    return;
+  }
+  pathStatus_ = mesh_->FindPolyPath(current_, snapped, polys_);
+}
+
+void NavMeshAgent::UpdateCorners() {
+  corners_.clear();
+  remaining_ = 0.0f;
+  if (!hasDestination_) return;
+  if (pathDirty_ || polys_.empty()) {
+    Replan();
+  } else {
+    // Keep the path while the agent stands on it, dropping what lies behind; anywhere else, plan anew.
+    auto at = std::find(polys_.begin(), polys_.end(), current_.poly);
+    if (at == polys_.end()) {
+      Replan();
+    } else {
+      polys_.erase(polys_.begin(), at);
+    }
+  }
+  if (polys_.empty()) return;
+  mesh_->StraightPath(current_.position, target_, polys_, corners_, kMaxCorners);
+  for (std::size_t i = 0; i + 1 < corners_.size(); ++i) remaining_ += glm::distance(corners_[i], corners_[i + 1]);
+}
+
+float NavMeshAgent::YieldSpeed(glm::vec3 direction, float desiredSpeed, const std::vector<NavMeshAgent*>& others,
+                               float& room) const {
+  const glm::vec3 here = current_.position;
+  const float braking = std::max(acceleration, 0.0f);
+  for (const NavMeshAgent* other : others) {
+    if (other == this || other->avoidancePriority > avoidancePriority || !other->onMesh_) continue;
+    const glm::vec3 there = other->transform().position();
+    glm::vec3 offset = there - here;
+    offset.y = 0.0f;
+    const float ahead = glm::dot(offset, direction);
+    if (ahead <= 0.0f) continue;
+    const float gap = std::max(radius, 0.0f) + std::max(other->radius, 0.0f);
+    const float lateral = glm::length(offset - direction * ahead);
+    if (lateral >= gap || ahead > gap + desiredSpeed * desiredSpeed / std::max(2.0f * braking, 1e-3f) + gap) continue;
+    // Follow it: its speed along our way, plus what still lets us stop short of it.
+    const float itsSpeed = std::max(0.0f, glm::dot(other->velocity_, direction));
+    desiredSpeed = std::min(desiredSpeed, itsSpeed + std::sqrt(2.0f * braking * std::max(0.0f, ahead - gap)));
+    room = std::min(room, std::max(0.0f, ahead - gap));
+  }
+  return desiredSpeed;
+}
+
+void NavMeshAgent::UpdateAgent(float dt, const std::vector<NavMeshAgent*>& others) {
+  if (!Sync() || !(dt > 0.0f)) return;
+  UpdateCorners();
+  // Settings from data may be nonsense: a negative or non-finite speed or acceleration means none.
+  const float topSpeed = std::isfinite(speed) ? std::max(speed, 0.0f) : 0.0f;
+  const float accel = std::isfinite(acceleration) ? std::max(acceleration, 0.0f) : 0.0f;
+  const float stopAt = std::isfinite(stoppingDistance) ? std::max(stoppingDistance, 0.0f) : 0.0f;
+
+  glm::vec3 desired(0.0f);
+  glm::vec3 toCorner(0.0f);
+  glm::vec3 yieldDirection(0.0f);
+  float room = 1e30f;  // how far it may go along yieldDirection this frame
+  float cornerDistance = 0.0f;
+  if (hasPath() && !isStopped) {
+    toCorner = corners_[1] - current_.position;
+    cornerDistance = glm::length(toCorner);
+    if (cornerDistance > 1e-5f) {
+      float desiredSpeed = topSpeed;
+      const float beyondStop = remaining_ - stopAt;
+      if (autoBraking) {
+        desiredSpeed = std::min(topSpeed, std::sqrt(2.0f * accel * std::max(0.0f, beyondStop)));
+      } else if (beyondStop <= 0.0f) {
+        desiredSpeed = 0.0f;
+      }
+      const glm::vec3 direction = toCorner / cornerDistance;
+      const glm::vec3 flat(direction.x, 0.0f, direction.z);
+      if (others.size() > 1 && glm::length(flat) > 1e-4f) {
+        yieldDirection = flat / glm::length(flat);
+        desiredSpeed = YieldSpeed(yieldDirection, desiredSpeed, others, room);
+      }
+      desired = direction * desiredSpeed;
+    }
+  }
+  glm::vec3 change = desired - velocity_;
+  const float maxChange = accel * dt;
+  const float changeLength = glm::length(change);
+  if (changeLength > maxChange && changeLength > 0.0f) change *= maxChange / changeLength;
+  velocity_ += change;
+  if (glm::length(velocity_) < 1e-4f && glm::length(desired) == 0.0f) velocity_ = glm::vec3(0.0f);
+
+  glm::vec3 step = velocity_ * dt;
+  // Never run past the end of the path: the last leg ends at the destination.
+  if (hasPath() && corners_.size() == 2 && glm::length(step) >= cornerDistance) {
+    step = toCorner;
+    if (autoBraking || stopAt >= remaining_) velocity_ = glm::vec3(0.0f);
+  }
+  // Braking is limited to the acceleration, so tracking the follow speed can lag a frame: never close in
+  // past the room left, and move no faster than the agent really moved.
+  const float advance = glm::dot(step, yieldDirection);
+  if (advance > room) {
+    step -= yieldDirection * (advance - room);
+    velocity_ = step / dt;
+  }
+  if (glm::length(step) <= 0.0f) return;
+  const NavPoint moved = mesh_->MoveAlongSurface(current_, current_.position + step, nullptr);
+  current_ = moved;
+  transform().SetPosition(current_.position);
+  placedVersion_ = transform().changeVersion();
+}

@@ -1,0 +1,28 @@
+#include "scenes/Scenes.h"
+
+#include "platform/core/SceneManager.h"
+#include "platform/sdk/DataFolder.h"
+#include "scenes/GalleryScene.h"
+#include "scenes/ShellScenes.h"
+
+namespace {
+GameSettings current;
+}
+
+const GameSettings& GameSettings::Current() { return current; }
+
+void ConfigureGame(const GameSettings& settings) {
+  current = settings;
+  DataFolder::SetOverride(settings.dataDir);
+}
+
+void RegisterScenes() {
+  SceneManager::RegisterScene(0, "Preloader", BuildPreloaderScene);
+  SceneManager::RegisterScene(1, "MainMenu", BuildMainMenuScene);
+  SceneManager::RegisterScene(2, "Gameplay", BuildGameplayScene, 30);
+  SceneManager::RegisterScene(3, "Testing", BuildTestingScene);
+  SceneManager::RegisterScene(4, "City", BuildCityScene);
+  SceneManager::RegisterScene(5, "Gallery", BuildGalleryScene);
+}
+
+void CollectRunStats() {}

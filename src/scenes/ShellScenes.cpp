@@ -1,0 +1,15 @@
+#include "scenes/ShellScenes.h"
+
+#include "platform/core/GameObject.h"
+#include "session/Preloader.h"
+
+void BuildPreloaderScene() {
+  auto* go = GameObject::Create("Preloader");
+  go->AddComponent<Preloader>()->delay = 0.5f;
+}
+
+void BuildMainMenuScene() { GameObject::Create("MainMenu"); }
+
+void BuildGameplayScene() { GameObject::Create("Gameplay"); }
+
+void BuildTestingScene() { GameObject::Create("Testing"); }

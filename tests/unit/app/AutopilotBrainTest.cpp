@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/AutopilotBrain.h"
+
+namespace {
+
+/// A kinematic bicycle: enough to check that the driver follows a path and plans its speed.
+struct ToyCar {
+  glm::vec3 pos{0, 0, 0};
+  float heading = 0;  // radians, 0 = +z, positive turning right
+  float speed = 0;
+  bool blocked = false;
+
+  CarState State() const { return {pos, {std::sin(heading), 0, std::cos(heading)}, {0, 1, 0}, speed}; }
+  void Apply(const DriveCommand& c, float dt) {
+    float accel = c.throttle * 5.0f - (speed > 0 ? 1 : -1) * c.brake * 8.0f;
+    speed += accel * dt;
+    if (blocked && speed > 0) speed = 0;
+    float steer = c.steering * 32.0f * 3.14159f / 180.0f;
+    heading += speed / 2.6f * std::tan(steer) * dt;
+    pos += glm::vec3(std::sin(heading), 0, std::cos(heading)) * speed * dt;
+  }
+};
+
+}  // namespace
+
+TEST(AutopilotBrain, FollowsASquareAndSlowsForItsCorners) {
+  AutopilotBrain brain;
+  brain.SetPath({{0, 0, 0}, {0, 0, 150}, {150, 0, 150}, {150, 0, 0}, {40, 0, 0}});
+  ToyCar car;
+  float maxOffPath = 0, maxSpeed = 0, speedAtFirstCorner = 100;
+  for (int i = 0; i < 3000 && !brain.wantsNewPath(); ++i) {
+    car.Apply(brain.Tick(car.State(), 0.02f), 0.02f);
+    maxSpeed = std::max(maxSpeed, car.speed);
+    if (std::abs(car.pos.z - 150) < 8 && car.pos.x < 8) speedAtFirstCorner = std::min(speedAtFirstCorner, car.speed);
+    // Distance to the square's edges walked so far.
+    float d = std::min({std::abs(car.pos.x), std::abs(car.pos.z - 150), std::abs(car.pos.x - 150), std::abs(car.pos.z)});
+    maxOffPath = std::max(maxOffPath, d);
+  }
+  EXPECT_TRUE(brain.wantsNewPath()) << "never reached the end of its path";
+  EXPECT_LT(glm::distance(car.pos, glm::vec3(40, 0, 0)), 15.0f);
+  EXPECT_GT(maxSpeed, 15.0f);
+  EXPECT_LT(speedAtFirstCorner, 11.0f);
+  EXPECT_LT(maxOffPath, 8.0f);
+}
+
+TEST(AutopilotBrain, BacksOutWhenStuckAndAsksForANewPathAfterRepeatedTries) {
+  AutopilotBrain brain;
+  brain.SetPath({{0, 0, 0}, {0, 0, 300}});
+  ToyCar car;
+  car.blocked = true;
+  bool reversed = false;
+  for (int i = 0; i < 2000 && !brain.wantsNewPath(); ++i) {
+    DriveCommand c = brain.Tick(car.State(), 0.02f);
+    reversed |= c.throttle < 0;
+    car.Apply(c, 0.02f);
+    if (car.speed < 0) car.speed = 0;  // a wall behind too
+  }
+  EXPECT_TRUE(reversed);
+  EXPECT_GE(brain.stuckCount(), 3);
+  EXPECT_TRUE(brain.wantsNewPath());
+}

@@ -1,0 +1,89 @@
+// Synthesised clips: deterministic per seed, cached by name, sane levels, loops that join cleanly.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "platform/audio/ClipInspector.h"
+#include "platform/audio/ClipLibrary.h"
+
+TEST(ClipLibrary, SameSeedGivesSameSamplesAndAnotherSeedDiffers) {
+  for (const std::string& name : ClipLibrary::Names()) {
+    SCOPED_TRACE(name);
+    auto a = ClipLibrary::Synthesize(name, 7);
+    auto b = ClipLibrary::Synthesize(name, 7);
+    auto c = ClipLibrary::Synthesize(name, 8);
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(a->samples(), b->samples());
+    // The beeps are pure tones with nothing random in them; everything else varies with the seed.
+    bool tonal = name == "WantedLevelBeep" || name == "CountdownBeep" || name == "CountdownGo";
+    if (!tonal) {
+      EXPECT_NE(a->samples(), c->samples());
+    }
+  }
+}
+
+TEST(ClipLibrary, GetCachesByNameAndRefusesUnknownNames) {
+  auto first = ClipLibrary::Get(ClipLibrary::kMotor);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first, ClipLibrary::Get("Motor"));
+  EXPECT_EQ(first->samples(), ClipLibrary::Synthesize("Motor", ClipLibrary::DefaultSeed("Motor"))->samples());
+  EXPECT_EQ(ClipLibrary::Get("NoSuchSound"), nullptr);
+  EXPECT_EQ(ClipLibrary::Synthesize("", 1), nullptr);
+  EXPECT_EQ(ClipLibrary::PoliceSirens().size(), 3u);
+  EXPECT_EQ(ClipLibrary::PoliceYelps().size(), 3u);
+}
+
+TEST(ClipLibrary, EveryClipIsAudibleUnclippedAndLoopsJoinCleanly) {
+  for (const std::string& name : ClipLibrary::Names()) {
+    SCOPED_TRACE(name);
+    auto clip = ClipLibrary::Get(name);
+    ClipStats st = ClipInspector::Measure(*clip);
+    EXPECT_GT(st.seconds, 0.1f);
+    EXPECT_LT(st.seconds, 5.0f);
+    EXPECT_GT(st.peak, 0.5f);
+    EXPECT_LE(st.peak, 0.96f);
+    EXPECT_GT(st.rms, 0.02f);
+    if (clip->loopable()) {
+      // The step from the last sample back to the first is no bigger than the steps inside the clip.
+      EXPECT_LE(st.loopSeam, 1.0f);
+    } else {
+      EXPECT_LT(std::fabs(clip->samples().front()), 0.01f);
+      EXPECT_LT(std::fabs(clip->samples().back()), 0.01f);
+    }
+  }
+}
+
+TEST(ClipLibrary, SoundsSitWhereTheyBelongInTheSpectrum) {
+  struct Case {
+    std::string_view name;
+    float minCentroid, maxCentroid;
+  };
+  const Case cases[] = {
+      {ClipLibrary::kMotor, 100, 900},          {ClipLibrary::kImpactHeavy, 60, 2500},
+      {ClipLibrary::kCarExplosion, 40, 1500},   {ClipLibrary::kTireSqueal, 800, 3000},
+      {ClipLibrary::kPoliceSirenWail, 700, 3500}, {ClipLibrary::kStarChime, 1000, 4000},
+      {ClipLibrary::kCountdownGo, 1200, 3500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClipStats st = ClipInspector::Measure(*ClipLibrary::Get(c.name));
+    EXPECT_GT(st.centroidHz, c.minCentroid);
+    EXPECT_LT(st.centroidHz, c.maxCentroid);
+  }
+}
+
+// Writes every clip as WAV and spectrogram into the folder named by WRECKWAY_AUDIO_EXPORT (for listening).
+TEST(ClipLibrary, ExportForListening) {
+  const char* dir = std::getenv("WRECKWAY_AUDIO_EXPORT");
+  if (!dir) GTEST_SKIP() << "set WRECKWAY_AUDIO_EXPORT to a folder to export the clips";
+  for (const std::string& name : ClipLibrary::Names()) {
+    auto clip = ClipLibrary::Get(name);
+    ClipStats st = ClipInspector::Measure(*clip);
+    std::printf("%-18s %5.2fs peak %.2f rms %.3f centroid %6.0f Hz low %.2f high %.2f seam %.2f\n", name.c_str(),
+                st.seconds, st.peak, st.rms, st.centroidHz, st.lowShare, st.highShare, st.loopSeam);
+    EXPECT_TRUE(ClipInspector::WriteWav(*clip, std::string(dir) + "/" + name + ".wav"));
+    EXPECT_TRUE(ClipInspector::WriteSpectrogram(*clip, std::string(dir) + "/" + name + ".png"));
+  }
+}

@@ -1,0 +1,97 @@
+// The resource registry: the game's three template path forms, folders, caching and unknown paths.
+
+#include <gtest/gtest.h>
+
+#include "EngineTest.h"
+#include "platform/content/Resources.h"
+#include "platform/core/Template.h"
+
+namespace {
+
+class ResourcesTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Resources::Clear();
+  }
+  void TearDown() override {
+    Resources::Clear();
+    EngineTest::TearDown();
+  }
+  static Template::Recipe Named(const std::string& name, int* builds = nullptr) {
+    return [name, builds]() {
+      if (builds) ++*builds;
+      GameObject* root = GameObject::Create(name);
+      GameObject::Create("CamTarget", &root->transform());
+      return root;
+    };
+  }
+};
+
+TEST_F(ResourcesTest, ResolvesTheGamesPathFormsAndCachesTheTemplate) {
+  int sedanBuilds = 0;
+  Resources::Register("Player/Vehicles/Sedan", Named("Sedan", &sedanBuilds));
+  Resources::Register("Player/Police/Interceptor", Named("Interceptor"));
+  Resources::RegisterFolder("Player/Cars", [](std::string_view name) -> Template::Recipe {
+    if (name != "Hatchback") return nullptr;
+    return Named("Hatchback");
+  });
+  struct Case {
+    const char* path;
+    const char* templateName;
+  };
+  const Case cases[] = {
+      {"Player/Vehicles/Sedan", "Sedan"},
+      {"Player/Police/Interceptor", "Interceptor"},
+      {"Player/Cars/Hatchback", "Hatchback"},  // "Player/" + a mode's template folder + "/" + name
+      {"/Player//Vehicles/Sedan/", "Sedan"},   // stray separators name the same template
+  };
+  LogCapture log;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::shared_ptr<const Template> t = Resources::Load(c.path);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->name(), c.templateName);
+    EXPECT_EQ(Resources::Load(c.path), t) << "the second load hands out the cached template";
+    GameObject* car = Instantiate(*t, {1.0f, 0.0f, 2.0f}, glm::quat(1, 0, 0, 0));
+    ASSERT_NE(car, nullptr);
+    EXPECT_NE(car->transform().Find("CamTarget"), nullptr);
+    EXPECT_EQ(car->transform().position(), glm::vec3(1.0f, 0.0f, 2.0f));
+  }
+  EXPECT_FALSE(log.HasErrors());
+  EXPECT_EQ(sedanBuilds, 2) << "each instance is built by the recipe; the template itself only once";
+  EXPECT_EQ(Resources::List("Player/Vehicles"), std::vector<std::string>{"Player/Vehicles/Sedan"});
+}
+
+TEST_F(ResourcesTest, UnknownPathLogsOneClearLineAndGivesNone) {
+  Resources::Register("Player/Vehicles/Sedan", Named("Sedan"));
+  Resources::RegisterFolder("Player/Cars", [](std::string_view) -> Template::Recipe { return nullptr; });
+  for (const char* path : {"Player/Vehicles/Nope", "Player/Cars/Nope", "Player/Vehicles", "", "Props/Bench"}) {
+    SCOPED_TRACE(path);
+    LogCapture log;
+    EXPECT_EQ(Resources::Load(path), nullptr);
+    EXPECT_FALSE(Resources::Exists(path));
+    EXPECT_EQ(log.Count("Resources.Load: no template at path \"" + std::string(path) + "\""), 1);
+    EXPECT_EQ(log.lines().size(), 1u);
+  }
+}
+
+TEST_F(ResourcesTest, RegisteringAgainReplacesTheCachedTemplate) {
+  Resources::Register("Effects/Explosion", Named("Small"));
+  const auto first = Resources::Load("Effects/Explosion");
+  Resources::Register("Effects/Explosion", Named("Big"));
+  const auto second = Resources::Load("Effects/Explosion");
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first, second);
+  GameObject* built = Instantiate(*second);
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(built->transform().childCount(), 1);
+  EXPECT_NE(built->name().find("Explosion"), std::string::npos) << built->name();
+  // A template handed out earlier stays usable.
+  EXPECT_NE(Instantiate(*first), nullptr);
+  Resources::Unregister("Effects/Explosion");
+  LogCapture log;
+  EXPECT_EQ(Resources::Load("Effects/Explosion"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// The OpenGL backend on a real (offscreen) context: what a camera draws lands in its target's pixels.
+// Skipped where no GL context can be had at all.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "EngineTest.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Light.h"
+#include "platform/graphics/MeshBuilder.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/graphics/Window.h"
+
+namespace {
+
+class GlRenderTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    WindowSettings s;
+    s.width = 160;
+    s.height = 120;
+    s.vsync = false;
+    window_ = Window::Open(s);
+    if (!window_) GTEST_SKIP() << "no GL context on this machine";
+    Graphics::SetBackend(&window_->backend());
+    Screen::SetSize(window_->width(), window_->height());
+  }
+  void TearDown() override {
+    Engine::Shutdown();  // objects go before the context
+    Graphics::SetBackend(nullptr);
+    window_.reset();
+    Screen::SetSize(1280, 720);
+  }
+  static glm::u8vec4 Pixel(const std::vector<uint8_t>& rgba, int width, int x, int y) {
+    const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+  }
+  std::unique_ptr<Window> window_;
+};
+
+}  // namespace
+
+TEST_F(GlRenderTest, CameraWithRenderTargetDrawsIntoItsTexture) {
+  GameObject* camGo = GameObject::Create("RT Camera");
+  auto* cam = camGo->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color::Blue();
+  cam->targetTexture = std::make_shared<RenderTexture>("picture", 64, 64);
+  RenderSettings::environment().fog = false;
+
+  GameObject* box = GameObject::Create("Box");
+  box->transform().SetPosition({0, 0, 5});
+  box->AddComponent<MeshFilter>()->sharedMesh = MeshBuilder::CreateBox({2, 2, 2});
+  box->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("Unlit", "Red", Color::Red()));
+
+  StepFrames(1);
+  int w = 0, h = 0;
+  std::vector<uint8_t> px;
+  ASSERT_TRUE(Graphics::backend().ReadPixels(cam->targetTexture.get(), w, h, px));
+  ASSERT_EQ(w, 64);
+  ASSERT_EQ(h, 64);
+  glm::u8vec4 centre = Pixel(px, w, 32, 32), corner = Pixel(px, w, 2, 2);
+  EXPECT_GT(centre.r, 240);
+  EXPECT_LT(centre.b, 15) << "the box covers the middle";
+  EXPECT_GT(corner.b, 240);
+  EXPECT_LT(corner.r, 15) << "the clear colour around it";
+  EXPECT_EQ(cam->targetTexture->renderCount(), 1u);
+  EXPECT_GE(Graphics::lastFrameStats().drawCalls, 1);
+}
+
+TEST_F(GlRenderTest, InvertedCullingShowsTheInsideInsteadOfTheOutside) {
+  GameObject* camGo = GameObject::Create("Camera");
+  auto* cam = camGo->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color::Black();
+  cam->targetTexture = std::make_shared<RenderTexture>("cull", 32, 32);
+  cam->SetEnabled(false);
+  RenderSettings::environment().fog = false;
+  GameObject* box = GameObject::Create("Box");
+  box->transform().SetPosition({0, 0, 5});
+  box->AddComponent<MeshFilter>()->sharedMesh = MeshBuilder::CreateBox({2, 2, 2});
+  box->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("Unlit", "Green", Color::Green()));
+  int w = 0, h = 0;
+  std::vector<uint8_t> px;
+  cam->Render();
+  ASSERT_TRUE(Graphics::backend().ReadPixels(cam->targetTexture.get(), w, h, px));
+  EXPECT_GT(Pixel(px, w, 16, 16).g, 240) << "front faces drawn";
+  // Seen from inside the box, normal culling shows nothing and inverted culling shows the walls.
+  box->transform().SetPosition({0, 0, 0});
+  cam->Render();
+  ASSERT_TRUE(Graphics::backend().ReadPixels(cam->targetTexture.get(), w, h, px));
+  EXPECT_LT(Pixel(px, w, 16, 16).g, 15);
+  Graphics::SetInvertCulling(true);
+  cam->Render();
+  Graphics::SetInvertCulling(false);
+  ASSERT_TRUE(Graphics::backend().ReadPixels(cam->targetTexture.get(), w, h, px));
+  EXPECT_GT(Pixel(px, w, 16, 16).g, 240);
+}
