@@ -25,6 +25,8 @@ bool StartGame(const Options& options, bool headless) {
   settings.car = options.car;
   settings.gameTime = options.gameTime;
   settings.exitOnEnd = options.exitOnEnd;
+  settings.seed = options.seed;
+  if (options.parkedCars >= 0) settings.parkedCars = options.parkedCars;
   ConfigureGame(settings);
   RegisterScenes();
 

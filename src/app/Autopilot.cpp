@@ -25,15 +25,28 @@ void Autopilot::PlanTrip() {
   nextPlanTime_ = Time::time() + 0.5;  // a failed plan is retried, but not every step
   if (!findPath || !pickDestination) return;
   glm::vec3 from = transform().position();
+  glm::vec3 forward = transform().forward();
+  // Prefer a trip that starts the way the car is facing: a U-turn on a city street costs a lot of time.
+  std::vector<glm::vec3> best;
+  float bestAlignment = -2.0f;
   for (int attempt = 0; attempt < 8; ++attempt) {
     glm::vec3 to = pickDestination(rng_);
     if (glm::distance(glm::vec2(from.x, from.z), glm::vec2(to.x, to.z)) < minTripMeters) continue;
     std::vector<glm::vec3> corners;
     if (!findPath(from, to, corners) || corners.size() < 2) continue;
-    brain_.SetPath(std::move(corners));
-    ++tripsPlanned_;
-    return;
+    glm::vec3 lead(0.0f);
+    for (size_t i = 1; i < corners.size() && glm::length(lead) < 8.0f; ++i) lead = corners[i] - corners[0];
+    lead.y = 0.0f;
+    float alignment = glm::length(lead) > 0.1f ? glm::dot(glm::normalize(lead), forward) : -1.0f;
+    if (alignment > bestAlignment) {
+      bestAlignment = alignment;
+      best = std::move(corners);
+    }
+    if (bestAlignment > 0.5f) break;
   }
+  if (best.empty()) return;
+  brain_.SetPath(std::move(best));
+  ++tripsPlanned_;
 }
 
 void Autopilot::FixedUpdate() {

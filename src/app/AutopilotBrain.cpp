@@ -25,6 +25,40 @@ float ProjectOnSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
 }  // namespace
 
 void AutopilotBrain::SetPath(std::vector<glm::vec3> corners) {
+  // The mesh bevels its corners, so one right-angle turn comes as two corners a metre or two apart, each
+  // looking like a gentle bend. Close corners merge into one, so the planner sees the real turn.
+  if (corners.size() >= 4) {
+    std::vector<glm::vec3> merged{corners.front()};
+    for (size_t i = 1; i + 1 < corners.size(); ++i) {
+      if (i + 2 < corners.size() && glm::distance(corners[i], corners[i + 1]) < tuning_.mergeCornersMeters) {
+        merged.push_back((corners[i] + corners[i + 1]) * 0.5f);
+        ++i;
+      } else {
+        merged.push_back(corners[i]);
+      }
+    }
+    merged.push_back(corners.back());
+    corners = std::move(merged);
+  }
+  // Navigation corners hug the inside of every turn, as close to the kerb as the mesh allows: a car at
+  // speed would clip the kerb. Each inner corner moves out along its bisector, by more for sharper turns.
+  if (corners.size() >= 3 && tuning_.cornerWidening > 0.0f) {
+    std::vector<glm::vec3> widened = corners;
+    for (size_t i = 1; i + 1 < corners.size(); ++i) {
+      glm::vec3 in = corners[i] - corners[i - 1], out = corners[i + 1] - corners[i];
+      in.y = out.y = 0.0f;
+      float li = glm::length(in), lo = glm::length(out);
+      if (li < 0.5f || lo < 0.5f) continue;
+      in /= li;
+      out /= lo;
+      glm::vec3 inward = out - in;  // points to the inside of the turn
+      float sharpness = glm::length(inward) * 0.5f;  // sin of half the turn angle
+      if (sharpness < 0.1f) continue;
+      float shift = std::min(tuning_.cornerWidening * sharpness, 0.45f * std::min(li, lo));
+      widened[i] = corners[i] - glm::normalize(inward) * shift;
+    }
+    corners = std::move(widened);
+  }
   path_ = std::move(corners);
   segment_ = 0;
   stuckSincePath_ = 0;
@@ -62,23 +96,31 @@ glm::vec3 AutopilotBrain::LookAheadPoint(glm::vec3 position, float distance) con
   return path_.back();
 }
 
+float AutopilotBrain::CornerSpeed(size_t i) const {
+  glm::vec2 in = Flat(path_[i] - path_[i - 1]), out = Flat(path_[i + 1] - path_[i]);
+  if (glm::length(in) < 0.1f || glm::length(out) < 0.1f) return tuning_.cruiseSpeed;
+  float turn = std::abs(SignedAngleFlat(in, out));
+  // From cruise at a gentle bend down to the minimum at a right angle; slower still for hairpins.
+  float k = std::clamp((turn - 10.0f) / 80.0f, 0.0f, 1.0f);
+  float speed = tuning_.cruiseSpeed + (tuning_.minCornerSpeed - tuning_.cruiseSpeed) * k;
+  if (turn > 100.0f) speed = tuning_.minCornerSpeed * 0.7f;
+  return speed;
+}
+
 float AutopilotBrain::DesiredSpeed(const CarState& car) const {
   float desired = tuning_.cruiseSpeed;
+  // The corner just passed still counts until the car is well out of it: the turn is not over at its apex.
+  if (segment_ >= 1 && segment_ + 1 < path_.size() &&
+      glm::length(Flat(car.position - path_[segment_])) < tuning_.cornerExitMeters) {
+    desired = std::min(desired, CornerSpeed(segment_) + 1.5f);
+  }
   float along = glm::length(Flat(path_[segment_ + 1] - car.position));
   for (size_t i = segment_ + 1; i + 1 < path_.size() && along < 120.0f; ++i) {
-    glm::vec2 in = Flat(path_[i] - path_[i - 1]), out = Flat(path_[i + 1] - path_[i]);
-    if (glm::length(in) > 0.1f && glm::length(out) > 0.1f) {
-      float turn = std::abs(SignedAngleFlat(in, out));
-      // Corner speed falls from cruise at a gentle bend to the minimum at a right angle and below.
-      float k = std::clamp((turn - 10.0f) / 80.0f, 0.0f, 1.0f);
-      float cornerSpeed = tuning_.cruiseSpeed + (tuning_.minCornerSpeed - tuning_.cruiseSpeed) * k;
-      if (turn > 100.0f) cornerSpeed = tuning_.minCornerSpeed * 0.7f;
-      float reachable = std::sqrt(cornerSpeed * cornerSpeed + 2.0f * tuning_.brakeDecel * std::max(0.0f, along - 4.0f));
-      desired = std::min(desired, reachable);
-    }
+    float cornerSpeed = CornerSpeed(i);
+    float reachable = std::sqrt(cornerSpeed * cornerSpeed + 2.0f * tuning_.brakeDecel * std::max(0.0f, along - 4.0f));
+    desired = std::min(desired, reachable);
     along += glm::length(Flat(path_[i + 1] - path_[i]));
   }
-  // Ease off toward the end of the path so the next destination is chosen before arriving at speed.
   return desired;
 }
 

@@ -31,6 +31,9 @@ struct AutopilotTuning {
   float reverseSeconds = 1.6f;
   float offPathMeters = 9.0f;      // farther from the path than this: ask for a new one
   float arriveMeters = 12.0f;      // this close to the last corner: ask for a new destination
+  float mergeCornersMeters = 4.0f; // corners closer than this are one turn
+  float cornerWidening = 3.5f;
+  float cornerExitMeters = 9.0f;   // a corner keeps the car at its speed until it is this far past it     // m an inner corner of a right-angle turn moves toward the road's middle
 };
 
 class AutopilotBrain {
@@ -50,6 +53,7 @@ class AutopilotBrain {
 
  private:
   float DesiredSpeed(const CarState& car) const;
+  float CornerSpeed(size_t corner) const;
   glm::vec3 LookAheadPoint(glm::vec3 position, float distance) const;
   void AdvanceSegment(glm::vec3 position);
 

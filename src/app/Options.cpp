@@ -24,7 +24,7 @@ std::string UsageText() {
   return "usage: wreckway [--headless] [--data-dir DIR] [--seed N] [--log FILE] [--scene NAME|INDEX]\n"
          "                [--quit-after S] [--play MODE --car INDEX] [--autopilot] [--game-time S]\n"
          "                [--exit-on-end] [--report FILE] [--summary] [--screenshot FILE --at S]\n"
-         "                [--script FILE] [--size WxH]\n";
+         "                [--script FILE] [--size WxH] [--parked-cars N]\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -64,6 +64,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     } else if (a == "--seed") {
       if (!value(v)) return false;
       if (!ParseInt(v, o.seed)) return error = "--seed takes a whole number, not " + v, false;
+    } else if (a == "--parked-cars") {
+      if (!value(v)) return false;
+      if (!ParseInt(v, o.parkedCars) || o.parkedCars < 0 || o.parkedCars > 500)
+        return error = "--parked-cars takes a count from 0 to 500, not " + v, false;
     } else if (a == "--car") {
       if (!value(v)) return false;
       if (!ParseInt(v, o.car) || o.car < 0) return error = "--car takes an index of 0 or more, not " + v, false;

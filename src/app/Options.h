@@ -23,6 +23,7 @@ struct Options {
   std::string screenshot;
   double screenshotAt = -1.0;
   std::string script;
+  int parkedCars = -1;        // the Testing scene's parked cars; < 0: its default
   int width = 1280;
   int height = 720;
 };

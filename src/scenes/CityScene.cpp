@@ -1,5 +1,7 @@
 #include "scenes/CityScene.h"
 
+#include "scenes/CityWorld.h"
+
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -72,28 +74,10 @@ class CityFlight : public Component {
 }  // namespace
 
 void BuildCityScene() {
-  const CityLayout city = CityGenerator::LoadFromAssets();
-  CityBuilder::Build(city);
-
-  const auto started = std::chrono::steady_clock::now();
-  auto nav = Navigation::BuildAndSet(city.drivableSurface.vertices, city.drivableSurface.indices);
-  const double navMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-
-  // Fog that hides the far edge from the street but still lets the flight see the whole city from above.
-  Environment& env = RenderSettings::environment();
-  env.fog = true;
-  env.fogStart = 180.0f;
-  env.fogEnd = 1600.0f;
-
-  GameObject* sun = GameObject::Create("Sun");
-  auto* light = sun->AddComponent<Light>();
-  light->type = LightType::Directional;
-  light->intensity = 1.1f;
-  light->color = Color(1.0f, 0.96f, 0.88f);
-  sun->transform().SetRotation(Math::Euler({50.0f, 35.0f, 0.0f}));
+  const CityWorld world = BuildCityWorld();
+  const CityLayout& city = world.layout;
 
   // A row of every car, parked along the first lane of the first road, facing along it.
-  RegisterVehicleResources();
   const auto& models = VehicleTemplates::Models();
   glm::vec3 rowStart(0.0f), rowDir(0, 0, 1), rowSide(1, 0, 0);
   if (!city.lanes.empty()) {
@@ -133,20 +117,4 @@ void BuildCityScene() {
   flight->orbitCentre = centre;
   flight->orbitRadius = 250.0f * std::sqrt(2.0f);
   flight->orbitHeight = 200.0f;
-
-  nlohmann::ordered_json world;
-  world["waypointLines"] = city.waypointLines.size();
-  world["waypoints"] = city.WaypointCount();
-  world["trafficSpawnPoints"] = city.trafficSpawnPoints.size();
-  world["playerSpawnPoints"] = city.playerSpawnPoints.size();
-  world["policeSpawnPoints"] = city.policeSpawnPoints.size();
-  world["pickupSpots"] = city.pickupSpots.size();
-  world["workshops"] = city.workshops.size();
-  world["navPolys"] = nav ? nav->polyCount() : 0;
-  world["navBuildMs"] = std::round(navMs * 10.0) / 10.0;
-  RunStats::Set("world", world);
-  nlohmann::ordered_json templates;
-  templates["cars"] = VehicleTemplates::CarCount();
-  templates["police"] = VehicleTemplates::PoliceCount();
-  RunStats::Set("templates", templates);
 }

@@ -4,6 +4,7 @@
 #include "platform/sdk/DataFolder.h"
 #include "scenes/GalleryScene.h"
 #include "scenes/ShellScenes.h"
+#include "scenes/TestingScene.h"
 
 namespace {
 GameSettings current;
@@ -25,4 +26,6 @@ void RegisterScenes() {
   SceneManager::RegisterScene(5, "Gallery", BuildGalleryScene);
 }
 
-void CollectRunStats() {}
+void CollectRunStats() {
+  if (SceneManager::activeSceneName() == "Testing") CollectTestingSceneStats();
+}

@@ -1,6 +1,7 @@
 // The game's scenes by build index, and the run-wide settings the command line gives them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 /// Settings of this run that scenes and managers read (from the command line).
@@ -11,6 +12,8 @@ struct GameSettings {
   int car = -1;
   double gameTime = -1.0;
   bool exitOnEnd = false;
+  uint64_t seed = 1;
+  int parkedCars = 6;    // the Testing scene's cars to crash into
 
   static const GameSettings& Current();
 };

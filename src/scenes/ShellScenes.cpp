@@ -12,4 +12,3 @@ void BuildMainMenuScene() { GameObject::Create("MainMenu"); }
 
 void BuildGameplayScene() { GameObject::Create("Gameplay"); }
 
-void BuildTestingScene() { GameObject::Create("Testing"); }

@@ -6,4 +6,3 @@
 void BuildPreloaderScene();
 void BuildMainMenuScene();
 void BuildGameplayScene();
-void BuildTestingScene();

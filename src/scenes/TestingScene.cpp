@@ -1,0 +1,220 @@
+#include "scenes/TestingScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/Autopilot.h"
+#include "app/DriveStats.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/content/vehicles/VehicleBuilder.h"
+#include "platform/content/vehicles/VehicleNames.h"
+#include "platform/content/vehicles/VehicleTemplates.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/RunStats.h"
+#include "platform/core/Template.h"
+#include "platform/core/Time.h"
+#include "platform/graphics/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/nav/Navigation.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleStandardInput.h"
+#include "scenes/CityWorld.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+/// "87 km/h" in the corner of the screen, from the car's signed speed.
+class SpeedReadout : public Component {
+ public:
+  Ref<VehicleController> car;
+  Ref<Text> text;
+  void LateUpdate() override {
+    if (!car || !text) return;
+    int kmh = static_cast<int>(std::lround(std::abs(car->speed()) * 3.6f));
+    if (kmh == shown_) return;
+    shown_ = kmh;
+    text->SetText(std::to_string(kmh) + " km/h");
+  }
+
+ private:
+  int shown_ = -1;
+};
+
+/// C (or the gamepad's Y) cycles the chase camera through three distances and heights.
+class CameraPresets : public Component {
+ public:
+  struct Preset {
+    float distance, height;
+  };
+  Preset presets[3] = {{6.5f, 2.2f}, {10.0f, 3.6f}, {3.8f, 1.4f}};
+  int current = 0;
+  void Start() override { Apply(); }
+  void Update() override {
+    if (!Input::GetKeyDown(KeyCode::C)) return;
+    current = (current + 1) % 3;
+    Apply();
+  }
+
+ private:
+  void Apply() {
+    if (auto* cam = GetComponent<VehicleCamera>()) {
+      cam->distance = presets[current].distance;
+      cam->height = presets[current].height;
+    }
+  }
+};
+
+const std::shared_ptr<const VehicleModel>* ChooseModel(const std::vector<std::shared_ptr<const VehicleModel>>& models,
+                                                       int index) {
+  std::vector<const std::shared_ptr<const VehicleModel>*> cars;
+  for (const auto& m : models) {
+    if (!m->spec.police) cars.push_back(&m);
+  }
+  if (cars.empty()) return nullptr;
+  if (index >= 0 && index < static_cast<int>(cars.size())) return cars[static_cast<size_t>(index)];
+  if (index >= 0) Log::Error("There is no car " + std::to_string(index) + "; driving the first one");
+  // A lively car for the sandbox: the first sports car, else the first car.
+  for (auto* m : cars) {
+    if ((*m)->spec.style == BodyStyle::Sports) return m;
+  }
+  return cars.front();
+}
+
+/// A car that is only ever scenery: the visual car with its body and wheels but no driver, its brakes on.
+/// It is not built from the drivable template, so no game rule can turn it into the player's car.
+GameObject* SpawnParkedCar(const std::shared_ptr<const VehicleModel>& model, glm::vec3 position, float yawDegrees,
+                           Transform* parent) {
+  GameObject* car = nullptr;
+  {
+    WakeBatch batch;
+    car = VehicleBuilder::Build(model, parent);
+    car->SetName("Parked " + model->spec.name);
+    car->transform().SetPositionAndRotation(position, Math::Euler(0.0f, yawDegrees, 0.0f));
+    if (auto* vc = car->GetComponent<VehicleController>()) {
+      vc->brakeInput = 1.0f;
+      vc->handbrakeInput = 1.0f;
+    }
+    int layer = Layers::NameToLayer("BodyAi");
+    if (layer >= 0) car->SetLayerRecursively(layer);
+  }
+  return car;
+}
+
+}  // namespace
+
+void BuildTestingScene() {
+  const GameSettings& settings = GameSettings::Current();
+  CityWorld world = BuildCityWorld();
+  const CityLayout& city = world.layout;
+  Rng rng(settings.seed * 7919u + 17u);
+
+  const auto& models = VehicleTemplates::Models();
+  const auto* chosen = ChooseModel(models, settings.car);
+  if (!chosen || city.playerSpawnPoints.empty()) {
+    Log::Error("The Testing scene has no car or no player spawn point");
+    return;
+  }
+  const CitySpawnPoint& spawn =
+      city.playerSpawnPoints[static_cast<size_t>(rng.Int(0, static_cast<int>(city.playerSpawnPoints.size()) - 1))];
+
+  GameObject* car = Instantiate(VehicleTemplates::TemplateOf(*chosen), spawn.position + glm::vec3(0, 0.2f, 0),
+                                Math::Euler(0.0f, spawn.yawDegrees, 0.0f));
+  car->SetName((*chosen)->spec.name);
+  car->SetTag("BodyPlayer");
+  auto* controller = car->GetComponent<VehicleController>();
+  auto* input = car->AddComponent<VehicleStandardInput>();
+  car->AddComponent<DriveStats>();
+  if (settings.autopilot) {
+    input->SetEnabled(false);
+    auto* pilot = car->AddComponent<Autopilot>();
+    pilot->seed = settings.seed;
+    pilot->findPath = [](glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>& corners) {
+      NavMeshPath path;
+      if (!Navigation::CalculatePath(from, to, path)) return false;
+      corners = std::move(path.corners);
+      return true;
+    };
+    const CityLayout* layout = &world.layout;
+    std::vector<glm::vec3> destinations;
+    for (const CityLane& lane : layout->lanes) destinations.push_back((lane.start + lane.end) * 0.5f);
+    pilot->pickDestination = [destinations](Rng& r) {
+      return destinations[static_cast<size_t>(r.Int(0, static_cast<int>(destinations.size()) - 1))];
+    };
+  }
+
+  // Parked cars along the kerbs of the lanes around the start, to crash into.
+  GameObject* parked = GameObject::Create("ParkedCars");
+  std::vector<const CityLane*> nearby;
+  for (const CityLane& lane : city.lanes) {
+    glm::vec3 mid = (lane.start + lane.end) * 0.5f;
+    if (glm::distance(mid, spawn.position) < 260.0f) nearby.push_back(&lane);
+  }
+  std::sort(nearby.begin(), nearby.end(), [&](const CityLane* a, const CityLane* b) {
+    return glm::distance((a->start + a->end) * 0.5f, spawn.position) < glm::distance((b->start + b->end) * 0.5f, spawn.position);
+  });
+  std::vector<const std::shared_ptr<const VehicleModel>*> carModels;
+  for (const auto& m : models) {
+    if (!m->spec.police) carModels.push_back(&m);
+  }
+  int toPark = std::max(0, settings.parkedCars);
+  for (int i = 0; i < toPark && !nearby.empty(); ++i) {
+    const CityLane& lane = *nearby[static_cast<size_t>(i) % nearby.size()];
+    glm::vec3 dir = lane.Direction();
+    glm::vec3 right(dir.z, 0.0f, -dir.x);
+    float length = glm::distance(lane.start, lane.end);
+    // Spread along the lane, kerb side, past the first metres of the stretch.
+    float along = std::fmod(18.0f + 23.0f * static_cast<float>(i / static_cast<int>(nearby.size()) + 1) +
+                                rng.Range(0.0f, 20.0f),
+                            std::max(1.0f, length - 20.0f));
+    glm::vec3 p = lane.start + dir * along + right * 1.3f + glm::vec3(0, 0.3f, 0);
+    if (glm::distance(p, spawn.position) < 14.0f) continue;  // never on top of the player
+    const auto& model = *carModels[static_cast<size_t>(rng.Int(0, static_cast<int>(carModels.size()) - 1))];
+    SpawnParkedCar(model, p, lane.YawDegrees() + rng.Range(-6.0f, 6.0f), &parked->transform());
+  }
+
+  // The chase camera.
+  GameObject* camObject = GameObject::Create("Main Camera");
+  camObject->SetTag("MainCamera");
+  auto* camera = camObject->AddComponent<Camera>();
+  camera->farClipPlane = 900.0f;
+  camera->fieldOfView = 60.0f;
+  camObject->AddComponent<AudioListener>();
+  auto* follow = camObject->AddComponent<VehicleCamera>();
+  Transform* camTarget = car->transform().FindDeep(VehicleNames::kCamTarget);
+  follow->target = camTarget ? camTarget->gameObject() : car;
+  camObject->AddComponent<CameraPresets>();
+  camObject->transform().SetPosition(car->transform().TransformPoint({0, 2.5f, -7.0f}));
+  camObject->transform().LookAt(car->transform().position());
+
+  // The speed readout.
+  Canvas* canvas = ui::CreateCanvas("HUD");
+  Image* panel = ui::CreatePanel("Speed Panel", &canvas->transform(), {1, 0}, {-150, 70}, {240, 84},
+                                 Color(0.05f, 0.07f, 0.11f, 0.72f), 18);
+  Text* speed = ui::CreateText("Speed", &panel->transform(), "0 km/h", 40, Color::White(), TextAnchor::MiddleCenter, true);
+  speed->rectTransform().SetStretch({0, 0}, {1, 1}, {8, 8, 8, 8});
+  auto* readout = canvas->gameObject()->AddComponent<SpeedReadout>();
+  readout->car = controller;
+  readout->text = speed;
+}
+
+void CollectTestingSceneStats() {
+  if (auto* stats = FindObjectOfType<DriveStats>()) {
+    nlohmann::ordered_json player = stats->ToJson();
+    if (auto* pilot = stats->GetComponent<Autopilot>()) {
+      player["trips"] = pilot->tripsPlanned();
+      player["resets"] = pilot->resets();
+    }
+    RunStats::Set("player", player);
+  }
+}

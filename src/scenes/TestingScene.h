@@ -1,0 +1,7 @@
+// The driving sandbox (build index 3): one drivable car at a player spawn point of the city, followed by
+// the vehicle camera, with a speed readout and a few parked cars to crash into.
+#pragma once
+
+void BuildTestingScene();
+/// The player's drive for the run report ("player").
+void CollectTestingSceneStats();
