@@ -417,4 +417,49 @@ TEST_F(PhysicsTest, BadValuesAreLoggedAndLeaveTheWorldSound) {
   EXPECT_LT(lost->velocity().y, -1.0f);
 }
 
+TEST_F(PhysicsTest, InterpolationSmoothsFramesBetweenStepsAndNeverLeaksIntoThePhysics) {
+  Application::targetFrameRate = 30;  // frames of 1/30 s: one or two steps each
+  struct Row {
+    RigidbodyInterpolation mode;
+    const char* name;
+  };
+  for (const Row& row : {Row{RigidbodyInterpolation::None, "none"}, Row{RigidbodyInterpolation::Interpolate, "interpolate"},
+                         Row{RigidbodyInterpolation::Extrapolate, "extrapolate"}}) {
+    SCOPED_TRACE(row.name);
+    RigidBody* rb = fixtures::MakeBox({0.0f, 100.0f, 0.0f});
+    rb->SetUseGravity(false);
+    rb->interpolation = row.mode;
+    rb->SetVelocity({3.0f, 0.0f, 0.0f});
+    StepFrames(3);
+    const float x0 = rb->position().x;
+    const double t0 = Time::fixedTime();
+    float lowest = 1e9f, highest = -1e9f;
+    for (int i = 0; i < 30; ++i) {
+      StepFrames(1);
+      // How far the shown box lags where it truly is at the frame's time.
+      const float lag = x0 + 3.0f * static_cast<float>(Time::time() - t0) - rb->transform().position().x;
+      lowest = std::min(lowest, lag);
+      highest = std::max(highest, lag);
+    }
+    switch (row.mode) {
+      case RigidbodyInterpolation::None: EXPECT_GT(highest - lowest, 0.03f); break;  // judders
+      case RigidbodyInterpolation::Interpolate:
+        EXPECT_LT(highest - lowest, 0.005f);  // an even lag of one step
+        EXPECT_NEAR(highest, 0.06f, 0.005f);
+        break;
+      case RigidbodyInterpolation::Extrapolate: EXPECT_LT(std::max(highest, -lowest), 0.005f); break;
+    }
+    // The body itself moves on undisturbed.
+    EXPECT_NEAR(rb->position().x, x0 + 3.0f * static_cast<float>(Time::fixedTime() - t0), 0.02f);
+    // A teleport written by code still wins.
+    rb->transform().SetPosition({50.0f, 100.0f, 0.0f});
+    StepFrames(2);
+    EXPECT_GT(rb->transform().position().x, 50.0f);
+    EXPECT_LT(rb->transform().position().x, 50.5f);
+    Destroy(rb->gameObject());
+    StepFrames(1);
+  }
+  Application::targetFrameRate = 60;
+}
+
 }  // namespace
