@@ -29,7 +29,7 @@ bool UnderWheel(const GameObject& go) {
 MeshDamage::MeshDamage(const MeshDamage& other)
     : Component(other),
       minVelocity(other.minVelocity),
-      multiplier(other.multiplier),
+      deformationMultiplier(other.deformationMultiplier),
       damageRadius(other.damageRadius),
       nodeDamageRadius(other.nodeDamageRadius),
       maxDisplacement(other.maxDisplacement),
@@ -77,7 +77,7 @@ void MeshDamage::ProcessImpact(const VehicleImpact& impact) {
   const Transform& car = transform();
   // The body gives way against the direction it hit with.
   const glm::vec3 pushWorld = -car.TransformDirection(impact.localVelocity / speed);
-  const float dent = speed * std::max(0.0f, multiplier) * kDentPerSpeed;
+  const float dent = speed * std::max(0.0f, deformationMultiplier) * kDentPerSpeed;
   const float maxMove = std::max(0.0f, maxDisplacement);
 
   if (damageRadius > 0.0f)

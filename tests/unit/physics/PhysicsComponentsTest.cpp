@@ -1,6 +1,7 @@
 // Bodies, colliders, triggers, hinges and collision events on the real engine and real Bullet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -460,6 +461,33 @@ TEST_F(PhysicsTest, InterpolationSmoothsFramesBetweenStepsAndNeverLeaksIntoThePh
     StepFrames(1);
   }
   Application::targetFrameRate = 60;
+}
+
+TEST_F(PhysicsTest, HingeCollisionBetweenItsBodiesIsOnlyWhenEnabled) {
+  // A flap hinged at the edge of a kinematic slab, falling onto it.
+  for (bool enable : {false, true}) {
+    SCOPED_TRACE(enable);
+    RigidBody* slab = fixtures::MakeBox({0.0f, 10.0f, 0.0f}, {2.0f, 0.2f, 2.0f}, 100.0f, "Slab");
+    slab->SetKinematic(true);
+    RigidBody* flap = fixtures::MakeBox({0.0f, 10.6f, 1.5f}, {1.0f, 1.0f, 0.1f}, 5.0f, "Flap");
+    auto* joint = flap->gameObject()->AddComponent<HingeJoint>();
+    joint->SetConnectedBody(slab);
+    joint->SetAnchor({0.0f, -0.5f, 0.0f});
+    joint->SetAxis({1.0f, 0.0f, 0.0f});
+    joint->SetEnableCollision(enable);
+    auto* recorder = flap->gameObject()->AddComponent<Recorder>();
+    flap->AddForce({0.0f, 0.0f, -2.0f}, ForceMode::VelocityChange);  // tip it over onto the slab
+    StepSeconds(2.0);
+    const bool touchedSlab = std::any_of(recorder->collisions.begin(), recorder->collisions.end(),
+                                         [](const Collision& c) { return c.gameObject && c.gameObject->name() == "Slab"; });
+    EXPECT_EQ(touchedSlab, enable);
+    if (enable) {
+      EXPECT_GT(flap->transform().position().y, 10.05f);  // lies on the slab, not through it
+    }
+    Destroy(flap->gameObject());
+    Destroy(slab->gameObject());
+    StepFrames(2);
+  }
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST_F(VehiclePartsTest, MeshDamageDentsOnlyWithinRadiusUpToTheLimitAndRepairs) 
   damage->maxDisplacement = 0.15f;
   damage->maxNodeRotation = 10.0f;
   damage->minVelocity = 2.0f;
-  damage->multiplier = 3.0f;
+  damage->deformationMultiplier = 3.0f;
   int processed = 0;
   damage->onImpactProcessed.Subscribe([&](const VehicleImpact&) { ++processed; });
   StepFrames(2);
