@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Math.h"
+#include "platform/core/Template.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/physics/RigidBody.h"
@@ -34,7 +35,14 @@ MeshDamage::MeshDamage(const MeshDamage& other)
       nodeDamageRadius(other.nodeDamageRadius),
       maxDisplacement(other.maxDisplacement),
       maxNodeRotation(other.maxNodeRotation),
-      repairSpeed(other.repairSpeed) {}
+      repairSpeed(other.repairSpeed),
+      meshes(other.meshes),
+      nodes(other.nodes) {}
+
+void MeshDamage::OnClone(const CloneMap& map) {
+  for (auto& m : meshes) m = map.Remap(m);
+  for (auto& n : nodes) n = map.Remap(n);
+}
 
 void MeshDamage::Start() {
   Gather();

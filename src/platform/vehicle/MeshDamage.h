@@ -23,6 +23,7 @@ class MeshDamage : public Component {
   void Start() override;
   void Update() override;
   void OnDestroy() override;
+  void OnClone(const CloneMap& map) override;
 
   float minVelocity = 1.0f;            ///< m/s; slower impacts leave no mark and are not processed
   float deformationMultiplier = 1.0f;  ///< deformation per m/s of impact

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Math.h"
+#include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/graphics/Camera.h"
 #include "platform/input/Input.h"
@@ -17,6 +18,8 @@ void VehicleCamera::LateUpdate() {
   if (Camera* camera = GetComponent<Camera>(); camera && std::isfinite(fieldOfView))
     camera->fieldOfView = std::clamp(fieldOfView, 1.0f, 179.0f);
 }
+
+void VehicleCamera::OnClone(const CloneMap& map) { target = map.Remap(target); }
 
 void VehicleCamera::Snap() {
   if (target.alive()) Follow(0.0f, true);

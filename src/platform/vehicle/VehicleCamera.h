@@ -16,6 +16,7 @@ class VehicleCamera : public Component {
   VehicleCamera(const VehicleCamera&) = default;
 
   void LateUpdate() override;
+  void OnClone(const CloneMap& map) override;
 
   Ref<GameObject> target;          ///< what to follow (a car's "CamTarget")
   Mode mode = Mode::SmoothFollow;

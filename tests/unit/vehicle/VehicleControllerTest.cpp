@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "VehicleTestRig.h"
+#include "platform/core/Template.h"
 
 namespace {
 
@@ -315,6 +316,26 @@ TEST_F(VehicleControllerTest, HeadOnCrashStaysFinite) {
     EXPECT_TRUE(std::isfinite(car->root->transform().position().y));
     EXPECT_LT(glm::length(car->body->velocity()), 40.0f);
   }
+}
+
+TEST_F(VehicleControllerTest, ClonedCarDrivesOnItsOwn) {
+  fixtures::PlainCar car = NewCar();
+  GameObject* rim = GameObject::Create("Rim", &car.wheels[0]->transform());
+  car.wheels[0]->visual = rim;
+  GameObject* copy = Instantiate(car.root, car.root->transform().position() + glm::vec3(10.0f, 0.0f, 0.0f),
+                                 car.root->transform().rotation());
+  auto* controller = copy->GetComponent<VehicleController>();
+  ASSERT_NE(controller, nullptr);
+  ASSERT_EQ(controller->wheels().size(), 4u);
+  GameObject* copiedRim = controller->wheels()[0]->visual.get();
+  ASSERT_NE(copiedRim, nullptr);
+  EXPECT_NE(copiedRim, rim);
+  EXPECT_EQ(copiedRim->transform().root(), &copy->transform());
+  EXPECT_NE(copy->GetComponent<RigidBody>()->body(), car.body->body());
+  controller->throttleInput = 1.0f;
+  Drive(100);
+  EXPECT_GT(controller->speed(), 3.0f);
+  EXPECT_NEAR(car.controller->speed(), 0.0f, 0.05f);
 }
 
 }  // namespace
