@@ -1,6 +1,7 @@
 #include "platform/physics/HingeJoint.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/RigidBody.h"
 
@@ -27,6 +28,11 @@ void HingeJoint::Awake() {
   if (!GetComponent<RigidBody>()) gameObject()->AddComponent<RigidBody>();
   PhysicsSystem::Get().Register(this);
   registered_ = true;
+}
+
+void HingeJoint::OnClone(const CloneMap& map) {
+  connected_ = map.Remap(connected_);
+  dirty_ = true;
 }
 
 bool HingeJoint::live() const {

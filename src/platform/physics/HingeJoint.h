@@ -27,6 +27,7 @@ class HingeJoint : public Component {
 
   /// Adds a body to this object when it has none.
   void Awake() override;
+  void OnClone(const CloneMap& map) override;
 
   Ref<RigidBody> connectedBody() const { return connected_; }
   void SetConnectedBody(RigidBody* body);

@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/HingeJoint.h"
@@ -96,13 +97,63 @@ void PhysicsSystem::Sync() {
   SyncJoints();
 }
 
-void PhysicsSystem::BeforePhysicsStep() { Sync(); }
+void PhysicsSystem::ProcessInput() {
+  // Before this frame's physics steps and FixedUpdates: real poses back in the transforms.
+  RestoreRealPoses();
+  frameTime_ = Time::time();
+  const double behind = frameTime_ - Time::fixedTime();
+  if (behind < Time::kFixedDeltaTime - 1e-9) ShowSmoothedPoses(static_cast<float>(behind / Time::kFixedDeltaTime));
+}
+
+void PhysicsSystem::BeforePhysicsStep() {
+  Sync();
+  for (RigidBody* rb : bodies_)
+    if (rb->body_) rb->previousPose_ = rb->body_->pose();
+}
 
 void PhysicsSystem::PhysicsStep(float dt) { world_->Step(dt); }
 
 void PhysicsSystem::AfterPhysicsStep() {
   PullBodies();
   DeliverEvents();
+  // After the frame's last step, frames that fall between steps show smoothed poses.
+  const double behind = frameTime_ - Time::fixedTime();
+  if (behind < Time::kFixedDeltaTime - 1e-9) ShowSmoothedPoses(static_cast<float>(std::max(0.0, behind) / Time::kFixedDeltaTime));
+}
+
+void PhysicsSystem::ShowSmoothedPoses(float alpha) {
+  for (RigidBody* rb : bodies_) {
+    if (rb->interpolation == RigidbodyInterpolation::None || !rb->body_ || rb->kinematic_ || !rb->live() ||
+        rb->body_->isSleeping())
+      continue;
+    Transform& t = rb->gameObject()->transform();
+    if (t.changeVersion() != rb->syncedVersion_) continue;  // written by code since the step: leave it
+    physics::Pose p = rb->currentPose_;
+    if (rb->interpolation == RigidbodyInterpolation::Interpolate) {
+      p.position = glm::mix(rb->previousPose_.position, rb->currentPose_.position, alpha);
+      p.rotation = glm::slerp(rb->previousPose_.rotation, rb->currentPose_.rotation, alpha);
+    } else {
+      const float ahead = alpha * Time::kFixedDeltaTime;
+      p.position += rb->body_->velocity() * ahead;
+      const glm::vec3 w = rb->body_->angularVelocity();
+      const float angle = glm::length(w) * ahead;
+      if (angle > 1e-6f) p.rotation = glm::normalize(glm::angleAxis(angle, glm::normalize(w)) * p.rotation);
+    }
+    t.SetPositionAndRotation(p.position, p.rotation);
+    rb->shownVersion_ = t.changeVersion();
+    rb->showingSmoothed_ = true;
+  }
+}
+
+void PhysicsSystem::RestoreRealPoses() {
+  for (RigidBody* rb : bodies_) {
+    if (!rb->showingSmoothed_) continue;
+    rb->showingSmoothed_ = false;
+    Transform& t = rb->gameObject()->transform();
+    if (!rb->live() || t.changeVersion() != rb->shownVersion_) continue;  // moved by code: a teleport
+    t.SetPositionAndRotation(rb->currentPose_.position, rb->currentPose_.rotation);
+    rb->syncedVersion_ = t.changeVersion();
+  }
 }
 
 void PhysicsSystem::SyncBodies() {
@@ -253,6 +304,7 @@ void PhysicsSystem::PullBodies() {
     Transform& t = rb->gameObject()->transform();
     t.SetPositionAndRotation(p.position, p.rotation);
     rb->syncedVersion_ = t.changeVersion();
+    rb->currentPose_ = p;
   }
 }
 

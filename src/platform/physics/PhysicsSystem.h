@@ -25,6 +25,7 @@ class PhysicsSystem : public EngineSystem {
 
   physics::World& world() { return *world_; }
 
+  void ProcessInput() override;
   void BeforePhysicsStep() override;
   void PhysicsStep(float dt) override;
   void AfterPhysicsStep() override;
@@ -49,10 +50,13 @@ class PhysicsSystem : public EngineSystem {
   void SyncJoints();
   void PullBodies();
   void DeliverEvents();
+  void ShowSmoothedPoses(float alpha);
+  void RestoreRealPoses();
 
   std::unique_ptr<physics::World> world_;
   std::vector<RigidBody*> bodies_;
   std::vector<Collider*> colliders_;
   std::vector<HingeJoint*> joints_;
   uint64_t bodyEpoch_ = 1;
+  double frameTime_ = 0.0;  // game time of the frame, taken before its physics steps
 };

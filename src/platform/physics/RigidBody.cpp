@@ -48,6 +48,7 @@ physics::Body* RigidBody::EnsureBody() const {
   if (comSet_) body_->SetCenterOfMass(com_);
   if (kinematic_) body_->SetKinematic(true);
   syncedVersion_ = t.changeVersion();
+  previousPose_ = currentPose_ = body_->pose();
   system->BodiesChanged();
   return body_;
 }

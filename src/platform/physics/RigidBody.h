@@ -33,7 +33,9 @@ class RigidBody : public Component {
   void SetUseGravity(bool use);
   bool detectCollisions() const { return detectCollisions_; }
   void SetDetectCollisions(bool detect);
-  /// Kept for the renderer; bodies are pulled to their transforms once per physics step either way.
+  /// Smoothing between physics steps: the transform shows the body between its last two steps
+  /// (Interpolate, one step behind) or ahead along its velocity (Extrapolate) for frames that fall
+  /// between steps; the body itself is untouched and the real pose is back before the next step.
   RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
 
   glm::vec3 velocity() const;
@@ -82,4 +84,8 @@ class RigidBody : public Component {
   mutable physics::Body* body_ = nullptr;
   mutable uint64_t syncedVersion_ = 0;
   bool registered_ = false;
+  mutable physics::Pose previousPose_;  // before the last step
+  mutable physics::Pose currentPose_;   // after the last step
+  uint64_t shownVersion_ = 0;   // transform version once the smoothed pose was written
+  bool showingSmoothed_ = false;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Math.h"
+#include "platform/core/Template.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/physics/RigidBody.h"
@@ -29,12 +30,19 @@ bool UnderWheel(const GameObject& go) {
 MeshDamage::MeshDamage(const MeshDamage& other)
     : Component(other),
       minVelocity(other.minVelocity),
-      multiplier(other.multiplier),
+      deformationMultiplier(other.deformationMultiplier),
       damageRadius(other.damageRadius),
       nodeDamageRadius(other.nodeDamageRadius),
       maxDisplacement(other.maxDisplacement),
       maxNodeRotation(other.maxNodeRotation),
-      repairSpeed(other.repairSpeed) {}
+      repairSpeed(other.repairSpeed),
+      meshes(other.meshes),
+      nodes(other.nodes) {}
+
+void MeshDamage::OnClone(const CloneMap& map) {
+  for (auto& m : meshes) m = map.Remap(m);
+  for (auto& n : nodes) n = map.Remap(n);
+}
 
 void MeshDamage::Start() {
   Gather();
@@ -77,7 +85,7 @@ void MeshDamage::ProcessImpact(const VehicleImpact& impact) {
   const Transform& car = transform();
   // The body gives way against the direction it hit with.
   const glm::vec3 pushWorld = -car.TransformDirection(impact.localVelocity / speed);
-  const float dent = speed * std::max(0.0f, multiplier) * kDentPerSpeed;
+  const float dent = speed * std::max(0.0f, deformationMultiplier) * kDentPerSpeed;
   const float maxMove = std::max(0.0f, maxDisplacement);
 
   if (damageRadius > 0.0f)

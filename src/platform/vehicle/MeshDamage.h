@@ -23,9 +23,10 @@ class MeshDamage : public Component {
   void Start() override;
   void Update() override;
   void OnDestroy() override;
+  void OnClone(const CloneMap& map) override;
 
   float minVelocity = 1.0f;            ///< m/s; slower impacts leave no mark and are not processed
-  float multiplier = 1.0f;             ///< deformation per m/s of impact
+  float deformationMultiplier = 1.0f;  ///< deformation per m/s of impact
   float damageRadius = 0.6f;           ///< m around the impact in which vertices move
   float nodeDamageRadius = 0.6f;       ///< m around the impact in which nodes move
   float maxDisplacement = 0.3f;        ///< m a vertex or node may end up from its undamaged place

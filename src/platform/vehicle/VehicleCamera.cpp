@@ -1,9 +1,12 @@
 #include "platform/vehicle/VehicleCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Math.h"
+#include "platform/core/Template.h"
 #include "platform/core/Time.h"
+#include "platform/graphics/Camera.h"
 #include "platform/input/Input.h"
 
 void VehicleCamera::LateUpdate() {
@@ -12,11 +15,11 @@ void VehicleCamera::LateUpdate() {
     if (mode == Mode::Orbit) Orbit(dt);
     else Follow(dt, false);
   }
-  if (std::isfinite(fieldOfView) && fieldOfView != appliedFieldOfView_ && applyFieldOfView) {
-    applyFieldOfView(*gameObject(), fieldOfView);
-    appliedFieldOfView_ = fieldOfView;
-  }
+  if (Camera* camera = GetComponent<Camera>(); camera && std::isfinite(fieldOfView))
+    camera->fieldOfView = std::clamp(fieldOfView, 1.0f, 179.0f);
 }
+
+void VehicleCamera::OnClone(const CloneMap& map) { target = map.Remap(target); }
 
 void VehicleCamera::Snap() {
   if (target.alive()) Follow(0.0f, true);

@@ -16,6 +16,7 @@ class VehicleCamera : public Component {
   VehicleCamera(const VehicleCamera&) = default;
 
   void LateUpdate() override;
+  void OnClone(const CloneMap& map) override;
 
   Ref<GameObject> target;          ///< what to follow (a car's "CamTarget")
   Mode mode = Mode::SmoothFollow;
@@ -27,11 +28,7 @@ class VehicleCamera : public Component {
   float orbitSpeed = 120.0f;       ///< degrees per second at full orbit input
   float autoOrbitSpeed = 0.0f;     ///< degrees per second of turning with no input
   std::string orbitAxis = "Mouse X";
-  float fieldOfView = 60.0f;       ///< degrees, vertical
-
-  /// Hands the field of view to the camera on this object. Installed by the renderer once it has
-  /// cameras; until then the value only lives here.
-  static inline void (*applyFieldOfView)(GameObject& cameraObject, float degrees) = nullptr;
+  float fieldOfView = 60.0f;       ///< degrees, vertical; given to the Camera on this object each frame
 
   void SetOrbitMode(bool orbit) { mode = orbit ? Mode::Orbit : Mode::SmoothFollow; }
   bool orbitMode() const { return mode == Mode::Orbit; }
@@ -41,5 +38,4 @@ class VehicleCamera : public Component {
  private:
   void Follow(float dt, bool snap);
   void Orbit(float dt);
-  float appliedFieldOfView_ = -1.0f;
 };

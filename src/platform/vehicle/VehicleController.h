@@ -32,7 +32,6 @@ class VehicleController : public Component, public VehicleSettings {
   void OnEnable() override;
   void FixedUpdate() override;
   void OnCollisionEnter(const Collision& collision) override;
-  int ExecutionPriority() const override { return -10; }
 
   // inputs
   float steerInput = 0.0f;      ///< -1 … 1, positive right

@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
 #include "platform/vehicle/VehicleDynamics.h"
 
 class WheelCollider : public Component {
@@ -15,7 +16,10 @@ class WheelCollider : public Component {
         suspensionDistance(other.suspensionDistance),
         suspensionSpring(other.suspensionSpring),
         suspensionDamper(other.suspensionDamper),
-        mass(other.mass) {}
+        mass(other.mass),
+        visual(other.visual) {}
+
+  void OnClone(const CloneMap& map) override { visual = map.Remap(visual); }
 
   float radius = 0.35f;              ///< m; may change at run time (a lost tire sags the corner)
   float suspensionDistance = 0.2f;   ///< m of travel below this object's position

@@ -1,6 +1,7 @@
 // Bodies, colliders, triggers, hinges and collision events on the real engine and real Bullet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -415,6 +416,78 @@ TEST_F(PhysicsTest, BadValuesAreLoggedAndLeaveTheWorldSound) {
   lost->transform().SetPosition({0.0f, 100.0f, 0.0f});
   StepSeconds(0.5);
   EXPECT_LT(lost->velocity().y, -1.0f);
+}
+
+TEST_F(PhysicsTest, InterpolationSmoothsFramesBetweenStepsAndNeverLeaksIntoThePhysics) {
+  Application::targetFrameRate = 30;  // frames of 1/30 s: one or two steps each
+  struct Row {
+    RigidbodyInterpolation mode;
+    const char* name;
+  };
+  for (const Row& row : {Row{RigidbodyInterpolation::None, "none"}, Row{RigidbodyInterpolation::Interpolate, "interpolate"},
+                         Row{RigidbodyInterpolation::Extrapolate, "extrapolate"}}) {
+    SCOPED_TRACE(row.name);
+    RigidBody* rb = fixtures::MakeBox({0.0f, 100.0f, 0.0f});
+    rb->SetUseGravity(false);
+    rb->interpolation = row.mode;
+    rb->SetVelocity({3.0f, 0.0f, 0.0f});
+    StepFrames(3);
+    const float x0 = rb->position().x;
+    const double t0 = Time::fixedTime();
+    float lowest = 1e9f, highest = -1e9f;
+    for (int i = 0; i < 30; ++i) {
+      StepFrames(1);
+      // How far the shown box lags where it truly is at the frame's time.
+      const float lag = x0 + 3.0f * static_cast<float>(Time::time() - t0) - rb->transform().position().x;
+      lowest = std::min(lowest, lag);
+      highest = std::max(highest, lag);
+    }
+    switch (row.mode) {
+      case RigidbodyInterpolation::None: EXPECT_GT(highest - lowest, 0.03f); break;  // judders
+      case RigidbodyInterpolation::Interpolate:
+        EXPECT_LT(highest - lowest, 0.005f);  // an even lag of one step
+        EXPECT_NEAR(highest, 0.06f, 0.005f);
+        break;
+      case RigidbodyInterpolation::Extrapolate: EXPECT_LT(std::max(highest, -lowest), 0.005f); break;
+    }
+    // The body itself moves on undisturbed.
+    EXPECT_NEAR(rb->position().x, x0 + 3.0f * static_cast<float>(Time::fixedTime() - t0), 0.02f);
+    // A teleport written by code still wins.
+    rb->transform().SetPosition({50.0f, 100.0f, 0.0f});
+    StepFrames(2);
+    EXPECT_GT(rb->transform().position().x, 50.0f);
+    EXPECT_LT(rb->transform().position().x, 50.5f);
+    Destroy(rb->gameObject());
+    StepFrames(1);
+  }
+  Application::targetFrameRate = 60;
+}
+
+TEST_F(PhysicsTest, HingeCollisionBetweenItsBodiesIsOnlyWhenEnabled) {
+  // A flap hinged at the edge of a kinematic slab, falling onto it.
+  for (bool enable : {false, true}) {
+    SCOPED_TRACE(enable);
+    RigidBody* slab = fixtures::MakeBox({0.0f, 10.0f, 0.0f}, {2.0f, 0.2f, 2.0f}, 100.0f, "Slab");
+    slab->SetKinematic(true);
+    RigidBody* flap = fixtures::MakeBox({0.0f, 10.6f, 1.5f}, {1.0f, 1.0f, 0.1f}, 5.0f, "Flap");
+    auto* joint = flap->gameObject()->AddComponent<HingeJoint>();
+    joint->SetConnectedBody(slab);
+    joint->SetAnchor({0.0f, -0.5f, 0.0f});
+    joint->SetAxis({1.0f, 0.0f, 0.0f});
+    joint->SetEnableCollision(enable);
+    auto* recorder = flap->gameObject()->AddComponent<Recorder>();
+    flap->AddForce({0.0f, 0.0f, -2.0f}, ForceMode::VelocityChange);  // tip it over onto the slab
+    StepSeconds(2.0);
+    const bool touchedSlab = std::any_of(recorder->collisions.begin(), recorder->collisions.end(),
+                                         [](const Collision& c) { return c.gameObject && c.gameObject->name() == "Slab"; });
+    EXPECT_EQ(touchedSlab, enable);
+    if (enable) {
+      EXPECT_GT(flap->transform().position().y, 10.05f);  // lies on the slab, not through it
+    }
+    Destroy(flap->gameObject());
+    Destroy(slab->gameObject());
+    StepFrames(2);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "VehicleTestRig.h"
+#include "platform/core/Template.h"
 
 namespace {
 
@@ -231,6 +232,110 @@ TEST_F(VehicleControllerTest, BrakeHoldsOnARampAndReleasedItRollsBack) {
   Drive(100);
   EXPECT_LT(car.controller->speed(), -0.5f);  // rolling back down
   EXPECT_GT(Upright(car), 0.95f);
+}
+
+// The police tuning the game writes, on the plain car.
+void ApplyPoliceTuning(VehicleController& c) {
+  c.maxSpeedForward = 75.0f;
+  c.maxSpeedReverse = 21.0f;
+  c.maxDriveForce = 7800.0f;
+  c.tireFriction = 2.5f;
+  c.maxSteerAngle = 42.0f;
+  c.antiRoll = 0.3f;
+  c.aeroDrag = 0.2f;
+  c.aeroDownforce = 1.5f;
+  c.rollingResistance = 1.0f;
+  c.maxDriveSlip = 9.0f;
+  c.driveForceToMaxSlip = 3000.0f;
+  c.forceCurveShape = 0.725f;
+  c.maxBrakeForce = 6600.0f;
+  c.brakeForceToMaxSlip = 1000.0f;
+  c.maxBrakeSlip = 2.0f;
+  c.driveBalance = 0.5f;
+  c.brakeBalance = 0.7f;
+  c.tireFrictionBalance = 0.55f;
+  c.aeroBalance = 0.5f;
+  c.handlingBias = 0.53f;
+  c.tractionControl = true;
+  c.tractionControlRatio = 0.75f;
+  c.brakeAssist = true;
+  c.brakeAssistRatio = 0.9f;
+  c.steeringLimit = false;
+  c.steeringAssist = true;
+  c.steeringAssistRatio = 0.9f;
+}
+
+TEST_F(VehicleControllerTest, HardCorneringAndHandbrakeTurnsStayOnTheWheels) {
+  struct Row {
+    const char* name;
+    bool police;
+    float speed, steer, handbrake;
+  };
+  const Row rows[] = {
+      {"road car, full lock at 30", false, 30.0f, 1.0f, 0.0f},
+      {"road car, handbrake turn at 25", false, 25.0f, 1.0f, 1.0f},
+      {"police, full lock at 40", true, 40.0f, 1.0f, 0.0f},
+      {"police, full lock at 15", true, 15.0f, 1.0f, 0.0f},
+      {"police, handbrake turn at 30", true, 30.0f, -1.0f, 1.0f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    fixtures::PlainCar car = NewCar();
+    if (row.police) {
+      ApplyPoliceTuning(*car.controller);
+      car.body->SetMass(1500.0f);
+    }
+    Launch(car, row.speed);
+    Cruise(car, row.speed, 50);
+    car.controller->steerInput = row.steer;
+    car.controller->handbrakeInput = row.handbrake;
+    float lowestUp = 1.0f;
+    Cruise(car, row.speed, 250, [&] { lowestUp = std::min(lowestUp, Upright(car)); });
+    car.controller->handbrakeInput = 0.0f;
+    car.controller->steerInput = 0.0f;
+    Cruise(car, row.speed, 100, [&] { lowestUp = std::min(lowestUp, Upright(car)); });
+    EXPECT_GT(lowestUp, 0.85f);
+    EXPECT_TRUE(std::isfinite(car.root->transform().position().x));
+    Remove(car);
+  }
+}
+
+TEST_F(VehicleControllerTest, HeadOnCrashStaysFinite) {
+  fixtures::PlainCar a = NewCar(0.0f);
+  fixtures::PlainCar b = fixtures::MakePlainCar(a.root->transform().position() + glm::vec3(0.0f, -0.45f, 40.0f), 180.0f, "Other");
+  Drive(20);
+  Launch(a, 30.0f);
+  Launch(b, 30.0f);
+  int collisions = 0;
+  a.controller->onCollision.Subscribe([&](const Collision& c) {
+    if (c.gameObject && c.gameObject->name() == "Other") ++collisions;
+  });
+  Drive(200);
+  EXPECT_GE(collisions, 1);
+  for (fixtures::PlainCar* car : {&a, &b}) {
+    EXPECT_TRUE(std::isfinite(car->root->transform().position().y));
+    EXPECT_LT(glm::length(car->body->velocity()), 40.0f);
+  }
+}
+
+TEST_F(VehicleControllerTest, ClonedCarDrivesOnItsOwn) {
+  fixtures::PlainCar car = NewCar();
+  GameObject* rim = GameObject::Create("Rim", &car.wheels[0]->transform());
+  car.wheels[0]->visual = rim;
+  GameObject* copy = Instantiate(car.root, car.root->transform().position() + glm::vec3(10.0f, 0.0f, 0.0f),
+                                 car.root->transform().rotation());
+  auto* controller = copy->GetComponent<VehicleController>();
+  ASSERT_NE(controller, nullptr);
+  ASSERT_EQ(controller->wheels().size(), 4u);
+  GameObject* copiedRim = controller->wheels()[0]->visual.get();
+  ASSERT_NE(copiedRim, nullptr);
+  EXPECT_NE(copiedRim, rim);
+  EXPECT_EQ(copiedRim->transform().root(), &copy->transform());
+  EXPECT_NE(copy->GetComponent<RigidBody>()->body(), car.body->body());
+  controller->throttleInput = 1.0f;
+  Drive(100);
+  EXPECT_GT(controller->speed(), 3.0f);
+  EXPECT_NEAR(car.controller->speed(), 0.0f, 0.05f);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "VehicleTestRig.h"
+#include "platform/graphics/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/vehicle/MeshDamage.h"
 #include "platform/vehicle/VehicleCamera.h"
@@ -41,7 +42,7 @@ TEST_F(VehiclePartsTest, MeshDamageDentsOnlyWithinRadiusUpToTheLimitAndRepairs) 
   damage->maxDisplacement = 0.15f;
   damage->maxNodeRotation = 10.0f;
   damage->minVelocity = 2.0f;
-  damage->multiplier = 3.0f;
+  damage->deformationMultiplier = 3.0f;
   int processed = 0;
   damage->onImpactProcessed.Subscribe([&](const VehicleImpact&) { ++processed; });
   StepFrames(2);
@@ -110,8 +111,7 @@ TEST_F(VehiclePartsTest, CameraFollowsBehindOrbitsAndSurvivesReparenting) {
   cam->target = target;
   cam->distance = 6.0f;
   cam->height = 2.0f;
-  float appliedFov = 0.0f;
-  VehicleCamera::applyFieldOfView = [](GameObject&, float) {};
+  auto* camera = camObject->AddComponent<Camera>();
   cam->Snap();
   const glm::vec3 carPos = target->transform().position();
   EXPECT_NEAR(camObject->transform().position().x, carPos.x - 6.0f, 0.01f);
@@ -142,13 +142,9 @@ TEST_F(VehiclePartsTest, CameraFollowsBehindOrbitsAndSurvivesReparenting) {
   EXPECT_NEAR(glm::distance(camObject->transform().position(), target->transform().position()),
               std::sqrt(6.0f * 6.0f + 2.0f * 2.0f), 0.1f);
 
-  static float seen = 0.0f;
-  VehicleCamera::applyFieldOfView = [](GameObject&, float degrees) { seen = degrees; };
   cam->fieldOfView = 72.0f;
   StepFrames(1);
-  appliedFov = seen;
-  EXPECT_EQ(appliedFov, 72.0f);
-  VehicleCamera::applyFieldOfView = nullptr;
+  EXPECT_EQ(camera->fieldOfView, 72.0f);
 }
 
 TEST_F(VehiclePartsTest, StandardInputDrivesAndReleasesWhenSwitchedOff) {
