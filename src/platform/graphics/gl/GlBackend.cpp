@@ -16,20 +16,27 @@
 
 namespace {
 
-// GPU objects are freed through the owning CPU object's `native` slot. Deleting needs the context: once the
-// backend is gone, the deleters leave the objects to die with the context.
-bool& ContextAlive() {
-  static bool alive = false;
-  return alive;
+// GPU objects are freed through the owning CPU object's `native` slot. Deleting needs the context that made
+// them: once that backend is gone (a window closed, a context lost), the deleters leave the objects to die
+// with it, and objects that outlived it (cached fonts and sprites) are made again in the next context.
+struct ContextState {
+  uint64_t generation = 0;  // of the live backend's context
+  bool alive = false;
+};
+ContextState& Context() {
+  static ContextState state;
+  return state;
 }
+bool Current(uint64_t generation) { return Context().alive && Context().generation == generation; }
 
 struct GlMesh {
   GLuint vao = 0;
   GLuint buffers[5] = {0, 0, 0, 0, 0};  // position, normal, uv, colour, index
   GLsizei indexCount = 0;
   uint64_t version = 0;
+  uint64_t generation = Context().generation;
   ~GlMesh() {
-    if (!ContextAlive()) return;
+    if (!Current(generation)) return;
     glDeleteBuffers(5, buffers);
     glDeleteVertexArrays(1, &vao);
   }
@@ -40,8 +47,9 @@ struct GlTexture {
   GLuint framebuffer = 0;
   GLuint depth = 0;
   uint64_t version = 0;
+  uint64_t generation = Context().generation;
   ~GlTexture() {
-    if (!ContextAlive()) return;
+    if (!Current(generation)) return;
     if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
     if (depth) glDeleteRenderbuffers(1, &depth);
     glDeleteTextures(1, &texture);
@@ -90,6 +98,13 @@ class GlBackend final : public RenderBackend {
   GlTexture* TargetOf(RenderTexture* rt);
   void UseProgram(const Program& p);
   void BindTexture(int unit, GLuint tex);
+  /// Uploads go through a unit of their own, so resolving one texture never unbinds another.
+  /// Unit 7 stays active until EndUpload.
+  static void BindForUpload(GLuint tex) {
+    glActiveTexture(GL_TEXTURE7);
+    glBindTexture(GL_TEXTURE_2D, tex);
+  }
+  static void EndUpload() { glActiveTexture(GL_TEXTURE0); }
   void SetBlend(BlendMode mode);
   void SetFrameUniforms(const Program& p, const RenderPass& pass, const glm::mat4& viewProj);
   void SetMaterialUniforms(const Program& p, const Material& m, const RenderPass& pass);
@@ -119,7 +134,7 @@ GlBackend::~GlBackend() {
   GLuint vaos[] = {dynamicVao_, uiVao_, emptyVao_};
   glDeleteVertexArrays(3, vaos);
   glDeleteTextures(1, &whiteTexture_);
-  ContextAlive() = false;
+  Context().alive = false;
 }
 
 bool GlBackend::Build(Program& p, const char* vs, const char* fs, bool withSky) {
@@ -152,7 +167,8 @@ bool GlBackend::Init() {
       !Build(ui_, gl_shaders::kUiVertex, gl_shaders::kUiFragment, false)) {
     return false;
   }
-  ContextAlive() = true;
+  ++Context().generation;
+  Context().alive = true;
   glGenBuffers(1, &instanceBuffer_);
   glGenVertexArrays(1, &emptyVao_);
 
@@ -211,6 +227,7 @@ bool GlBackend::Init() {
 
 GlMesh* GlBackend::Upload(const Mesh& mesh) {
   auto* gm = static_cast<GlMesh*>(mesh.native.get());
+  if (gm && !Current(gm->generation)) gm = nullptr;  // made by an earlier context
   if (!gm) {
     auto owned = std::make_shared<GlMesh>();
     gm = owned.get();
@@ -258,6 +275,7 @@ GLuint GlBackend::TextureOf(const Texture* t) {
   }
   auto* tex = static_cast<const Texture2D*>(t);
   auto* g = static_cast<GlTexture*>(t->native.get());
+  if (g && !Current(g->generation)) g = nullptr;
   if (!g) {
     auto owned = std::make_shared<GlTexture>();
     g = owned.get();
@@ -266,7 +284,7 @@ GLuint GlBackend::TextureOf(const Texture* t) {
   }
   if (g->version != t->version()) {
     g->version = t->version();
-    BindTexture(0, g->texture);
+    BindForUpload(g->texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->pixels().data());
     bool mips = tex->mipmaps || t->filterMode == FilterMode::Trilinear;
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
@@ -277,22 +295,24 @@ GLuint GlBackend::TextureOf(const Texture* t) {
     GLint wrap = t->wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    EndUpload();
   }
   return g->texture;
 }
 
 GlTexture* GlBackend::TargetOf(RenderTexture* rt) {
   auto* g = static_cast<GlTexture*>(rt->native.get());
-  if (g) return g;
+  if (g && Current(g->generation)) return g;
   auto owned = std::make_shared<GlTexture>();
   g = owned.get();
   glGenTextures(1, &g->texture);
-  BindTexture(0, g->texture);
+  BindForUpload(g->texture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt->width(), rt->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  EndUpload();
   glGenFramebuffers(1, &g->framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, g->framebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g->texture, 0);
@@ -624,7 +644,7 @@ void GlBackend::EndFrame() {
 bool GlBackend::ReadPixels(const RenderTexture* target, int& width, int& height, std::vector<uint8_t>& rgba) {
   if (target) {
     auto* g = static_cast<GlTexture*>(target->native.get());
-    if (!g || !g->framebuffer) return false;
+    if (!g || !g->framebuffer || !Current(g->generation)) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, g->framebuffer);
     width = target->width();
     height = target->height();
