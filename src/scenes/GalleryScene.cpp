@@ -56,7 +56,7 @@ void BuildEnvironment() {
   env.fogEnd = 260.0f;
 
   GameObject* sun = GameObject::Create("Sun");
-  sun->transform().SetRotation(Math::Euler(48.0f, -35.0f, 0.0f));
+  sun->transform().SetRotation(Math::Euler(38.0f, 62.0f, 0.0f));
   auto* light = sun->AddComponent<Light>();
   light->type = LightType::Directional;
   light->color = Color(1.0f, 0.95f, 0.86f);

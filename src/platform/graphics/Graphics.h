@@ -25,6 +25,10 @@ class RenderSettings {
   static Environment& environment() { return environment_; }
   /// Point lights lit per pixel; 0 leaves only the sun and ambient light (reflections use that).
   static inline int pixelLightCount = 4;
+  /// Sun shadows on screen cameras this far from the camera (metres); 0 switches them off.
+  static inline float shadowDistance = 45.0f;
+  /// Width and height of the sun's shadow map in texels.
+  static inline int shadowResolution = 2048;
 
  private:
   static inline Environment environment_;

@@ -115,6 +115,7 @@ struct RenderPass {
   glm::vec4 viewport{0, 0, 1, 1};     // normalised x, y, width, height
   bool invertCulling = false;
   bool pixelLights = true;            // point lights drawn per pixel
+  float shadowDistance = 0.0f;        // sun shadows this far from the camera; 0 none
   const Environment* environment = nullptr;
   std::vector<LightData> lights;      // the first directional one is the sun
   std::vector<DrawItem> opaque;       // grouped by material, then mesh

@@ -91,6 +91,8 @@ void RenderSystem::RenderCamera(Camera& cam) {
   pass.viewport = cam.rect;
   pass.invertCulling = Graphics::invertCulling();
   pass.pixelLights = RenderSettings::pixelLightCount > 0;
+  // Shadows for what the player looks at; pictures in textures and mirrored passes go without.
+  pass.shadowDistance = (!pass.target && !pass.invertCulling && !cam.orthographic) ? RenderSettings::shadowDistance : 0.0f;
   pass.environment = &RenderSettings::environment();
   const glm::mat4 viewProj = pass.projection * pass.view;
   const Frustum frustum = Frustum::FromMatrix(viewProj);

@@ -11,14 +11,19 @@
 #include "platform/graphics/MeshBuilder.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/Window.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiFactory.h"
 
 namespace {
 
-class GlRenderTest : public EngineTest {
+// Run on the desktop's 3.3 core profile and on GLES 3.0 (the phones' API), so the shaders stay in its subset.
+class GlRenderTest : public EngineTest, public ::testing::WithParamInterface<const char*> {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("WRECKWAY_GL", GetParam(), 1);
     WindowSettings s;
     s.width = 160;
     s.height = 120;
@@ -33,6 +38,7 @@ class GlRenderTest : public EngineTest {
     Graphics::SetBackend(nullptr);
     window_.reset();
     Screen::SetSize(1280, 720);
+    unsetenv("WRECKWAY_GL");
   }
   static glm::u8vec4 Pixel(const std::vector<uint8_t>& rgba, int width, int x, int y) {
     const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
@@ -43,7 +49,7 @@ class GlRenderTest : public EngineTest {
 
 }  // namespace
 
-TEST_F(GlRenderTest, CameraWithRenderTargetDrawsIntoItsTexture) {
+TEST_P(GlRenderTest, CameraWithRenderTargetDrawsIntoItsTexture) {
   GameObject* camGo = GameObject::Create("RT Camera");
   auto* cam = camGo->AddComponent<Camera>();
   cam->clearFlags = CameraClearFlags::SolidColor;
@@ -71,7 +77,7 @@ TEST_F(GlRenderTest, CameraWithRenderTargetDrawsIntoItsTexture) {
   EXPECT_GE(Graphics::lastFrameStats().drawCalls, 1);
 }
 
-TEST_F(GlRenderTest, InvertedCullingShowsTheInsideInsteadOfTheOutside) {
+TEST_P(GlRenderTest, InvertedCullingShowsTheInsideInsteadOfTheOutside) {
   GameObject* camGo = GameObject::Create("Camera");
   auto* cam = camGo->AddComponent<Camera>();
   cam->clearFlags = CameraClearFlags::SolidColor;
@@ -99,3 +105,20 @@ TEST_F(GlRenderTest, InvertedCullingShowsTheInsideInsteadOfTheOutside) {
   ASSERT_TRUE(Graphics::backend().ReadPixels(cam->targetTexture.get(), w, h, px));
   EXPECT_GT(Pixel(px, w, 16, 16).g, 240);
 }
+
+TEST_P(GlRenderTest, PanelsStayDrawnInTheFrameTheirTextBakesNewGlyphs) {
+  // A text with glyphs never drawn before refreshes the font atlas mid-draw; the panel drawn in the
+  // same call must keep its own texture.
+  Canvas* canvas = ui::CreateCanvas("Canvas");
+  Image* panel = ui::CreatePanel("Panel", &canvas->transform(), {0.5f, 0.5f}, {0, 0}, {140, 100}, Color::Red(), 12);
+  ui::CreateText("Label", &panel->transform(), "\xC3\x85ngstr\xC3\xB6m \xD0\x96", 20, Color::White(), TextAnchor::UpperCenter);
+  StepFrames(1);
+  int w = 0, h = 0;
+  std::vector<uint8_t> px;
+  ASSERT_TRUE(Graphics::backend().ReadPixels(nullptr, w, h, px));
+  glm::u8vec4 p = Pixel(px, w, w / 2, h / 2 + 4);  // lower half of the panel, below the text
+  EXPECT_GT(p.r, 230);
+  EXPECT_LT(p.g, 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, GlRenderTest, ::testing::Values("core", "es"));

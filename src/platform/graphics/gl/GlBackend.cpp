@@ -6,9 +6,11 @@
 #include <cstring>
 #include <string>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/Texture.h"
@@ -16,20 +18,27 @@
 
 namespace {
 
-// GPU objects are freed through the owning CPU object's `native` slot. Deleting needs the context: once the
-// backend is gone, the deleters leave the objects to die with the context.
-bool& ContextAlive() {
-  static bool alive = false;
-  return alive;
+// GPU objects are freed through the owning CPU object's `native` slot. Deleting needs the context that made
+// them: once that backend is gone (a window closed, a context lost), the deleters leave the objects to die
+// with it, and objects that outlived it (cached fonts and sprites) are made again in the next context.
+struct ContextState {
+  uint64_t generation = 0;  // of the live backend's context
+  bool alive = false;
+};
+ContextState& Context() {
+  static ContextState state;
+  return state;
 }
+bool Current(uint64_t generation) { return Context().alive && Context().generation == generation; }
 
 struct GlMesh {
   GLuint vao = 0;
   GLuint buffers[5] = {0, 0, 0, 0, 0};  // position, normal, uv, colour, index
   GLsizei indexCount = 0;
   uint64_t version = 0;
+  uint64_t generation = Context().generation;
   ~GlMesh() {
-    if (!ContextAlive()) return;
+    if (!Current(generation)) return;
     glDeleteBuffers(5, buffers);
     glDeleteVertexArrays(1, &vao);
   }
@@ -40,8 +49,9 @@ struct GlTexture {
   GLuint framebuffer = 0;
   GLuint depth = 0;
   uint64_t version = 0;
+  uint64_t generation = Context().generation;
   ~GlTexture() {
-    if (!ContextAlive()) return;
+    if (!Current(generation)) return;
     if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
     if (depth) glDeleteRenderbuffers(1, &depth);
     glDeleteTextures(1, &texture);
@@ -90,6 +100,13 @@ class GlBackend final : public RenderBackend {
   GlTexture* TargetOf(RenderTexture* rt);
   void UseProgram(const Program& p);
   void BindTexture(int unit, GLuint tex);
+  /// Uploads go through a unit of their own, so resolving one texture never unbinds another.
+  /// Unit 7 stays active until EndUpload.
+  static void BindForUpload(GLuint tex) {
+    glActiveTexture(GL_TEXTURE7);
+    glBindTexture(GL_TEXTURE_2D, tex);
+  }
+  static void EndUpload() { glActiveTexture(GL_TEXTURE0); }
   void SetBlend(BlendMode mode);
   void SetFrameUniforms(const Program& p, const RenderPass& pass, const glm::mat4& viewProj);
   void SetMaterialUniforms(const Program& p, const Material& m, const RenderPass& pass);
@@ -99,7 +116,12 @@ class GlBackend final : public RenderBackend {
   void DrawUiList(const UiDrawList& list, const glm::mat4& matrix, bool depthTest);
 
   bool gles_;
-  Program lit_, sky_, particle_, ui_;
+  void DrawShadowMap(const RenderPass& pass);
+  Program lit_, sky_, particle_, ui_, depth_;
+  GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
+  int shadowSize_ = 0;
+  glm::mat4 shadowMatrix_{1.0f};
+  bool shadowsOn_ = false;
   GLuint instanceBuffer_ = 0, dynamicVao_ = 0, dynamicBuffer_ = 0, dynamicIndex_ = 0, uiVao_ = 0, uiBuffer_ = 0,
          uiIndex_ = 0, emptyVao_ = 0, whiteTexture_ = 0;
   int screenWidth_ = 1, screenHeight_ = 1;
@@ -112,14 +134,16 @@ class GlBackend final : public RenderBackend {
 };
 
 GlBackend::~GlBackend() {
-  GLuint programs[] = {lit_.id, sky_.id, particle_.id, ui_.id};
+  GLuint programs[] = {lit_.id, sky_.id, particle_.id, ui_.id, depth_.id};
   for (GLuint p : programs) glDeleteProgram(p);
+  if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
+  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
   GLuint buffers[] = {instanceBuffer_, dynamicBuffer_, dynamicIndex_, uiBuffer_, uiIndex_};
   glDeleteBuffers(5, buffers);
   GLuint vaos[] = {dynamicVao_, uiVao_, emptyVao_};
   glDeleteVertexArrays(3, vaos);
   glDeleteTextures(1, &whiteTexture_);
-  ContextAlive() = false;
+  Context().alive = false;
 }
 
 bool GlBackend::Build(Program& p, const char* vs, const char* fs, bool withSky) {
@@ -149,10 +173,12 @@ bool GlBackend::Init() {
   if (!Build(lit_, gl_shaders::kLitVertex, gl_shaders::kLitFragment, true) ||
       !Build(sky_, gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, true) ||
       !Build(particle_, gl_shaders::kParticleVertex, gl_shaders::kParticleFragment, false) ||
-      !Build(ui_, gl_shaders::kUiVertex, gl_shaders::kUiFragment, false)) {
+      !Build(ui_, gl_shaders::kUiVertex, gl_shaders::kUiFragment, false) ||
+      !Build(depth_, gl_shaders::kLitVertex, gl_shaders::kDepthFragment, false)) {
     return false;
   }
-  ContextAlive() = true;
+  ++Context().generation;
+  Context().alive = true;
   glGenBuffers(1, &instanceBuffer_);
   glGenVertexArrays(1, &emptyVao_);
 
@@ -200,6 +226,7 @@ bool GlBackend::Init() {
   glUseProgram(lit_.id);
   glUniform1i(lit_.Loc("uMainTex"), 0);
   glUniform1i(lit_.Loc("uReflection"), 1);
+  glUniform1i(lit_.Loc("uShadowMap"), 3);
   glUseProgram(particle_.id);
   glUniform1i(particle_.Loc("uMainTex"), 0);
   glUseProgram(ui_.id);
@@ -211,6 +238,7 @@ bool GlBackend::Init() {
 
 GlMesh* GlBackend::Upload(const Mesh& mesh) {
   auto* gm = static_cast<GlMesh*>(mesh.native.get());
+  if (gm && !Current(gm->generation)) gm = nullptr;  // made by an earlier context
   if (!gm) {
     auto owned = std::make_shared<GlMesh>();
     gm = owned.get();
@@ -258,6 +286,7 @@ GLuint GlBackend::TextureOf(const Texture* t) {
   }
   auto* tex = static_cast<const Texture2D*>(t);
   auto* g = static_cast<GlTexture*>(t->native.get());
+  if (g && !Current(g->generation)) g = nullptr;
   if (!g) {
     auto owned = std::make_shared<GlTexture>();
     g = owned.get();
@@ -266,7 +295,7 @@ GLuint GlBackend::TextureOf(const Texture* t) {
   }
   if (g->version != t->version()) {
     g->version = t->version();
-    BindTexture(0, g->texture);
+    BindForUpload(g->texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->pixels().data());
     bool mips = tex->mipmaps || t->filterMode == FilterMode::Trilinear;
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
@@ -277,22 +306,24 @@ GLuint GlBackend::TextureOf(const Texture* t) {
     GLint wrap = t->wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    EndUpload();
   }
   return g->texture;
 }
 
 GlTexture* GlBackend::TargetOf(RenderTexture* rt) {
   auto* g = static_cast<GlTexture*>(rt->native.get());
-  if (g) return g;
+  if (g && Current(g->generation)) return g;
   auto owned = std::make_shared<GlTexture>();
   g = owned.get();
   glGenTextures(1, &g->texture);
-  BindTexture(0, g->texture);
+  BindForUpload(g->texture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt->width(), rt->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  EndUpload();
   glGenFramebuffers(1, &g->framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, g->framebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g->texture, 0);
@@ -398,6 +429,12 @@ void GlBackend::SetFrameUniforms(const Program& p, const RenderPass& pass, const
   glUniform1i(p.Loc("uPointCount"), static_cast<GLint>(points.size()));
   glUniform4fv(p.Loc("uPointPos"), 4, glm::value_ptr(pos[0]));
   glUniform4fv(p.Loc("uPointColor"), 4, glm::value_ptr(col[0]));
+  glUniformMatrix4fv(p.Loc("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
+  glUniform4f(p.Loc("uShadowParams"), shadowsOn_ ? 1.0f : 0.0f, 1.0f / static_cast<float>(std::max(shadowSize_, 1)),
+              pass.shadowDistance * 0.75f, pass.shadowDistance);
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glActiveTexture(GL_TEXTURE0);
   glUniform4f(p.Loc("uViewport"), static_cast<float>(viewport_.x), static_cast<float>(viewport_.y),
               static_cast<float>(viewport_.z), static_cast<float>(viewport_.w));
 }
@@ -543,8 +580,111 @@ void GlBackend::DrawUiList(const UiDrawList& list, const glm::mat4& matrix, bool
   SetBlend(BlendMode::Opaque);
 }
 
+void GlBackend::DrawShadowMap(const RenderPass& pass) {
+  shadowsOn_ = false;
+  const LightData* sun = nullptr;
+  for (const auto& l : pass.lights) {
+    if (l.directional) {
+      sun = &l;
+      break;
+    }
+  }
+  if (!sun || pass.shadowDistance <= 0.0f || pass.opaque.empty()) return;
+  const int size = std::clamp(RenderSettings::shadowResolution, 256, 4096);
+  if (size != shadowSize_) {
+    if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
+    BindForUpload(shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    EndUpload();
+    if (!shadowFramebuffer_) glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Warning("Shadow map unavailable; drawing without sun shadows");
+      RenderSettings::shadowDistance = 0.0f;
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      return;
+    }
+    shadowSize_ = size;
+  }
+  // A square box around the part of the view near the camera, seen along the sun.
+  glm::mat4 camToWorld = glm::inverse(pass.view);
+  glm::vec3 forward = -glm::normalize(glm::vec3(camToWorld[2]));
+  const float radius = pass.shadowDistance * 0.6f;
+  glm::vec3 centre = pass.cameraPosition + forward * (pass.shadowDistance * 0.45f);
+  glm::vec3 dir = glm::normalize(sun->direction);
+  glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  glm::mat4 lightView = glm::lookAtRH(glm::vec3(0.0f), dir, up);
+  // Snap the box to whole texels so the shadows' edges hold still while the camera moves.
+  glm::vec3 c = glm::vec3(lightView * glm::vec4(centre, 1.0f));
+  const float texel = 2.0f * radius / static_cast<float>(size);
+  c.x = std::floor(c.x / texel) * texel;
+  c.y = std::floor(c.y / texel) * texel;
+  glm::mat4 proj = glm::orthoRH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - 200.0f, -c.z + 200.0f);
+  glm::mat4 lightViewProj = proj * lightView;
+  glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+  shadowMatrix_ = bias * lightViewProj;
+
+  // The map is sampled on unit 3 by the lit passes; it must not be bound there while it is drawn into.
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glViewport(0, 0, size, size);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.6f, 4.0f);
+  glDisable(GL_CULL_FACE);  // open meshes (roads, quads) cast from either side
+  UseProgram(depth_);
+  glUniformMatrix4fv(depth_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  size_t i = 0;
+  const auto& items = pass.opaque;
+  while (i < items.size()) {
+    size_t j = i + 1;
+    while (j < items.size() && items[j].mesh == items[i].mesh) ++j;
+    GlMesh* gm = items[i].mesh ? Upload(*items[i].mesh) : nullptr;
+    bool casts = items[i].material && items[i].material->shader().kind() != ShaderKind::Unlit;
+    if (gm && gm->indexCount > 0 && casts) {
+      glBindVertexArray(gm->vao);
+      glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+      const size_t offset = i * sizeof(glm::mat4);
+      for (int k = 0; k < 4; ++k) {
+        glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4), reinterpret_cast<void*>(offset + k * sizeof(glm::vec4)));
+      }
+      glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+      ++stats_.drawCalls;
+    }
+    i = j;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glEnable(GL_CULL_FACE);
+  shadowsOn_ = true;
+}
+
 void GlBackend::DrawPass(const RenderPass& pass) {
   ++stats_.passes;
+  instances_.clear();
+  instances_.reserve(pass.opaque.size() + pass.blended.size());
+  for (const auto& it : pass.opaque) instances_.push_back(it.model);
+  for (const auto& it : pass.blended) instances_.push_back(it.model);
+  if (!instances_.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(glm::mat4)), instances_.data(),
+                 GL_STREAM_DRAW);
+  }
+  DrawShadowMap(pass);
   int w = screenWidth_, h = screenHeight_;
   if (pass.target) {
     GlTexture* g = TargetOf(pass.target);
@@ -581,15 +721,6 @@ void GlBackend::DrawPass(const RenderPass& pass) {
   glFrontFace(pass.invertCulling ? GL_CCW : GL_CW);
 
   glm::mat4 viewProj = pass.projection * pass.view;
-  instances_.clear();
-  instances_.reserve(pass.opaque.size() + pass.blended.size());
-  for (const auto& it : pass.opaque) instances_.push_back(it.model);
-  for (const auto& it : pass.blended) instances_.push_back(it.model);
-  if (!instances_.empty()) {
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(glm::mat4)), instances_.data(),
-                 GL_STREAM_DRAW);
-  }
   UseProgram(lit_);
   SetFrameUniforms(lit_, pass, viewProj);
   DrawItems(pass.opaque, 0, pass, viewProj);
@@ -624,7 +755,7 @@ void GlBackend::EndFrame() {
 bool GlBackend::ReadPixels(const RenderTexture* target, int& width, int& height, std::vector<uint8_t>& rgba) {
   if (target) {
     auto* g = static_cast<GlTexture*>(target->native.get());
-    if (!g || !g->framebuffer) return false;
+    if (!g || !g->framebuffer || !Current(g->generation)) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, g->framebuffer);
     width = target->width();
     height = target->height();

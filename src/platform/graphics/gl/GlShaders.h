@@ -67,6 +67,19 @@ uniform int uPointCount;
 uniform vec4 uPointPos[4];   // xyz, range
 uniform vec4 uPointColor[4]; // rgb * intensity
 uniform vec4 uViewport;      // x, y, width, height in pixels
+uniform highp sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;  // world to shadow-map texture space
+uniform vec4 uShadowParams;  // x on, y texel size, z fade start, w fade end (distance from the camera)
+float sunShadow(vec3 n, float dist) {
+  if (uShadowParams.x < 0.5) return 1.0;
+  vec4 sc = uShadowMatrix * vec4(vWorldPos + n * 0.04, 1.0);
+  if (sc.x <= 0.0 || sc.x >= 1.0 || sc.y <= 0.0 || sc.y >= 1.0 || sc.z >= 1.0) return 1.0;
+  float t = uShadowParams.y;
+  float s = texture(uShadowMap, vec3(sc.xy + vec2(-0.5, -0.5) * t, sc.z)) + texture(uShadowMap, vec3(sc.xy + vec2(0.5, -0.5) * t, sc.z)) +
+            texture(uShadowMap, vec3(sc.xy + vec2(-0.5, 0.5) * t, sc.z)) + texture(uShadowMap, vec3(sc.xy + vec2(0.5, 0.5) * t, sc.z));
+  float fade = clamp((dist - uShadowParams.z) / max(uShadowParams.w - uShadowParams.z, 1e-3), 0.0, 1.0);
+  return mix(s * 0.25, 1.0, fade);
+}
 void main() {
   vec4 base = uColor * texture(uMainTex, vUv) * vColor;
   vec3 col = base.rgb;
@@ -77,6 +90,8 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float ndl = max(dot(n, uSunDir), 0.0);
+    float shadow = ndl > 0.0 ? sunShadow(n, dist) : 1.0;
+    ndl *= shadow;
     vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
     vec3 light = amb + uSunColor * ndl;
     for (int i = 0; i < 4; ++i) {
@@ -89,11 +104,11 @@ void main() {
     col = base.rgb * light;
     vec3 h = normalize(uSunDir + v);
     float nh = max(dot(n, h), 0.0);
-    col += uSunColor * pow(nh, mix(6.0, 96.0, uGloss)) * uGloss * 0.35 * step(0.0, ndl);
+    col += uSunColor * pow(nh, mix(6.0, 96.0, uGloss)) * uGloss * 0.35 * shadow;
     if (uMode == 1) {
       float fres = 0.05 + 0.95 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
       vec3 env = skyColor(reflect(-v, n));
-      col = mix(col, env, clamp(fres * 0.9, 0.0, 1.0)) + uSunColor * pow(nh, 420.0) * 1.6;
+      col = mix(col, env, clamp(fres * 0.9, 0.0, 1.0)) + uSunColor * pow(nh, 420.0) * 1.6 * shadow;
     } else if (uMode == 3) {
       vec2 suv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
       col = mix(col, texture(uReflection, suv).rgb, 0.82);
@@ -104,6 +119,11 @@ void main() {
   col = mix(col, uFogColor.rgb, f);
   fragColor = vec4(col, base.a);
 }
+)";
+
+inline constexpr const char* kDepthFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
 )";
 
 inline constexpr const char* kSkyVertex = R"(

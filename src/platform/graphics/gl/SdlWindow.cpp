@@ -35,7 +35,10 @@ class SdlWindow final : public Window {
     if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     windowedWidth_ = s.width;
     windowedHeight_ = s.height;
-    for (int attempt = 0; attempt < 2 && !context_; ++attempt) {
+    // WRECKWAY_GL=es asks for the phones' GLES 3.0 straight away (to check the shaders stay in its subset).
+    const char* want = SDL_getenv("WRECKWAY_GL");
+    const int firstAttempt = want && SDL_strcmp(want, "es") == 0 ? 1 : 0;
+    for (int attempt = firstAttempt; attempt < 2 && !context_; ++attempt) {
       gles_ = attempt == 1;
       SDL_GL_ResetAttributes();
       SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles_ ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
