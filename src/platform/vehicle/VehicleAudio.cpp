@@ -9,6 +9,8 @@
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/WheelCollider.h"
 
 namespace {
 constexpr const char* kSoundObjectName = "VehicleSounds";
@@ -77,6 +79,36 @@ void VehicleAudio::Awake() {
   if (!impactMediumClip) impactMediumClip = ClipLibrary::Get(ClipLibrary::kImpactMedium);
   if (!impactHeavyClip) impactHeavyClip = ClipLibrary::Get(ClipLibrary::kImpactHeavy);
   EnsureSources();
+  FindController();
+}
+
+void VehicleAudio::Start() {
+  // The controller may have been added after this component.
+  if (!controller_) FindController();
+}
+
+void VehicleAudio::FindController() {
+  if (auto* c = GetComponent<VehicleController>()) {
+    controller_ = c;
+    // The controller raises impacts only while it is enabled; a switched-off car audio ignores them.
+    c->onImpact.Subscribe(this, [this](const VehicleImpact& impact) {
+      OnImpact(glm::length(impact.localVelocity), impact.position);
+    });
+  }
+}
+
+void VehicleAudio::ReadController() {
+  VehicleController* c = controller_.get();
+  if (!c) return;
+  input.forwardSpeed = c->speed();
+  input.throttle = c->throttleInput;
+  input.maxForwardSpeed = c->maxSpeedForward;
+  float slip = 0.0f;
+  for (const Ref<WheelCollider>& w : c->wheels()) {
+    if (!w || !w->state.grounded) continue;
+    slip = std::max(slip, std::hypot(w->state.longitudinalSlip, w->state.lateralSlip));
+  }
+  input.tireSlip = slip;
 }
 
 void VehicleAudio::EnsureSources() {
@@ -116,6 +148,7 @@ void VehicleAudio::OnDisable() {
 }
 
 void VehicleAudio::Update() {
+  ReadController();
   float rev = motor.Rev(input.forwardSpeed, input.maxForwardSpeed, input.throttle);
   float target = motor.Rpm(rev);
   // Follow the target smoothly (exponentially), in real time so a paused game does not freeze the revs.
