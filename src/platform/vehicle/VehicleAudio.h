@@ -60,7 +60,8 @@ class VehicleAudio : public Component {
   float impactMediumSpeed = 5.0f;  // m/s
   float impactHeavySpeed = 12.0f;  // m/s
   float minDistance = 6.0f;        // metres at full volume
-  float maxDistance = 150.0f;
+  float maxDistance = 150.0f;      // metres; farther cars stop their loops until they come closer
+  float voiceVariation = 0.06f;    // each car's motor pitch differs by up to this share
 
   // state: read from the vehicle controller each frame when there is one, else written by hand
   VehicleAudioInput input;
@@ -72,7 +73,7 @@ class VehicleAudio : public Component {
 
   /// The revs the motor sounds at now (they follow the target smoothly).
   float motorRpm() const { return rpm_; }
-  /// Playback rate of the low-rev loop: motorRpm / motorClipRpm.
+  /// Playback rate of the low-rev loop: motorRpm / motorClipRpm (before this car's own variation).
   float motorPitch() const;
   float motorVolume() const;
   float skidVolume() const;
@@ -93,5 +94,7 @@ class VehicleAudio : public Component {
   Ref<AudioSource> motorHighSource_;
   Ref<AudioSource> skidSource_;
   float rpm_ = 0.0f;
-  float skid_ = 0.0f;              // the squeal's volume as it follows skidVolume()
+  float skid_ = 0.0f;
+  float voiceSpread_ = 0.0f;       // -1..1, this car's place in voiceVariation
+  bool audible_ = true;              // the squeal's volume as it follows skidVolume()
 };

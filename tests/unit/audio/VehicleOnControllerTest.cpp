@@ -25,6 +25,7 @@ class VehicleOnControllerTest : public EngineTest {
     car = fixtures::MakePlainCar({0, 0, -300});
     audio = car.root->AddComponent<VehicleAudio>();
     effects = car.root->AddComponent<TireEffects>();
+    AudioSystem::Get().SetListenerTarget(car.root);  // the camera rides with the car
     StepSeconds(0.5);  // settle on the springs
   }
   static bool Playing(std::string_view clip) {
