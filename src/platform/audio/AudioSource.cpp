@@ -1,5 +1,8 @@
 #include "platform/audio/AudioSource.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

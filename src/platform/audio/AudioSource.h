@@ -4,8 +4,6 @@
 #pragma once
 
 #include <glm/glm.hpp>
-#include <algorithm>
-#include <cmath>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"

@@ -136,14 +136,15 @@ std::vector<float> PoliceYelpDouble(Noise& noise, int rate) {
         return low;
       },
       [=](float t) {
-        for (int k = 2; k >= 0; --k) {
-          if (t >= starts[k]) {
-            float local = t - starts[k];
-            float gate = local < lengths[k] ? 1.0f : std::exp(-(local - lengths[k]) / 0.03f);
-            return AttackDecay(local, 0.01f, 10.0f) * gate;
-          }
+        // The sum of the three yelps' envelopes: each fades out as the next fades in, never a jump.
+        float env = 0.0f;
+        for (int k = 0; k < 3; ++k) {
+          float local = t - starts[k];
+          if (local < 0.0f) continue;
+          float gate = local < lengths[k] ? 1.0f : std::exp(-(local - lengths[k]) / 0.012f);
+          env += AttackDecay(local, 0.01f, 10.0f) * gate;
         }
-        return 0.0f;
+        return std::min(env, 1.0f);
       });
 }
 

@@ -239,12 +239,15 @@ std::vector<float> ImpactHeavy(Noise& noise, int rate) {
 }
 
 std::vector<float> CarExplosion(Noise& noise, int rate) {
-  // The crack of the blast, the boom and its falling roar, a long rumble and debris coming down.
+  // The crack of the blast, the boom and its falling roar, the fireball's whoosh, a long rumble and debris
+  // coming down. Only the low end is driven into saturation, so the top stays clean and the tail dark.
   const float seconds = 3.6f;
   const size_t n = size_t(Samples(seconds, rate));
   std::vector<float> out(n, 0.0f);
   Biquad crackHp = Biquad::HighPass(1200.0f, 0.7f, float(rate));
-  OnePole roarLp, rumbleLp;
+  Biquad fireBand = Biquad::BandPass(520.0f, 0.8f, float(rate));
+  OnePole roarLp, roarLp2, rumbleLp;
+  Biquad fireTop = Biquad::LowPass(1400.0f, 0.7f, float(rate));
   Biquad rumbleShape = Biquad::LowPass(90.0f, 0.8f, float(rate));
   Oscillator boom;
   float brown = 0.0f;
@@ -252,16 +255,17 @@ std::vector<float> CarExplosion(Noise& noise, int rate) {
     float t = float(i) / float(rate);
     float w = noise.White();
     brown = 0.995f * brown + 0.05f * w;
-    float crack = crackHp.Process(w) * AttackDecay(t, 0.0005f, 0.018f) * 1.4f;
+    float crack = crackHp.Process(w) * AttackDecay(t, 0.0005f, 0.018f) * 1.1f;
     float boomHz = 32.0f + 70.0f * std::exp(-t / 0.25f);
     float b = boom.Sine(boomHz, float(rate)) * AttackDecay(t, 0.003f, 0.55f) * 1.3f;
-    float roarHz = 180.0f + 3200.0f * std::exp(-t / 0.35f);
-    float roar = roarLp.Process(w, roarHz, float(rate)) * AttackDecay(t, 0.004f, 0.7f) * 2.2f;
+    float roarHz = 150.0f + 3200.0f * std::exp(-t / 0.3f);
+    float roar = roarLp2.Process(roarLp.Process(w, roarHz, float(rate)), roarHz, float(rate)) *
+                 AttackDecay(t, 0.004f, 0.6f) * 2.4f;
+    float fire = fireTop.Process(fireBand.Process(w)) * AttackDecay(t - 0.04f, 0.25f, 0.5f) * 2.2f;
     float rumble = rumbleShape.Process(rumbleLp.Process(brown, 300.0f, float(rate))) *
                    AttackDecay(t, 0.05f, 1.4f) * 6.0f;
-    out[i] = b + roar + rumble + crack;
+    out[i] = SoftClip(1.5f * (b + rumble)) + roar + fire + crack;
   }
-  for (float& s : out) s = SoftClip(1.6f * s);
   // Debris: metal thunks and small clinks, thinning out as the pieces land.
   for (int k = 0; k < 34; ++k) {
     float at = 0.25f + 2.6f * noise.Unit() * noise.Unit();

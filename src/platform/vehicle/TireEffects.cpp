@@ -10,6 +10,8 @@
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/graphics/Renderer.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/WheelCollider.h"
 
 namespace {
 bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -150,7 +152,28 @@ bool TireEffects::IsSliding(int wheel) const {
   return wheel >= 0 && size_t(wheel) < state_.size() && state_[size_t(wheel)].sliding;
 }
 
+void TireEffects::ReadController() {
+  VehicleController* c = controller_.get();
+  if (!c) return;
+  const auto& source = c->wheels();
+  wheels.resize(source.size());
+  for (size_t i = 0; i < source.size(); ++i) {
+    WheelContact& w = wheels[i];
+    const WheelCollider* wc = source[i].get();
+    if (!wc) {
+      w = WheelContact{};  // a lost wheel leaves no mark
+      continue;
+    }
+    w.grounded = wc->state.grounded;
+    w.point = wc->state.contactPoint;
+    w.normal = wc->state.contactNormal;
+    w.forwardSlip = wc->state.longitudinalSlip;
+    w.sidewaysSlip = wc->state.lateralSlip;
+  }
+}
+
 void TireEffects::Update() {
+  ReadController();
   if (state_.size() != wheels.size()) {
     EndAll();
     state_.assign(wheels.size(), WheelState{});
@@ -200,6 +223,11 @@ void TireEffects::EndAll() {
 
 void TireEffects::Awake() {
   if (!output) output = std::make_shared<SceneTireEffectsOutput>(*gameObject());
+  controller_ = GetComponent<VehicleController>();
+}
+
+void TireEffects::Start() {
+  if (!controller_) controller_ = GetComponent<VehicleController>();
 }
 
 void TireEffects::OnDisable() { EndAll(); }

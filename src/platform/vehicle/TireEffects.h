@@ -2,6 +2,7 @@
 // under it and puffs smoke; a wheel that rolls leaves nothing. The vehicle controller writes each wheel's
 // contact and slip into `wheels` every physics step. Marks and smoke go to a TireEffectsOutput (the
 // renderer's skid-mark mesh and particle system); without one the decisions still run and are counted.
+// With a VehicleController on the same object the wheels are read from it every frame.
 #pragma once
 
 #include <memory>
@@ -82,7 +83,7 @@ class TireEffects : public Component {
   /// Where marks and smoke go; the scene's skid marks and the car's smoke when none is set by Awake.
   std::shared_ptr<TireEffectsOutput> output;
 
-  // state, written by the vehicle controller
+  // state: read from the vehicle controller each frame when there is one, else written by hand
   std::vector<WheelContact> wheels;
 
   bool IsSliding(int wheel) const;
@@ -92,6 +93,7 @@ class TireEffects : public Component {
   int smokeEmitted() const { return smokeEmitted_; }
 
   void Awake() override;
+  void Start() override;
   void Update() override;
   void OnDisable() override;
 
@@ -103,6 +105,8 @@ class TireEffects : public Component {
     float smokeDebt = 0.0f;
   };
   void EndAll();
+  void ReadController();
+  Ref<class VehicleController> controller_;
   std::vector<WheelState> state_;
   int segmentsLaid_ = 0;
   int smokeEmitted_ = 0;

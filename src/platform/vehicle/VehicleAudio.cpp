@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/WheelCollider.h"
 
 namespace {
 constexpr const char* kSoundObjectName = "VehicleSounds";
@@ -61,9 +64,13 @@ VehicleAudio::VehicleAudio(const VehicleAudio& other)
       impactMediumSpeed(other.impactMediumSpeed),
       impactHeavySpeed(other.impactHeavySpeed),
       minDistance(other.minDistance),
-      maxDistance(other.maxDistance) {}
+      maxDistance(other.maxDistance),
+      voiceVariation(other.voiceVariation) {}
 
 void VehicleAudio::Awake() {
+  // Each car's motor sits a little higher or lower than the next, so traffic is not one voice.
+  uint32_t h = uint32_t(GetInstanceID()) * 2654435761u;
+  voiceSpread_ = float(h >> 8) / float(1u << 24) * 2.0f - 1.0f;
   if (!motorClip) {
     motorClip = ClipLibrary::Get(ClipLibrary::kMotor);
     motorClipRpm = ClipLibrary::kMotorLowRpm;
@@ -77,6 +84,36 @@ void VehicleAudio::Awake() {
   if (!impactMediumClip) impactMediumClip = ClipLibrary::Get(ClipLibrary::kImpactMedium);
   if (!impactHeavyClip) impactHeavyClip = ClipLibrary::Get(ClipLibrary::kImpactHeavy);
   EnsureSources();
+  FindController();
+}
+
+void VehicleAudio::Start() {
+  // The controller may have been added after this component.
+  if (!controller_) FindController();
+}
+
+void VehicleAudio::FindController() {
+  if (auto* c = GetComponent<VehicleController>()) {
+    controller_ = c;
+    // The controller raises impacts only while it is enabled; a switched-off car audio ignores them.
+    c->onImpact.Subscribe(this, [this](const VehicleImpact& impact) {
+      OnImpact(glm::length(impact.localVelocity), impact.position);
+    });
+  }
+}
+
+void VehicleAudio::ReadController() {
+  VehicleController* c = controller_.get();
+  if (!c) return;
+  input.forwardSpeed = c->speed();
+  input.throttle = c->throttleInput;
+  input.maxForwardSpeed = c->maxSpeedForward;
+  float slip = 0.0f;
+  for (const Ref<WheelCollider>& w : c->wheels()) {
+    if (!w || !w->state.grounded) continue;
+    slip = std::max(slip, std::hypot(w->state.longitudinalSlip, w->state.lateralSlip));
+  }
+  input.tireSlip = slip;
 }
 
 void VehicleAudio::EnsureSources() {
@@ -116,6 +153,7 @@ void VehicleAudio::OnDisable() {
 }
 
 void VehicleAudio::Update() {
+  ReadController();
   float rev = motor.Rev(input.forwardSpeed, input.maxForwardSpeed, input.throttle);
   float target = motor.Rpm(rev);
   // Follow the target smoothly (exponentially), in real time so a paused game does not freeze the revs.
@@ -132,10 +170,20 @@ void VehicleAudio::Update() {
   };
   const Layer layers[2] = {{motorSource_.get(), motorClip, motorClipRpm, std::cos(high * quarter)},
                            {motorHighSource_.get(), motorHighClip, motorHighClipRpm, std::sin(high * quarter)}};
+  // A car out of earshot gives its voices back (traffic far away would otherwise fill the device); a
+  // little hysteresis keeps one at the edge from starting and stopping.
+  float distance = glm::length(transform().position() - AudioSystem::Get().listener().position);
+  if (audible_ && distance > maxDistance * 1.15f) audible_ = false;
+  if (!audible_ && distance < maxDistance) audible_ = true;
+  const float variation = 1.0f + voiceVariation * voiceSpread_;
   for (const Layer& l : layers) {
     if (!l.source) continue;
-    l.source->pitch = rpm_ / std::max(l.clipRpm, 1.0f);
+    l.source->pitch = variation * rpm_ / std::max(l.clipRpm, 1.0f);
     l.source->volume = loudness * l.gain;
+    if (!audible_) {
+      if (l.source->isPlaying()) l.source->Stop();
+      continue;
+    }
     // Started here rather than in OnEnable: a car assembled in one batch wakes its sound child after us.
     // Both layers run all the time so they stay in step; the silent one costs a voice, not a click.
     if (!l.source->isPlaying() && l.source->isActiveAndEnabled() && l.clip) {
@@ -152,7 +200,7 @@ void VehicleAudio::Update() {
     float v = skid_;
     s->volume = v;
     s->pitch = 0.92f + 0.16f * std::clamp((Finite(input.tireSlip) - skidSlipStart) / 10.0f, 0.0f, 1.0f);
-    bool want = v > 0.001f;
+    bool want = v > 0.001f && audible_;
     if (want && !s->isPlaying() && s->isActiveAndEnabled()) s->Play();
     if (!want && s->isPlaying()) s->Stop();
   }

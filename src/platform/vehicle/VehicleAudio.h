@@ -1,8 +1,9 @@
 // The sound of one car: a motor whose revs follow a virtual gearbox from speed and throttle (two loops, made
 // at low and high revs, pitched to the revs and crossfaded so neither is stretched far), a tire
 // squeal that swells with wheel slip, impact thuds chosen by the strength of a hit, and one-shots at a
-// point (the explosion of a wreck). The vehicle controller writes `input` every physics step and calls
-// `OnImpact` from its impact event; the role of the car switches this component on and off.
+// point (the explosion of a wreck). With a VehicleController on the same object it reads the speed, throttle
+// and wheel slip from it every frame and hears its impact events; without one, `input` and `OnImpact` are
+// fed by hand. The role of the car switches this component on and off.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -59,9 +60,10 @@ class VehicleAudio : public Component {
   float impactMediumSpeed = 5.0f;  // m/s
   float impactHeavySpeed = 12.0f;  // m/s
   float minDistance = 6.0f;        // metres at full volume
-  float maxDistance = 150.0f;
+  float maxDistance = 150.0f;      // metres; farther cars stop their loops until they come closer
+  float voiceVariation = 0.06f;    // each car's motor pitch differs by up to this share
 
-  // state, written by the vehicle controller
+  // state: read from the vehicle controller each frame when there is one, else written by hand
   VehicleAudioInput input;
 
   /// A hit of `impactSpeed` m/s at a world point: light, medium or heavy thud, louder with the speed.
@@ -71,22 +73,28 @@ class VehicleAudio : public Component {
 
   /// The revs the motor sounds at now (they follow the target smoothly).
   float motorRpm() const { return rpm_; }
-  /// Playback rate of the low-rev loop: motorRpm / motorClipRpm.
+  /// Playback rate of the low-rev loop: motorRpm / motorClipRpm (before this car's own variation).
   float motorPitch() const;
   float motorVolume() const;
   float skidVolume() const;
   bool motorPlaying() const;
 
   void Awake() override;
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
 
  private:
   void EnsureSources();
+  void FindController();
+  void ReadController();
+  Ref<class VehicleController> controller_;
   Ref<AudioSource> motorSource_;
   Ref<AudioSource> motorHighSource_;
   Ref<AudioSource> skidSource_;
   float rpm_ = 0.0f;
-  float skid_ = 0.0f;              // the squeal's volume as it follows skidVolume()
+  float skid_ = 0.0f;
+  float voiceSpread_ = 0.0f;       // -1..1, this car's place in voiceVariation
+  bool audible_ = true;              // the squeal's volume as it follows skidVolume()
 };

@@ -64,6 +64,14 @@ TEST_F(VehicleEffectsTest, MotorPitchRisesWithSpeedAndLoudnessWithThrottle) {
   StepFrames(1);
   EXPECT_GT(audio->motorVolume(), coasting);
 
+  // Out of earshot the loops stop and give their voices back; coming closer starts them again.
+  audio->transform().SetPosition({0, 0, audio->maxDistance * 1.5f});
+  StepFrames(2);
+  EXPECT_FALSE(audio->motorPlaying());
+  audio->transform().SetPosition({0, 0, audio->maxDistance * 0.5f});
+  StepFrames(2);
+  EXPECT_TRUE(audio->motorPlaying());
+
   // One gear: the revs strictly follow speed all the way up, handing over from the low loop to the high.
   MotorModel single;
   single.gearCount = 1;

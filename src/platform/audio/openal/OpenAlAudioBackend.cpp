@@ -82,6 +82,8 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::OpenDevice() {
     Log::Warning("Audio: the sound device refused a context, playing silently");
     return nullptr;
   }
+  const ALCchar* deviceName = alcGetString(impl->device, ALC_DEVICE_SPECIFIER);
+  Log::Info(std::string("Audio: OpenAL Soft on ") + (deviceName ? deviceName : "the default device"));
   return std::unique_ptr<OpenAlAudioBackend>(new OpenAlAudioBackend(std::move(impl)));
 }
 
