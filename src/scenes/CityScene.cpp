@@ -16,8 +16,10 @@
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/graphics/Light.h"
 #include "platform/nav/Navigation.h"
+#include "platform/physics/RigidBody.h"
 
 namespace {
 
@@ -77,6 +79,12 @@ void BuildCityScene() {
   auto nav = Navigation::BuildAndSet(city.drivableSurface.vertices, city.drivableSurface.indices);
   const double navMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 
+  // Fog that hides the far edge from the street but still lets the flight see the whole city from above.
+  Environment& env = RenderSettings::environment();
+  env.fog = true;
+  env.fogStart = 180.0f;
+  env.fogEnd = 1600.0f;
+
   GameObject* sun = GameObject::Create("Sun");
   auto* light = sun->AddComponent<Light>();
   light->type = LightType::Directional;
@@ -97,12 +105,15 @@ void BuildCityScene() {
   GameObject* row = GameObject::Create("CarRow");
   const float spacing = 3.2f;
   for (size_t i = 0; i < models.size(); ++i) {
-    // Two rows side by side, noses toward the camera's path.
+    // Two rows side by side, turned out to show their sides and fronts to the camera coming along.
     const int column = static_cast<int>(i / 2);
     const float side = (i % 2 == 0) ? -1.0f : 1.0f;
     const glm::vec3 p = rowStart + rowDir * (6.0f + column * 7.5f) + rowSide * (side * spacing * 0.5f);
-    Instantiate(VehicleTemplates::TemplateOf(models[i]), p,
-                Math::LookRotation(rowSide * -side, glm::vec3(0, 1, 0)), &row->transform());
+    GameObject* car = Instantiate(VehicleTemplates::TemplateOf(models[i]), p,
+                Math::LookRotation(glm::normalize(rowSide * side - rowDir * 0.7f), glm::vec3(0, 1, 0)),
+                &row->transform());
+    // Parked for show: no wheels hold it up until the vehicle controller drives it.
+    if (auto* rb = car->GetComponent<RigidBody>()) rb->SetKinematic(true);
   }
 
   GameObject* cam = GameObject::Create("FlightCamera");

@@ -90,15 +90,15 @@ void Facade(FlatMesh& out, glm::vec3 origin, glm::vec3 along, glm::vec3 outward,
       const Color c = lit > 0.9f ? Color(0.95f, 0.85f, 0.55f) : glass * (0.8f + 0.35f * lit);
       const glm::vec3 centre = origin + along * (start + i * spacing) + lift;
       const glm::vec3 h = along * (paneWidth * 0.5f);
-      // Clockwise seen from outside: with `along` to the viewer's left... decided by the facade's order.
-      out.Quad(centre - h + glm::vec3(0, y0, 0), centre - h + glm::vec3(0, y1, 0), centre + h + glm::vec3(0, y1, 0),
-               centre + h + glm::vec3(0, y0, 0), c);
+      // `along` runs right to left seen from the street, so this order is clockwise from outside.
+      out.Quad(centre + h + glm::vec3(0, y0, 0), centre + h + glm::vec3(0, y1, 0), centre - h + glm::vec3(0, y1, 0),
+               centre - h + glm::vec3(0, y0, 0), c);
     }
   }
   // The ground floor: a dark shop-front band.
   const glm::vec3 a = origin + along * 0.6f + lift, b = origin + along * (length - 0.6f) + lift;
-  out.Quad(a + glm::vec3(0, baseY + 0.4f, 0), a + glm::vec3(0, baseY + floorHeight * 0.8f, 0),
-           b + glm::vec3(0, baseY + floorHeight * 0.8f, 0), b + glm::vec3(0, baseY + 0.4f, 0), glass * 0.55f);
+  out.Quad(b + glm::vec3(0, baseY + 0.4f, 0), b + glm::vec3(0, baseY + floorHeight * 0.8f, 0),
+           a + glm::vec3(0, baseY + floorHeight * 0.8f, 0), a + glm::vec3(0, baseY + 0.4f, 0), glass * 0.55f);
 }
 
 void Building(FlatMesh& out, FlatMesh& collider, const CityBuilding& b, float floorHeight, CityRandom& random) {

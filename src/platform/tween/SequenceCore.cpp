@@ -201,7 +201,13 @@ void SequenceCore::Goto(double t) {
     completedLoops = std::max(loops, 1);
     Fire(onStepComplete);
     if (killed) return;
-    if (!parent) Kill();
+    if (!parent) {
+      if (autoKill) {
+        Kill();
+      } else {
+        finished = true;
+      }
+    }
     Fire(onComplete);
   }
 }
@@ -215,6 +221,7 @@ void SequenceCore::Rewind() {
   loop_ = 0;
   completedLoops = 0;
   completeFired = false;
+  finished = false;
   elapsed = 0.0;
 }
 

@@ -96,7 +96,13 @@ void TweenCore::Goto(double t) {
   }
   if (done && !completeFired) {
     completeFired = true;
-    if (!parent) Kill();  // a finished top-level tween is gone: its completion callback sees it inactive
+    if (!parent) {
+      if (autoKill) {
+        Kill();  // a finished top-level tween is gone: its completion callback sees it inactive
+      } else {
+        finished = true;
+      }
+    }
     Fire(onComplete);
   }
 }
@@ -106,16 +112,16 @@ void TweenCore::Rewind() {
   if (started && !TargetLost()) ApplyAt(0, 0.0);
   completedLoops = 0;
   completeFired = false;
+  finished = false;
   elapsed = 0.0;
 }
 
 void TweenCore::Complete() {
-  if (killed) return;
+  if (killed || finished) return;
   if (endless()) loops = completedLoops + 1;  // end with the loop under way
   double end = FullDuration();
   elapsed = end;
   Goto(end);
-  if (!killed && !parent) Kill();  // e.g. its target went missing on the way
 }
 
 void TweenCore::Kill() { killed = true; }

@@ -35,6 +35,8 @@ class TweenCore {
   std::function<float(float)> customEase;       // replaces `ease` when set
   bool realTime = false;                        // runs on unscaled time (goes on while the game is paused)
   bool relative = false;                        // the end value is an offset from the start value
+  bool isFrom = false;                          // plays from the given value to the one it finds at its start
+  bool autoKill = true;                         // ends when it completes; otherwise it waits, replayable
   bool hasIntId = false;
   int intId = 0;
   std::string stringId;
@@ -45,6 +47,7 @@ class TweenCore {
   // state
   bool started = false;                         // its delay is over and its start values are read
   bool paused = false;
+  bool finished = false;                        // completed and kept (autoKill off): waits for a restart
   bool killed = false;                          // ended: killed, completed, or its target lost
   bool completeFired = false;
   int completedLoops = 0;
@@ -64,7 +67,8 @@ class TweenCore {
   virtual void Goto(double t);
   /// Puts the start values back (when it has started) and the play head at its beginning.
   virtual void Rewind();
-  /// Jumps to the end of its last loop (of the loop under way when endless), firing what it passes.
+  /// Jumps to the end of its last loop (of the loop under way when endless), firing what it passes; it
+  /// then ends unless autoKill is off.
   void Complete();
   /// Ends it without another callback; a sequence takes its children with it.
   virtual void Kill();

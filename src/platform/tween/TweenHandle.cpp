@@ -44,7 +44,7 @@ bool TweenRef::IsPlaying() const {
   TweenCore* t = Core(keep);
   if (!t || Ended(t) || t->TargetLost()) return false;
   for (; t; t = t->parent) {
-    if (t->paused) return false;
+    if (t->paused || t->finished) return false;
   }
   return true;
 }
@@ -59,7 +59,24 @@ void TweenRef::Kill(bool complete) {
   }
 }
 
-void TweenRef::Complete() { Kill(true); }
+void TweenRef::Complete() {
+  std::shared_ptr<TweenManager> keep;
+  if (TweenCore* t = TopLevel(keep, "Complete")) {
+    keep->Guarded([t] {
+      if (t->TargetLost()) {
+        t->Kill();
+      } else {
+        t->Complete();
+      }
+    });
+  }
+}
+
+bool TweenRef::IsComplete() const {
+  std::shared_ptr<TweenManager> keep;
+  TweenCore* t = Core(keep);
+  return t && !t->killed && t->finished;
+}
 
 void TweenRef::Pause() {
   std::shared_ptr<TweenManager> keep;
@@ -174,6 +191,10 @@ Self& TweenSettings<Self>::SetRelative(bool relative) {
   return Edit([relative](TweenCore& t, TweenManager&) { t.relative = relative; });
 }
 template <class Self>
+Self& TweenSettings<Self>::From(bool isFrom) {
+  return Edit([isFrom](TweenCore& t, TweenManager&) { t.isFrom = isFrom; });
+}
+template <class Self>
 Self& TweenSettings<Self>::OnStart(std::function<void()> fn) {
   return Edit([&fn](TweenCore& t, TweenManager&) { t.onStart = std::move(fn); });
 }
@@ -188,6 +209,10 @@ Self& TweenSettings<Self>::OnStepComplete(std::function<void()> fn) {
 template <class Self>
 Self& TweenSettings<Self>::OnComplete(std::function<void()> fn) {
   return Edit([&fn](TweenCore& t, TweenManager&) { t.onComplete = std::move(fn); });
+}
+template <class Self>
+Self& TweenSettings<Self>::SetAutoKill(bool autoKill) {
+  return Edit([autoKill](TweenCore& t, TweenManager&) { t.autoKill = autoKill; });
 }
 template <class Self>
 Self& TweenSettings<Self>::Paused() {

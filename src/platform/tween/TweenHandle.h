@@ -30,8 +30,11 @@ class TweenRef {
 
   /// Ends it; with `complete` it first jumps to its end, firing its completion callbacks.
   void Kill(bool complete = false);
-  /// Jumps to its end (the end of the loop under way when endless) and ends it.
+  /// Jumps to its end (the end of the loop under way when endless) and ends it, unless its autoKill is
+  /// off: then it stays, complete, until restarted or killed.
   void Complete();
+  /// Completed and kept (autoKill off).
+  bool IsComplete() const;
   void Pause();
   void Play();
   /// Back to its start values and its delay, playing.
@@ -79,6 +82,9 @@ class TweenSettings : public TweenRef {
   Self& SetRealTime(bool realTime = true);
   /// The end value counts from the start value (an offset) rather than being absolute.
   Self& SetRelative(bool relative = true);
+  /// Plays backwards: from the given end value to the value found when it starts (a fade in from clear).
+  /// Values, colours, positions, scales and Fast rotations.
+  Self& From(bool isFrom = true);
   /// Fired on its first update after the delay.
   Self& OnStart(std::function<void()> fn);
   /// Fired after every update of its values.
@@ -89,6 +95,8 @@ class TweenSettings : public TweenRef {
   Self& OnComplete(std::function<void()> fn);
   /// Starts paused: it waits for Play().
   Self& Paused();
+  /// Off: it is kept once complete, so Restart() can play it again (designer animations); Kill() ends it.
+  Self& SetAutoKill(bool autoKill);
 
  private:
   template <class Fn>

@@ -35,7 +35,9 @@ TweenCore* TweenManager::Lookup(uint32_t slot, uint32_t generation) const {
 }
 
 void TweenManager::Step() {
-  Guarded([this] { StepAll(); });
+  ++busy_;
+  StepAll();
+  if (--busy_ == 0) Compact();
 }
 
 void TweenManager::StepAll() {
@@ -45,13 +47,18 @@ void TweenManager::StepAll() {
   size_t count = order_.size();
   for (size_t i = 0; i < count; ++i) {
     TweenCore* t = order_[i];
-    if (t->killed || t->parent) continue;
+    if (t->parent) continue;
+    if (t->killed) {
+      dirty_ = true;
+      continue;
+    }
     double now = t->realTime ? real : game;
     double dt = std::max(0.0, now - t->lastClock);
     t->lastClock = now;
-    if (t->paused) continue;
+    if (t->paused || t->finished) continue;
     t->elapsed += dt;
     t->Goto(t->elapsed);
+    if (t->killed) dirty_ = true;
   }
 }
 
@@ -61,6 +68,8 @@ bool TweenManager::RootKilled(const TweenCore* tween) {
 }
 
 void TweenManager::Compact() {
+  if (!dirty_) return;
+  dirty_ = false;
   // A tween goes once it and the sequence at the top of its tree have ended, so a sequence never points
   // at a freed child.
   std::vector<uint32_t> freed;
@@ -86,7 +95,7 @@ std::vector<TweenCore*> TweenManager::Select(Match match) const {
 }
 
 template <class Match>
-int TweenManager::EndEach(Match match, bool complete) {
+int TweenManager::EndEach(Match match, bool complete, bool kill) {
   std::vector<TweenCore*> chosen = Select(match);
   int count = 0;
   Guarded([&] {
@@ -94,7 +103,7 @@ int TweenManager::EndEach(Match match, bool complete) {
       if (t->killed) continue;  // ended meanwhile by another one's callback
       ++count;
       if (complete && !t->TargetLost()) t->Complete();
-      t->Kill();
+      if (kill || t->TargetLost()) t->Kill();
     }
   });
   return count;
@@ -109,23 +118,24 @@ auto ByString(std::string_view id) {
 }
 }  // namespace
 
-int TweenManager::Kill(int id, bool complete) { return EndEach(ByInt(id), complete); }
-int TweenManager::Kill(std::string_view id, bool complete) { return EndEach(ByString(id), complete); }
+int TweenManager::Kill(int id, bool complete) { return EndEach(ByInt(id), complete, true); }
+int TweenManager::Kill(std::string_view id, bool complete) { return EndEach(ByString(id), complete, true); }
 int TweenManager::KillTarget(const Object* target, bool complete) {
   if (!target) return 0;
-  return EndEach([target](const TweenCore& t) { return t.hasTarget && t.target.get() == target; }, complete);
+  return EndEach([target](const TweenCore& t) { return t.hasTarget && t.target.get() == target; }, complete, true);
 }
 int TweenManager::KillAll(bool complete) {
-  return EndEach([](const TweenCore&) { return true; }, complete);
+  return EndEach([](const TweenCore&) { return true; }, complete, true);
 }
 int TweenManager::KillAll(TweenKind kind, bool complete) {
-  return EndEach([kind](const TweenCore& t) { return t.kind == kind; }, complete);
+  return EndEach([kind](const TweenCore& t) { return t.kind == kind; }, complete, true);
 }
 int TweenManager::KillUntargeted() {
-  return EndEach([](const TweenCore& t) { return !t.hasTarget; }, false);
+  return EndEach([](const TweenCore& t) { return !t.hasTarget; }, false, true);
 }
-int TweenManager::Complete(int id) { return EndEach(ByInt(id), true); }
-int TweenManager::Complete(std::string_view id) { return EndEach(ByString(id), true); }
+// Completing ends a tween through its own completion (unless its autoKill is off).
+int TweenManager::Complete(int id) { return EndEach(ByInt(id), true, false); }
+int TweenManager::Complete(std::string_view id) { return EndEach(ByString(id), true, false); }
 
 int TweenManager::Pause(int id) {
   auto chosen = Select(ByInt(id));

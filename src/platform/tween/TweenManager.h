@@ -36,6 +36,7 @@ class TweenManager {
   template <class F>
   void Guarded(F&& fn) {
     ++busy_;
+    dirty_ = true;  // whatever it runs may end tweens
     fn();
     if (--busy_ == 0) Compact();
   }
@@ -71,7 +72,7 @@ class TweenManager {
   template <class Match>
   std::vector<TweenCore*> Select(Match match) const;
   template <class Match>
-  int EndEach(Match match, bool complete);
+  int EndEach(Match match, bool complete, bool kill);
   void StepAll();
   void Compact();
   static bool RootKilled(const TweenCore* tween);
@@ -82,5 +83,6 @@ class TweenManager {
   std::vector<uint32_t> generations_;
   std::vector<uint32_t> freeSlots_;
   std::vector<TweenCore*> order_;  // every live tween in creation order; top-level ones are stepped
-  int busy_ = 0;  // depth of calls that run tween code; ended tweens are freed only at 0
+  int busy_ = 0;        // depth of calls that run tween code; ended tweens are freed only at 0
+  bool dirty_ = false;  // some tween may have ended since the last compaction
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 RotationTween::RotationTween(TweenKind kind, Getter getter, Setter setter, const glm::quat& to)
     : TweenCore(kind), getter_(std::move(getter)), setter_(std::move(setter)), toQuat_(to) {}
@@ -18,6 +19,10 @@ void RotationTween::Capture() {
   glm::quat to = byEuler_ ? Math::Euler(euler_) : toQuat_;
   if (relative && !byEuler_) to = to * from_;
   if (relative && byEuler_) to = Math::Euler(fromEuler_ + euler_);
+  if (isFrom) {  // from the given rotation back to where it was
+    std::swap(from_, to);
+    fromEuler_ = Math::EulerAngles(from_);
+  }
   // The change as one turn about one axis, the short way round.
   glm::quat delta = glm::normalize(to * glm::inverse(from_));
   if (delta.w < 0.0f) delta = -delta;

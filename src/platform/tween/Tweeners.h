@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "platform/core/Math.h"
 #include "platform/tween/TweenCore.h"
@@ -35,6 +36,7 @@ class PropertyTween final : public TweenCore {
   void Capture() override {
     if (!hasFrom_ && getter_) from_ = getter_();
     T end = relative ? from_ + to_ : to_;
+    if (isFrom) std::swap(from_, end);  // from the given value back to where it was
     change_ = end - from_;
   }
   void Apply(float eased, int cycles) override {

@@ -1,136 +1,149 @@
 #include "platform/ui/TweenAnimation.h"
 
-#include <cmath>
-
 #include "platform/core/GameObject.h"
-#include "platform/core/Math.h"
-#include "platform/core/Time.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
-void TweenAnimation::OnEnable() {
-  if (playOnEnable) Restart();
+// ---- tweens of widgets ----------------------------------------------------------------------------------
+// The getters and setters hold the widget by address: the tween checks that its target (the widget)
+// still exists before every call.
+
+TweenHandle UiTween::Fade(CanvasGroup& group, float to, float duration) {
+  CanvasGroup* g = &group;
+  return Tween::Alpha(g, [g] { return g->alpha; }, [g](float a) { g->alpha = Math::Clamp01(a); }, to, duration);
 }
+
+TweenHandle UiTween::Fade(Graphic& graphic, float to, float duration) {
+  Graphic* g = &graphic;
+  return Tween::Alpha(g, [g] { return g->color.a; }, [g](float a) { g->color.a = Math::Clamp01(a); }, to, duration);
+}
+
+TweenHandle UiTween::Color(Graphic& graphic, ::Color to, float duration) {
+  Graphic* g = &graphic;
+  return Tween::Color(g, [g] { return g->color.vec4(); }, [g](glm::vec4 c) { g->color = ::Color(c); }, to.vec4(),
+                      duration);
+}
+
+TweenHandle UiTween::Fill(Image& image, float to, float duration) {
+  Image* i = &image;
+  return Tween::Fill(i, [i] { return i->fillAmount(); }, [i](float f) { i->SetFillAmount(f); }, to, duration);
+}
+
+TweenHandle UiTween::Size(RectTransform& rect, glm::vec2 to, float duration) {
+  RectTransform* r = &rect;
+  return Tween::Size(r, [r] { return r->sizeDelta; }, [r](glm::vec2 s) { r->sizeDelta = s; }, to, duration);
+}
+
+// ---- the component --------------------------------------------------------------------------------------
+
+TweenAnimation::TweenAnimation(const TweenAnimation& other)
+    : Component(other), type(other.type), endValue(other.endValue), endColor(other.endColor),
+      duration(other.duration), delay(other.delay), ease(other.ease), loops(other.loops), loopType(other.loopType),
+      relative(other.relative), from(other.from), rotateMode(other.rotateMode), vibrato(other.vibrato),
+      elasticity(other.elasticity), playOnEnable(other.playOnEnable), ignoreTimeScale(other.ignoreTimeScale),
+      id(other.id), onStart(other.onStart), onComplete(other.onComplete) {}
+
+void TweenAnimation::Start() {
+  // The first play waits for Start, so whoever added the component has set its fields by then.
+  started_ = true;
+  if (playOnEnable && !tween_.IsActive()) Restart();
+}
+
+void TweenAnimation::OnEnable() {
+  if (started_ && playOnEnable) Restart();
+}
+
+void TweenAnimation::OnDisable() { tween_.Pause(); }
+
+void TweenAnimation::OnDestroy() { tween_.Kill(); }
 
 void TweenAnimation::Play() {
-  if (complete_) Restart();
-  playing_ = true;
+  if (!tween_.IsActive()) {
+    Build();
+  } else if (tween_.IsComplete()) {
+    tween_.Restart();
+  } else {
+    tween_.Play();
+  }
 }
+
+void TweenAnimation::Pause() { tween_.Pause(); }
+
+void TweenAnimation::Rewind() { tween_.Rewind(); }
 
 void TweenAnimation::Restart() {
-  if (captured_) ApplyAt(0.0f);
-  elapsed_ = 0.0f;
-  cycle_ = 0;
-  complete_ = false;
-  playing_ = true;
-  // Start values are read on the first update, once whatever switched the object on has set it up.
-  pendingCapture_ = true;
+  if (tween_.IsActive()) {
+    tween_.Restart();
+  } else {
+    Build();
+  }
 }
 
-void TweenAnimation::Rewind() {
-  if (captured_) ApplyAt(0.0f);
-  elapsed_ = 0.0f;
-  cycle_ = 0;
-  complete_ = false;
-  playing_ = false;
-}
-
-void TweenAnimation::Capture() {
+void TweenAnimation::Build() {
   Transform& t = transform();
+  TweenHandle h;
+  const char* missing = nullptr;
   switch (type) {
-    case Type::LocalMove: start_ = t.localPosition(); break;
-    case Type::LocalRotate: start_ = t.localEulerAngles(); break;
-    case Type::Scale: start_ = t.localScale(); break;
-    case Type::Size:
-      if (auto* rt = GetComponent<RectTransform>()) start_ = glm::vec3(rt->sizeDelta, 0.0f);
-      break;
+    case Type::Move: h = Tween::Move(t, endValue, duration); break;
+    case Type::LocalMove: h = Tween::MoveLocal(t, endValue, duration); break;
+    case Type::Rotate: h = Tween::Rotate(t, endValue, duration, rotateMode); break;
+    case Type::LocalRotate: h = Tween::RotateLocal(t, endValue, duration, rotateMode); break;
+    case Type::Scale: h = Tween::Scale(t, endValue, duration); break;
+    case Type::PunchPosition: h = Tween::PunchPosition(t, endValue, duration, vibrato, elasticity); break;
+    case Type::PunchRotation: h = Tween::PunchRotation(t, endValue, duration, vibrato, elasticity); break;
+    case Type::PunchScale: h = Tween::PunchScale(t, endValue, duration, vibrato, elasticity); break;
     case Type::Fade:
       if (auto* group = GetComponent<CanvasGroup>()) {
-        start_.x = group->alpha;
-      } else if (auto* g = GetComponent<Graphic>()) {
-        start_.x = g->color.a;
+        h = UiTween::Fade(*group, endValue.x, duration);
+      } else if (auto* graphic = GetComponent<Graphic>()) {
+        h = UiTween::Fade(*graphic, endValue.x, duration);
+      } else {
+        missing = "a canvas group or a graphic";
       }
       break;
     case Type::Color:
-      if (auto* g = GetComponent<Graphic>()) startColor_ = g->color;
+      if (auto* graphic = GetComponent<Graphic>()) {
+        h = UiTween::Color(*graphic, endColor, duration);
+      } else {
+        missing = "a graphic";
+      }
       break;
-  }
-  end_ = endValue;
-  if (type == Type::LocalRotate) {
-    // turn the short way unless the designer asked for more than half a turn
-    for (int i = 0; i < 3; ++i) end_[i] = start_[i] + Math::DeltaAngle(start_[i], endValue[i]);
-  }
-  captured_ = true;
-  pendingCapture_ = false;
-}
-
-float TweenAnimation::Evaluate(Ease e, float t) {
-  switch (e) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return t * (2.0f - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
-    case Ease::OutBack: {
-      const float s = 1.70158f;
-      float u = t - 1.0f;
-      return u * u * ((s + 1.0f) * u + s) + 1.0f;
-    }
-    case Ease::InOutSine: return 0.5f * (1.0f - std::cos(Math::kPi * t));
-  }
-  return t;
-}
-
-void TweenAnimation::ApplyAt(float t) {
-  glm::vec3 offset = loopType == LoopType::Incremental ? (end_ - start_) * static_cast<float>(cycle_) : glm::vec3(0.0f);
-  glm::vec3 v = start_ + offset + (end_ - start_) * t;
-  Transform& tr = transform();
-  switch (type) {
-    case Type::LocalMove: tr.SetLocalPosition(v); break;
-    case Type::LocalRotate: tr.SetLocalEulerAngles(v); break;
-    case Type::Scale: tr.SetLocalScale(v); break;
+    case Type::Fill:
+      if (auto* image = GetComponent<Image>()) {
+        h = UiTween::Fill(*image, endValue.x, duration);
+      } else {
+        missing = "an image";
+      }
+      break;
     case Type::Size:
-      if (auto* rt = GetComponent<RectTransform>()) rt->sizeDelta = glm::vec2(v);
-      break;
-    case Type::Fade:
-      if (auto* group = GetComponent<CanvasGroup>()) {
-        group->alpha = Math::Clamp01(v.x);
-      } else if (auto* g = GetComponent<Graphic>()) {
-        g->color.a = Math::Clamp01(v.x);
-      }
-      break;
-    case Type::Color:
-      if (auto* g = GetComponent<Graphic>()) {
-        g->color = ::Color(startColor_.r + (endColor.r - startColor_.r) * t, startColor_.g + (endColor.g - startColor_.g) * t,
-                           startColor_.b + (endColor.b - startColor_.b) * t, startColor_.a + (endColor.a - startColor_.a) * t);
+      if (auto* rect = GetComponent<RectTransform>()) {
+        h = UiTween::Size(*rect, glm::vec2(endValue), duration);
+      } else {
+        missing = "a rect transform";
       }
       break;
   }
-}
-
-void TweenAnimation::Update() {
-  if (!playing_) return;
-  if (pendingCapture_ || !captured_) {
-    Capture();
-    return;  // the first update only reads the start; time counts from the next
+  if (missing) {
+    Log::Warning("TweenAnimation on " + name() + " has nothing to animate: it needs " + missing);
+    return;
   }
-  elapsed_ += ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime();
-  float local = elapsed_ - delay;
-  if (local < 0.0f) return;
-  float d = std::max(duration, 1e-4f);
-  while (local >= d) {
-    if (loops >= 0 && cycle_ >= loops) {
-      bool backwards = loopType == LoopType::Yoyo && (cycle_ % 2 == 1);
-      ApplyAt(backwards ? 0.0f : 1.0f);
-      playing_ = false;
-      complete_ = true;
-      return;
-    }
-    ++cycle_;
-    elapsed_ -= d;
-    local -= d;
-  }
-  float t = local / d;
-  if (loopType == LoopType::Yoyo && (cycle_ % 2 == 1)) t = 1.0f - t;
-  ApplyAt(Evaluate(ease, t));
+  Ref<TweenAnimation> self = this;
+  h.SetDelay(delay)
+      .SetEase(ease)
+      .SetLoops(loops, loopType)
+      .SetRelative(relative)
+      .From(from)
+      .SetRealTime(ignoreTimeScale)
+      .SetAutoKill(false)  // kept once complete, so it can be played again
+      .OnStart([self] {
+        if (self.alive() && self->onStart) self->onStart();
+      })
+      .OnComplete([self] {
+        if (self.alive() && self->onComplete) self->onComplete();
+      });
+  if (!id.empty()) h.SetId(id);
+  tween_ = h;
 }

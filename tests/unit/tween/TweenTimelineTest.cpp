@@ -281,3 +281,32 @@ TEST_F(TweenTimelineTest, QuaternionRotationTakesTheShortWayAndLocalTweensStayLo
   EXPECT_EQ(child->transform().localPosition(), glm::vec3(0, 0, 3));
   EXPECT_NEAR(child->transform().position().x, 100.0f, 1e-4f);
 }
+
+TEST_F(TweenTimelineTest, ANestedSequencePlaysInItsPlaceAndItsChildrenFollowAYoyoParent) {
+  std::vector<std::pair<char, double>> calls;
+  float v = 0.0f;
+  SequenceHandle inner = Tween::Sequence()
+                             .AppendInterval(0.5f)
+                             .AppendCallback([&] { calls.emplace_back('a', Time::time()); })
+                             .Append(Tween::Value(0.0f, 1.0f, 0.5f, [&](float x) { v = x; }).SetEase(Ease::Linear));
+  Tween::Sequence()
+      .AppendCallback([&] { calls.emplace_back('s', Time::time()); })
+      .Append(inner)
+      .AppendCallback([&] { calls.emplace_back('b', Time::time()); })
+      .SetLoops(2, LoopType::Yoyo);
+  StepSeconds(1.05);
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].first, 's');
+  EXPECT_EQ(calls[1].first, 'a');
+  EXPECT_NEAR(calls[1].second, 0.5, 1.0 / 60.0 + 1e-6);
+  EXPECT_EQ(calls[2].first, 'b');
+  EXPECT_NEAR(calls[2].second, 1.0, 1.0 / 60.0 + 1e-6);
+  StepSeconds(0.2);  // 0.25 s into playing back: the inner value runs down
+  EXPECT_NEAR(v, 0.5f, 0.05f);
+  StepSeconds(1.0);
+  EXPECT_FLOAT_EQ(v, 0.0f);
+  ASSERT_EQ(calls.size(), 5u);  // on the way back 'a', then 's' at the very start
+  EXPECT_EQ(calls[3].first, 'a');
+  EXPECT_EQ(calls[4].first, 's');
+  EXPECT_EQ(Tween::ActiveCount(), 0);
+}

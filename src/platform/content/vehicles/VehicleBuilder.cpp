@@ -5,6 +5,10 @@
 #include "platform/content/vehicles/VehicleParts.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/WheelCollider.h"
 
 namespace {
 
@@ -58,6 +62,10 @@ GameObject* VehicleBuilder::Build(const std::shared_ptr<const VehicleModel>& mod
   GameObject* holder = Child(VehicleNames::kBodyHolder, rt, glm::vec3(0.0f));
   holder->AddComponent<TuningSlot>()->tuningPart = 6;
   GameObject* body = Node(m.body, holder->transform(), origin);
+  // The body's hull is the first mesh collider of the car: the game measures the car by it.
+  auto* hull = body->AddComponent<MeshCollider>();
+  hull->SetConvex(true);
+  hull->SetSharedMesh(m.body.mesh);
   Transform& bt = body->transform();
   for (const VehicleNode* n : {&m.windows, &m.trimParts, &m.headLights, &m.tailLightLeft, &m.tailLightRight}) {
     Node(*n, bt, origin);
@@ -107,6 +115,31 @@ GameObject* VehicleBuilder::Build(const std::shared_ptr<const VehicleModel>& mod
   // Boost flames point backwards out of the exhausts.
   Child(VehicleNames::kLeftBoost, et, m.boostLeft, turned);
   Child(VehicleNames::kRightBoost, et, m.boostRight, turned);
+
+  // Ray-cast wheels hang from mounts half their travel above the resting wheel centres and move the wheel
+  // holders with them.
+  for (int w = 0; w < 4; ++w) {
+    Transform* holderT = rt.Find(VehicleNames::kWheels[w]);
+    GameObject* mount = Child(std::string(VehicleNames::kWheels[w]) + "Mount", rt,
+                              m.wheels[w].position + glm::vec3(0, m.spec.suspensionDistance * 0.5f, 0));
+    auto* wc = mount->AddComponent<WheelCollider>();
+    wc->radius = m.spec.wheelRadius;
+    wc->suspensionDistance = m.spec.suspensionDistance;
+    wc->suspensionSpring = m.spec.suspensionSpring;
+    wc->suspensionDamper = m.spec.suspensionDamper;
+    if (holderT) wc->visual = Ref<GameObject>(holderT->gameObject());
+  }
+  auto* rb = root->AddComponent<RigidBody>();
+  rb->SetMass(m.spec.mass);
+  // Low centre of mass: the car leans in corners but does not roll over on flat roads.
+  rb->SetCenterOfMass({0.0f, m.spec.groundClearance + m.spec.height * 0.18f, 0.0f});
+  auto* vc = root->AddComponent<VehicleController>();
+  vc->maxSpeedForward = m.spec.maxSpeedForward;
+  vc->maxSpeedReverse = m.spec.maxSpeedReverse;
+  vc->maxDriveForce = m.spec.maxDriveForce;
+  vc->maxSteerAngle = m.spec.maxSteeringAngle;
+  vc->tireFriction = m.spec.tireFriction;
+  vc->impactInterval = m.spec.impactInterval;
 
   root->SetLayerRecursively(CarLayer());
   return root;

@@ -1,0 +1,145 @@
+// The designer-made animation component on real widgets: play on enable, replays from its start values,
+// play, pause, rewind, restart, loops, and widgets that are not there.
+#include <gtest/gtest.h>
+
+#include "EngineTest.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TweenAnimation.h"
+
+namespace {
+
+class TweenAnimationTest : public EngineTest {};
+
+}  // namespace
+
+TEST_F(TweenAnimationTest, AFadeOnEnableStartsFromTheAlphaItFindsAndReplaysFromThereWhenSwitchedOnAgain) {
+  // The HUD's fade-in: an overlay switched on (and off and on again) fades from opaque to clear each time.
+  GameObject* fade = GameObject::Create("fadeIn");
+  auto* group = fade->AddComponent<CanvasGroup>();
+  auto* anim = fade->AddComponent<TweenAnimation>();
+  anim->type = TweenAnimation::Type::Fade;
+  anim->endValue.x = 0.0f;
+  anim->duration = 0.5f;
+  anim->ease = Ease::Linear;
+  int completions = 0;
+  anim->onComplete = [&] { ++completions; };
+  group->alpha = 1.0f;  // set by its owner in the frame it was added: the fade starts from here
+  StepSeconds(0.25);
+  EXPECT_NEAR(group->alpha, 0.5f, 0.05f);
+  EXPECT_TRUE(anim->IsPlaying());
+  StepSeconds(0.3);
+  EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+  EXPECT_TRUE(anim->IsComplete());
+  EXPECT_EQ(completions, 1);
+
+  fade->SetActive(false);
+  fade->SetActive(true);
+  EXPECT_FLOAT_EQ(group->alpha, 1.0f);  // back to its start at once
+  StepSeconds(0.25);
+  EXPECT_NEAR(group->alpha, 0.5f, 0.05f);
+  StepSeconds(0.3);
+  EXPECT_EQ(completions, 2);
+}
+
+TEST_F(TweenAnimationTest, PlayPauseRewindAndRestartSteerTheAnimation) {
+  GameObject* icon = GameObject::Create("icon");
+  auto* anim = icon->AddComponent<TweenAnimation>();
+  anim->type = TweenAnimation::Type::Scale;
+  anim->endValue = glm::vec3(2.0f);
+  anim->duration = 0.5f;
+  anim->ease = Ease::Linear;
+  anim->loops = 2;
+  anim->loopType = LoopType::Yoyo;
+  anim->playOnEnable = false;
+  StepFrames(2);
+  EXPECT_FALSE(anim->IsPlaying());
+  EXPECT_FLOAT_EQ(icon->transform().localScale().x, 1.0f);
+
+  anim->Play();
+  StepSeconds(0.25);
+  anim->Pause();
+  float held = icon->transform().localScale().x;
+  EXPECT_NEAR(held, 1.5f, 0.05f);
+  StepSeconds(0.5);
+  EXPECT_FLOAT_EQ(icon->transform().localScale().x, held);
+  EXPECT_FALSE(anim->IsPlaying());
+  anim->Play();
+  StepSeconds(0.8);  // out and back
+  EXPECT_TRUE(anim->IsComplete());
+  EXPECT_FLOAT_EQ(icon->transform().localScale().x, 1.0f);
+
+  anim->Restart();
+  StepSeconds(0.5);
+  EXPECT_NEAR(icon->transform().localScale().x, 2.0f, 0.05f);
+  anim->Rewind();
+  EXPECT_FLOAT_EQ(icon->transform().localScale().x, 1.0f);
+  EXPECT_FALSE(anim->IsPlaying());
+  StepSeconds(0.3);
+  EXPECT_FLOAT_EQ(icon->transform().localScale().x, 1.0f);
+
+  // Switching the component off pauses it.
+  anim->Restart();
+  StepSeconds(0.1);
+  anim->SetEnabled(false);
+  EXPECT_FALSE(anim->IsPlaying());
+  float pausedAt = icon->transform().localScale().x;
+  StepSeconds(0.2);
+  EXPECT_FLOAT_EQ(icon->transform().localScale().x, pausedAt);
+}
+
+TEST_F(TweenAnimationTest, FromFadesInAndColourAndFillReachTheirWidgets) {
+  GameObject* panel = GameObject::Create("panel");
+  auto* image = panel->AddComponent<Image>();
+  image->color = Color::White();
+  auto* fadeIn = panel->AddComponent<TweenAnimation>();
+  fadeIn->type = TweenAnimation::Type::Fade;
+  fadeIn->from = true;  // from clear to the alpha it has
+  fadeIn->endValue.x = 0.0f;
+  fadeIn->duration = 0.2f;
+  fadeIn->id = "panelFade";
+  StepFrames(2);
+  EXPECT_LT(image->color.a, 0.5f);
+  EXPECT_TRUE(Tween::IsTweening("panelFade"));
+  StepSeconds(0.3);
+  EXPECT_FLOAT_EQ(image->color.a, 1.0f);
+
+  GameObject* gauge = GameObject::Create("gauge");
+  auto* fill = gauge->AddComponent<Image>();
+  fill->type = Image::Type::Filled;
+  fill->SetFillAmount(0.0f);
+  auto* anim = gauge->AddComponent<TweenAnimation>();
+  anim->type = TweenAnimation::Type::Fill;
+  anim->endValue.x = 1.0f;
+  anim->duration = 0.2f;
+  UiTween::Color(*fill, Color::Red(), 0.2f);
+  StepSeconds(0.3);
+  EXPECT_FLOAT_EQ(fill->fillAmount(), 1.0f);
+  EXPECT_EQ(fill->color, Color::Red());
+}
+
+TEST_F(TweenAnimationTest, NothingToAnimateIsLoggedAndADestroyedWidgetEndsItQuietly) {
+  LogCapture log;
+  GameObject* bare = GameObject::Create("bare");
+  auto* anim = bare->AddComponent<TweenAnimation>();
+  anim->type = TweenAnimation::Type::Color;
+  StepFrames(2);
+  EXPECT_TRUE(log.Contains("TweenAnimation on bare has nothing to animate: it needs a graphic"));
+  EXPECT_FALSE(anim->IsPlaying());
+
+  GameObject* blip = GameObject::Create("blip");
+  auto* group = blip->AddComponent<CanvasGroup>();
+  auto* pulse = blip->AddComponent<TweenAnimation>();
+  pulse->endValue.x = 0.2f;
+  pulse->loops = -1;
+  pulse->loopType = LoopType::Yoyo;
+  StepSeconds(0.3);
+  EXPECT_TRUE(pulse->IsPlaying());
+  Destroy(group);
+  StepSeconds(0.5);
+  EXPECT_FALSE(pulse->IsPlaying());
+  Destroy(blip);
+  StepFrames(2);
+  EXPECT_EQ(Tween::ActiveCount(), 0);
+}
