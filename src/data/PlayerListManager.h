@@ -24,6 +24,8 @@ class PlayerListManager : public Component, public Singleton<PlayerListManager> 
 
   void Awake() override;
   void Start() override;
+  /// Starts early: the lists are found before any other Start reads them.
+  int ExecutionPriority() const override { return -90; }
 
   /// activeList = the list of `type`; for Car and Police, activeProfiles is rebuilt from it.
   void RefreshActiveProfileList(GameModeType type);

@@ -16,6 +16,8 @@ class ProfileManager : public Component, public Singleton<ProfileManager> {
 
   void Awake() override;
   void Start() override;
+  /// Starts early: the profile is loaded before any other Start reads it.
+  int ExecutionPriority() const override { return -100; }
 
   /// Adds `amount` (negative spends; the balance may go below zero), tells the menu, saves.
   void AddCash(int amount);

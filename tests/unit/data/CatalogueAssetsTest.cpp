@@ -10,6 +10,8 @@
 #include "data/ModeManager.h"
 #include "data/PlayerListManager.h"
 #include "data/PlayerList_Cars.h"
+#include "data/ProfileManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/content/Resources.h"
 #include "platform/content/vehicles/VehicleTemplates.h"
 
@@ -163,6 +165,35 @@ TEST_F(CatalogueManagersTest, MenuManagersComeFromTheCatalogue) {
   EXPECT_EQ(ModeManager::Instance(), modes);
   EXPECT_EQ(PlayerListManager::Instance(), lists);
   EXPECT_EQ(FindObjectsOfType<PlayerList_Cars>().size(), 2u);
+}
+
+TEST_F(CatalogueManagersTest, ProfileAndChoiceSurviveTheGameAndTheReturnToTheMenu) {
+  SceneManager::RegisterScene(1, "MainMenu", [] { Catalogue::CreateManagers(); });
+  SceneManager::RegisterScene(2, "Gameplay", [] { GameObject::Create("Gameplay"); });
+  ASSERT_TRUE(SceneManager::LoadScene(1));
+  StepFrames(2);
+  ProfileManager* profile = ProfileManager::Instance();
+  ASSERT_NE(profile, nullptr);
+  ModeManager::Instance()->SetActiveModeIndex(GameMode::Survival);
+  PlayerListManager::Instance()->playerIndex = 7;
+
+  SceneManager::LoadScene(2);
+  StepFrames(2);
+  ASSERT_EQ(PlayerListManager::Instance()->activeGameMode, GameMode::Survival);
+  EXPECT_EQ(PlayerListManager::Instance()->ActiveCarList()->cars.at(7).templateName,
+            PlayerListManager::Instance()->activeProfiles.at(7)->profileName);
+  ProfileManager::Instance()->AddCash(7250);  // the end panel pays out
+
+  LogCapture log;
+  SceneManager::LoadScene(1);
+  StepFrames(2);
+  EXPECT_EQ(ProfileManager::Instance(), profile);  // the same profile object, not reloaded
+  EXPECT_EQ(profile->playerProfile.cashBalance, 7250);
+  EXPECT_EQ(PlayerListManager::Instance()->playerIndex, 7);
+  EXPECT_EQ(FindObjectsOfType<ProfileManager>().size(), 1u);
+  EXPECT_EQ(FindObjectsOfType<ModeManager>().size(), 1u);
+  EXPECT_EQ(FindObjectsOfType<PlayerList_Cars>().size(), 2u);
+  EXPECT_TRUE(log.Contains("DESTROY"));
 }
 
 }  // namespace

@@ -193,6 +193,35 @@ TEST_F(VehicleCatalogueTest, BackupsAndDamagedFilesNeverChangeWhatIsUnlocked) {
   EXPECT_EQ(DataManager::GetJsonStringsFromAllFiles("P1").size(), 2u);
 }
 
+// A component created in the same frame as the managers already finds the lists and the profile in its Start.
+class EarlyReader : public Component {
+ public:
+  void Start() override {
+    lists = PlayerListManager::Instance()->listCount();
+    cash = ProfileManager::Instance()->playerProfile.cashBalance;
+  }
+  int lists = -1, cash = -1;
+};
+
+TEST(VehicleCatalogueStart, ManagersStartBeforeTheirReaders) {
+  TempDataFolder folder;
+  PlayerProfile stored;
+  stored.cashBalance = 321;
+  DataManager::SaveData(stored, "P1", "Profile");
+  Log::SetConsole(false);
+  Engine::Init();
+  auto* reader = GameObject::Create("Reader")->AddComponent<EarlyReader>();
+  GameObject* root = GameObject::Create("PlayerListManager");
+  root->AddComponent<PlayerListManager>();
+  GameObject::Create("CarList", &root->transform())->AddComponent<PlayerList_Cars>();
+  GameObject::Create("ProfileManager")->AddComponent<ProfileManager>();
+  Engine::simulatedClock()->Advance(1.0 / 60);
+  Engine::Frame();
+  EXPECT_EQ(reader->lists, 1);
+  EXPECT_EQ(reader->cash, 321);
+  Engine::Shutdown();
+}
+
 TEST_F(VehicleCatalogueTest, ManagersSurviveAndDuplicatesGo) {
   LogCapture log;
   auto* second = GameObject::Create("ModeManager")->AddComponent<ModeManager>();
