@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CityNavFixture.h"
+#include "platform/content/city/CityGenerator.h"
 #include "platform/nav/NavMesh.h"
 
 namespace {
@@ -22,9 +23,7 @@ namespace {
   return ::testing::AssertionSuccess();
 }
 
-TEST(CityNav, EveryLaneCentreAndPlaceStandsOnTheMesh) {
-  const CityLayout& city = CityNavFixture::City();
-  const NavMesh& mesh = CityNavFixture::Mesh();
+void ExpectPlacesOnMesh(const CityLayout& city, const NavMesh& mesh) {
   for (std::size_t i = 0; i < city.lanes.size(); ++i) {
     const CityLane& lane = city.lanes[i];
     const float length = glm::distance(lane.start, lane.end);
@@ -48,6 +47,40 @@ TEST(CityNav, EveryLaneCentreAndPlaceStandsOnTheMesh) {
       const glm::vec3 p = w.markCentre + glm::vec3(corner.x * w.zoneSize.x, 0.0f, corner.y * w.zoneSize.z) * 0.9f;
       EXPECT_TRUE(OnMesh(mesh, {p.x, 0.0f, p.z})) << "workshop zone";
     }
+  }
+}
+
+TEST(CityNav, EveryLaneCentreAndPlaceStandsOnTheMesh) {
+  ExpectPlacesOnMesh(CityNavFixture::City(), CityNavFixture::Mesh());
+}
+
+TEST(CityNav, PlacesStayOnTheMeshForOtherCityShapes) {
+  struct Case {
+    const char* what;
+    int blocks;
+    float blockSize, roadWidth;
+    std::uint64_t seed;
+  };
+  const Case cases[] = {
+      {"narrowest roads", 4, 90.0f, 8.0f, 7},
+      {"small blocks, wide roads", 5, 60.0f, 14.0f, 11},
+      {"big blocks", 3, 160.0f, 10.0f, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> problems;
+    CityConfig config = CityConfig::FromJson("{}", "test", problems);
+    config.blocksX = config.blocksZ = c.blocks;
+    config.blockSize = c.blockSize;
+    config.roadWidth = c.roadWidth;
+    config.seed = c.seed;
+    config.waypointLines = 6;
+    config.trafficSpawnPoints = 20;
+    const CityLayout city = CityGenerator::Generate(config);
+    std::string error;
+    const auto mesh = NavMesh::Build(city.drivableSurface.vertices, city.drivableSurface.indices, {}, &error);
+    ASSERT_TRUE(mesh) << error;
+    ExpectPlacesOnMesh(city, *mesh);
   }
 }
 
