@@ -72,7 +72,11 @@ bool Script::Parse(const std::string& text) {
     if (a.verb == "click" || a.verb == "press" || a.verb == "move" || a.verb == "release") {
       ok = a.args.size() == 2 && ParseNumber(a.args[0], x) && ParseNumber(a.args[1], y);
     } else if (a.verb == "click-on" || a.verb == "screenshot") {
-      ok = a.args.size() == 1;
+      // the rest of the line: widget names and paths may hold spaces
+      std::string rest;
+      for (size_t i = 0; i < a.args.size(); ++i) rest += (i ? " " : "") + a.args[i];
+      a.args = {rest};
+      ok = !rest.empty();
     } else if (a.verb == "key") {
       ok = a.args.size() == 2 && KeyByName(a.args[0]) != KeyCode::None &&
            (a.args[1] == "down" || a.args[1] == "up" || a.args[1] == "tap");

@@ -1,6 +1,6 @@
 // Timed input for end-to-end runs (--script FILE). One action per line, at a time in seconds since start:
 //   2.5 click 640 360          a tap at screen pixels, y counted from the top as in a screenshot
-//   2.5 click-on PlayButton    a tap on the centre of the named widget
+//   2.5 click-on Play Button   a tap on the centre of the named widget (the rest of the line)
 //   3 press 100 600 / 3.2 move 180 600 / 3.4 release 180 600    a drag
 //   4 key Space down | up | tap
 //   5 screenshot shot.png

@@ -63,6 +63,20 @@ std::optional<std::vector<VehicleTemplateEntry>> Catalogue::LoadTemplates(const 
   return std::move(data->templates);
 }
 
+std::vector<std::string> Catalogue::RequiredTemplatePaths() {
+  const auto cars = LoadCars(Folder() / "cars.json").value_or(std::vector<PlayerCar>{});
+  const auto police = LoadCars(Folder() / "police.json").value_or(std::vector<PlayerCar>{});
+  const auto modes = LoadModes(Folder() / "modes.json").value_or(std::vector<ModeSettings>{});
+  std::set<std::string> paths;
+  for (const auto& car : cars) paths.insert("Player/Vehicles/" + car.templateName);
+  for (const auto& car : police) paths.insert("Player/Police/" + car.templateName);
+  for (const auto& mode : modes) {
+    const auto& list = mode.playerType == GameModeType::Police ? police : cars;
+    for (const auto& car : list) paths.insert("Player/" + mode.modeTemplateDir + "/" + car.templateName);
+  }
+  return {paths.begin(), paths.end()};
+}
+
 void Catalogue::CreateManagers() {
   GameObject::Create("ProfileManager")->AddComponent<ProfileManager>();
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -33,6 +34,11 @@ class Catalogue {
   static std::optional<std::vector<PlayerCar>> LoadCars(const std::filesystem::path& file);
   static std::optional<std::vector<ModeSettings>> LoadModes(const std::filesystem::path& file);
   static std::optional<std::vector<VehicleTemplateEntry>> LoadTemplates(const std::filesystem::path& file);
+
+  /// Every template path the game loads for the catalogue, sorted: "Player/Vehicles/" + car (gameplay cars
+  /// and traffic), "Player/Police/" + police car (the dispatcher), and "Player/" + modeTemplateDir + "/" +
+  /// entry for each mode's own player list (showroom and player-police cars).
+  static std::vector<std::string> RequiredTemplatePaths();
 
   /// The menu's persistent data managers, filled from the catalogue: objects "ProfileManager",
   /// "ModeManager" and "PlayerListManager" with the lists "CarList" (kind Car) and "PoliceList" (kind

@@ -90,6 +90,7 @@ std::optional<std::string> Base64Decode(std::string_view text) {
   return out;
 }
 
+constexpr std::uintmax_t maxRecordBytes = 16u << 20;
 constexpr std::size_t maxDecompressedBytes = 64u << 20;  // a guard against a bomb, far above any save
 }  // namespace
 
@@ -145,18 +146,26 @@ std::optional<std::string> DataManager::ReadRecordText(const fs::path& file, Loa
     status = LoadStatus::Missing;
     return std::nullopt;
   }
+  // No record comes near this; a file that does is damage, not a save, and is not loaded into memory.
+  if (const auto size = fs::file_size(file, ec); !ec && size > maxRecordBytes) {
+    error = "the file is " + std::to_string(size) + " bytes, far more than a record";
+    status = LoadStatus::Unreadable;
+    return std::nullopt;
+  }
   auto text = AtomicFile::ReadAll(file, &error);
   status = text ? LoadStatus::Loaded : LoadStatus::Unreadable;
   return text;
 }
 
-void DataManager::SetAsideDamaged(const fs::path& file, const std::string& why) {
+bool DataManager::SetAsideDamaged(const fs::path& file, const std::string& why) {
   std::string error;
   auto aside = AtomicFile::SetAside(file, &error);
   if (aside)
     LogError("DataManager: " + Name(file) + " is damaged (" + why + "), kept aside as " + aside->filename().string());
   else
-    LogError("DataManager: " + Name(file) + " is damaged (" + why + ") and could not be moved aside: " + error);
+    LogError("DataManager: " + Name(file) + " is damaged (" + why + ") and could not be moved aside, left as it is: " +
+             error);
+  return aside.has_value();
 }
 
 void DataManager::LogProblems(const fs::path& file, const ReadReport& report, std::string_view outcome) {

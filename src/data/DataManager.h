@@ -84,7 +84,7 @@ class DataManager {
     if (text && ReadInto(*text, record, report, error) && report.clean()) return record;
 
     const bool partlyReadable = text && error.empty();
-    SetAsideDamaged(file, partlyReadable ? "has members of the wrong type" : error);
+    const bool keptAside = SetAsideDamaged(file, partlyReadable ? "has members of the wrong type" : error);
     record = fresh;
     const bool fromBackup = ReadBackup(file, record);
     if (partlyReadable) {
@@ -93,7 +93,8 @@ class DataManager {
       LogProblems(file, again, fromBackup ? "takes the backup's value" : "keeps its default");
     }
     LogRecovery(file, fromBackup, partlyReadable);
-    WriteRecordText(file, ToJson(record));
+    // Only once the damaged file is safe aside may the recovered record take its place.
+    if (keptAside) WriteRecordText(file, ToJson(record));
     return record;
   }
 
@@ -175,7 +176,7 @@ class DataManager {
   static bool WriteRecordText(const std::filesystem::path& file, const std::string& text);
   static std::optional<std::string> ReadRecordText(const std::filesystem::path& file, LoadStatus& status,
                                                    std::string& error);
-  static void SetAsideDamaged(const std::filesystem::path& file, const std::string& why);
+  static bool SetAsideDamaged(const std::filesystem::path& file, const std::string& why);
   template <class T>
   static bool ReadBackup(const std::filesystem::path& file, T& record) {
     LoadStatus status;

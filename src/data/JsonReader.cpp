@@ -101,6 +101,9 @@ const std::string* JsonNode::AsString() const {
 std::string JsonNode::Dump(std::size_t maxChars) const {
   const Json* j = J(node_);
   if (!j) return "(missing)";
+  // Containers are named, not printed: a hostile file could nest them deeper than the stack allows.
+  if (j->is_array()) return "a list of " + std::to_string(j->size());
+  if (j->is_object()) return "an object";
   std::string text = j->dump(-1, ' ', false, Json::error_handler_t::replace);
   if (text.size() > maxChars) text = text.substr(0, maxChars) + "...";
   return text;

@@ -13,5 +13,3 @@ void BuildMainMenuScene() { GameObject::Create("MainMenu"); }
 void BuildGameplayScene() { GameObject::Create("Gameplay"); }
 
 void BuildTestingScene() { GameObject::Create("Testing"); }
-
-void BuildCityScene() { GameObject::Create("City"); }

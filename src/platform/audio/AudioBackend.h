@@ -56,12 +56,15 @@ class AudioBackend {
   /// Paused voices keep their place and resume from it.
   virtual void SetPaused(AudioVoiceId voice, bool paused) = 0;
   virtual bool IsPlaying(AudioVoiceId voice) const = 0;
+  virtual bool IsPaused(AudioVoiceId voice) const = 0;
   /// Seconds into the buffer of a playing or paused voice.
   virtual float PlaybackSeconds(AudioVoiceId voice) const = 0;
 
   virtual void SetListener(const ListenerParams& listener) = 0;
   /// Once a frame, with the real seconds since the last call: the null backend moves its voices on here.
   virtual void Advance(double realSeconds) = 0;
+  /// True once the output device went away (unplugged headphones, a stopped sound server).
+  virtual bool lost() const { return false; }
 };
 
 /// Gain of a spatial voice at `distance` from the listener: inverse distance, clamped to [min, max]

@@ -14,7 +14,8 @@ AudioSource::AudioSource(const AudioSource& other)
       spatial(other.spatial),
       minDistance(other.minDistance),
       maxDistance(other.maxDistance),
-      mute(other.mute) {}
+      mute(other.mute),
+      ignorePause(other.ignorePause) {}
 
 void AudioSource::Awake() { AudioSystem::Get().Register(*this); }
 
@@ -61,13 +62,15 @@ void AudioSource::Pause() {
 void AudioSource::UnPause() {
   AudioSystem* sys = Engine::GetSystem<AudioSystem>();
   if (!sys || !paused_ || !voice_) return;
-  sys->backend().SetPaused(voice_, false);
   paused_ = false;
+  // Under the pause menu it stays held until the menu lets go.
+  if (!sys->paused() || ignorePause) sys->backend().SetPaused(voice_, false);
 }
 
 bool AudioSource::isPlaying() const {
   AudioSystem* sys = Engine::GetSystem<AudioSystem>();
-  return sys && playing_ && voice_ && voiceEpoch_ == sys->epoch_ && sys->backend().IsPlaying(voice_);
+  if (!sys || !playing_ || !voice_ || voiceEpoch_ != sys->epoch_) return false;
+  return paused_ ? false : sys->Sounding(voice_);
 }
 
 float AudioSource::time() const {

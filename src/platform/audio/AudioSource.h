@@ -26,6 +26,7 @@ class AudioSource : public Component {
   float minDistance = 5.0f;      // metres at full volume (3D)
   float maxDistance = 150.0f;    // metres beyond which it fades no further (3D)
   bool mute = false;
+  bool ignorePause = false;      // keeps playing while the audio system is paused (pause-menu music, clicks)
 
   /// Plays `clip` from its start (restarting it when it already plays). Nothing without a clip.
   void Play();

@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/graphics/Camera.h"
 
 AudioSystem::AudioSystem() {
   if (!Application::isHeadless) backend_ = OpenAlAudioBackend::OpenDevice();
@@ -27,7 +28,11 @@ void AudioSystem::UseBackend(std::unique_ptr<AudioBackend> backend) {
   backend_ = std::move(backend);
   ++epoch_;
   for (const Ref<AudioSource>& ref : sources_) {
-    if (AudioSource* s = ref.get()) s->voice_ = 0;
+    if (AudioSource* s = ref.get()) {
+      s->voice_ = 0;
+      s->playing_.reset();
+      s->paused_ = false;
+    }
   }
 }
 
@@ -105,6 +110,39 @@ void AudioSystem::PlayMain(AudioSource& source) {
   }
   source.playing_ = source.clip;
   backend_->Play(source.voice_, buffer, ParamsFor(source, 1.0f));
+  ApplyPause(source.voice_, &source);
+}
+
+void AudioSystem::ApplyPause(AudioVoiceId voice, const AudioSource* owner) {
+  if (paused_ && !(owner && owner->ignorePause)) backend_->SetPaused(voice, true);
+}
+
+void AudioSystem::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  for (const Ref<AudioSource>& ref : sources_) {
+    AudioSource* s = ref.get();
+    if (!s || s->ignorePause || !s->voice_ || s->voiceEpoch_ != epoch_ || !s->playing_ || s->paused_) continue;
+    backend_->SetPaused(s->voice_, paused);
+  }
+  for (const OneShot& o : oneShots_) {
+    if (o.owner && o.owner->ignorePause) continue;
+    backend_->SetPaused(o.voice, paused);
+  }
+}
+
+void AudioSystem::RecoverFromLostDevice() {
+  Log::Warning("Audio: the sound device went away, playing silently");
+  // Loops (motors, sirens) carry on silently so the game's playing state stays true; one-shots are dropped.
+  std::vector<Ref<AudioSource>> looping;
+  for (const Ref<AudioSource>& ref : sources_) {
+    AudioSource* s = ref.get();
+    if (s && s->playing_ && s->loop) looping.push_back(ref);
+  }
+  UseBackend(std::make_unique<NullAudioBackend>());
+  for (const Ref<AudioSource>& ref : looping) {
+    if (AudioSource* s = ref.get()) PlayMain(*s);
+  }
 }
 
 void AudioSystem::StopMain(AudioSource& source) {
@@ -121,6 +159,7 @@ void AudioSystem::AddOneShot(AudioSource* owner, const AudioClipPtr& clip, float
   OneShot o{voice, clip, Ref<AudioSource>(owner), volumeScale, params};
   o.params.loop = false;
   backend_->Play(voice, buffer, o.params);
+  ApplyPause(voice, owner);
   oneShots_.push_back(std::move(o));
 }
 
@@ -133,9 +172,14 @@ void AudioSystem::StopOneShotsOf(const AudioSource& source) {
   oneShots_.erase(it, oneShots_.end());
 }
 
+bool AudioSystem::Sounding(AudioVoiceId voice) const {
+  // Held by the pause menu counts as playing: the game's view of what plays does not change with a pause.
+  return backend_->IsPlaying(voice) || (paused_ && backend_->IsPaused(voice));
+}
+
 int AudioSystem::OneShotsPlaying(const AudioSource& source) const {
   int n = 0;
-  for (const OneShot& o : oneShots_) n += o.owner.get() == &source && backend_->IsPlaying(o.voice) ? 1 : 0;
+  for (const OneShot& o : oneShots_) n += o.owner.get() == &source && Sounding(o.voice) ? 1 : 0;
   return n;
 }
 
@@ -163,6 +207,8 @@ void AudioSystem::UpdateListener() {
     volume = listeners_.back()->volume;
   } else if (listenerTarget_.alive()) {
     t = &listenerTarget_->transform();
+  } else if (Camera* cam = Camera::main()) {
+    t = &cam->transform();
   }
   ListenerParams l;
   if (t) {
@@ -180,6 +226,7 @@ void AudioSystem::UpdateListener() {
 }
 
 void AudioSystem::PostLateUpdate() {
+  if (lastFrame_ % 30 == 0 && backend_->lost()) RecoverFromLostDevice();
   backend_->Advance(Time::unscaledDeltaTime());
   UpdateListener();
   std::erase_if(sources_, [](const Ref<AudioSource>& r) { return !r; });
@@ -195,7 +242,7 @@ void AudioSystem::PostLateUpdate() {
     backend_->SetVoice(s->voice_, ParamsFor(*s, 1.0f));
   }
   auto it = std::remove_if(oneShots_.begin(), oneShots_.end(), [&](OneShot& o) {
-    if (!backend_->IsPlaying(o.voice)) {
+    if (!backend_->IsPlaying(o.voice) && !backend_->IsPaused(o.voice)) {
       ReleaseVoice(o.voice);
       return true;
     }

@@ -1,6 +1,7 @@
 // The audio engine system: owns the backend (OpenAL Soft, or null when headless or without a device),
 // uploads clips on first use, hands voices to sources, and once a frame (frame step 11) moves the listener
-// and every source to where their objects are and frees finished one-shots.
+// and every source to where their objects are and frees finished one-shots. The listener is the newest
+// enabled AudioListener, else the object the app named, else the main camera.
 #pragma once
 
 #include <memory>
@@ -29,7 +30,12 @@ class AudioSystem final : public EngineSystem {
   void UseBackend(std::unique_ptr<AudioBackend> backend);
   AudioBackend& backend() { return *backend_; }
 
-  /// What the listener follows when no AudioListener is enabled (the app sets the active camera's object).
+  /// Pauses every voice (a pause menu), except sources that ignore the pause; new sounds on other sources
+  /// wait paused too. Unpausing resumes them where they were.
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
+
+  /// What the listener follows when no AudioListener is enabled; without either it follows the main camera.
   void SetListenerTarget(GameObject* target);
 
   void PostLateUpdate() override;
@@ -66,10 +72,13 @@ class AudioSystem final : public EngineSystem {
   void AddOneShot(AudioSource* owner, const AudioClipPtr& clip, float volumeScale, const VoiceParams& params);
   void StopOneShotsOf(const AudioSource& source);
   int OneShotsPlaying(const AudioSource& source) const;
+  bool Sounding(AudioVoiceId voice) const;
   void Register(AudioSource& source);
   void Unregister(AudioSource& source);
   void UpdateListener();
   void DropAll();
+  void ApplyPause(AudioVoiceId voice, const AudioSource* owner);
+  void RecoverFromLostDevice();
 
   std::unique_ptr<AudioBackend> backend_;
   uint64_t epoch_ = 1;                                 // grows with every backend swap
@@ -82,4 +91,5 @@ class AudioSystem final : public EngineSystem {
   ListenerParams listener_;
   const Transform* listenerTransform_ = nullptr;     // compared only, never followed: whose motion the velocity is
   uint64_t lastFrame_ = 0;
+  bool paused_ = false;
 };

@@ -6,6 +6,8 @@
 
 #include "platform/audio/ClipRecipes.h"
 
+static_assert(ClipLibrary::kMotorLowRpm == clips::kMotorLowRpm && ClipLibrary::kMotorHighRpm == clips::kMotorHighRpm);
+
 namespace {
 
 struct Entry {
@@ -14,9 +16,10 @@ struct Entry {
   bool loop;
 };
 
-const std::array<Entry, 19>& Entries() {
-  static const std::array<Entry, 19> entries{{
+const std::array<Entry, 20>& Entries() {
+  static const std::array<Entry, 20> entries{{
       {ClipLibrary::kMotor, clips::Motor, true},
+      {ClipLibrary::kMotorHigh, clips::MotorHigh, true},
       {ClipLibrary::kTireSqueal, clips::TireSqueal, true},
       {ClipLibrary::kBoostRoar, clips::BoostRoar, true},
       {ClipLibrary::kPoliceSirenWail, clips::PoliceSirenWail, true},

@@ -12,7 +12,11 @@
 class ClipLibrary {
  public:
   // The clips every scene may ask for by name.
-  static constexpr std::string_view kMotor = "Motor";                       // loop, pitched by speed
+  static constexpr std::string_view kMotor = "Motor";                       // loop, low revs, pitched by speed
+  static constexpr std::string_view kMotorHigh = "MotorHigh";               // loop, high revs, crossfaded in
+  /// Engine speeds the motor layers were made at: playing one at pitch p sounds like p × that rpm.
+  static constexpr float kMotorLowRpm = 1800.0f;
+  static constexpr float kMotorHighRpm = 4800.0f;
   static constexpr std::string_view kTireSqueal = "TireSqueal";             // loop
   static constexpr std::string_view kBoostRoar = "BoostRoar";               // loop
   static constexpr std::string_view kPoliceSirenWail = "PoliceSirenWail";   // loop

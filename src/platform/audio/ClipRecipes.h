@@ -10,7 +10,11 @@ namespace clips {
 using Recipe = std::vector<float> (*)(synth::Noise& noise, int rate);
 
 // vehicles (ClipRecipesVehicle.cpp)
+/// Engine speeds the two motor layers are made at (ClipLibrary::kMotorLowRpm / kMotorHighRpm).
+inline constexpr float kMotorLowRpm = 1800.0f;
+inline constexpr float kMotorHighRpm = 4800.0f;
 std::vector<float> Motor(synth::Noise& noise, int rate);
+std::vector<float> MotorHigh(synth::Noise& noise, int rate);
 std::vector<float> TireSqueal(synth::Noise& noise, int rate);
 std::vector<float> BoostRoar(synth::Noise& noise, int rate);
 std::vector<float> ImpactLight(synth::Noise& noise, int rate);

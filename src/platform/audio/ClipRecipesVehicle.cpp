@@ -83,52 +83,65 @@ void Finish(std::vector<float>& out, int rate, float peak) {
 
 }  // namespace
 
-std::vector<float> Motor(Noise& noise, int rate) {
-  // A four-cylinder at about 2400 rpm: 80 firings a second, one second of loop holds exactly 80. Each
-  // cylinder fires a little differently (that unevenness is the rumble of a real motor), the pulses ring
-  // the exhaust's resonances, and intake noise breathes with the firing.
-  const float firingHz = 80.0f;
+namespace {
+
+/// A four-cylinder four-stroke at `rpm`: two firings a revolution, one second of loop holding a whole
+/// number of them. Each cylinder fires a little differently (that unevenness is the rumble of a real
+/// motor), the pulses ring the exhaust's resonances, and intake noise breathes with the firing. `load`
+/// 0..1 moves the character from a burbling low-rev note toward a harder, brighter high-rev one.
+std::vector<float> Engine(Noise& noise, int rate, float rpm, float load) {
+  const int firings = int(std::lround(rpm / 60.0f * 2.0f));
+  const float firingHz = float(firings);
   const size_t n = size_t(rate);
-  const int firings = int(firingHz);
   std::vector<float> amp(static_cast<size_t>(firings)), offset(static_cast<size_t>(firings));
   const float cylinder[4] = {1.0f, 0.82f, 0.93f, 0.76f};
+  const float unevenness = 0.12f * (1.0f - 0.5f * load);
   for (int k = 0; k < firings; ++k) {
-    amp[size_t(k)] = cylinder[k % 4] * noise.Range(0.88f, 1.12f);
+    amp[size_t(k)] = cylinder[k % 4] * noise.Range(1.0f - unevenness, 1.0f + unevenness);
     offset[size_t(k)] = noise.Range(-0.03f, 0.03f);  // of a firing period
   }
   std::vector<float> white = WhiteTable(noise, n);
   const float period = float(rate) / firingHz;
-  // Excitation: an exhaust pulse (fast rise, ~2.5 ms fall) per firing.
+  // Excitation: an exhaust pulse (fast rise, short fall) per firing; a sharper pulse at high revs.
+  const float fall = 0.0011f - 0.0005f * load;
   std::vector<float> pulses(n, 0.0f);
   for (int k = 0; k < firings; ++k) {
     float start = (float(k) + offset[size_t(k)]) * period;
     for (int j = 0; j < int(period * 1.5f); ++j) {
       float t = float(j) / float(rate);
-      float v = amp[size_t(k)] * (1.0f - std::exp(-t / 0.00015f)) * std::exp(-t / 0.0009f);
+      float v = amp[size_t(k)] * (1.0f - std::exp(-t / 0.00015f)) * std::exp(-t / fall);
       size_t idx = size_t(std::lround(start + float(j)) + long(n)) % n;
       pulses[idx] += v;
     }
   }
   Biquad pipeLow = Biquad::Resonator(240.0f, 2.0f, float(rate));
   Biquad pipeMid = Biquad::Resonator(520.0f, 3.0f, float(rate));
-  Biquad pipeHigh = Biquad::Resonator(1250.0f, 3.5f, float(rate));
-  Biquad tone = Biquad::LowPass(3200.0f, 0.7f, float(rate));
-  Biquad intake = Biquad::BandPass(1700.0f, 1.2f, float(rate));
+  Biquad pipeHigh = Biquad::Resonator(1250.0f + 500.0f * load, 3.5f, float(rate));
+  Biquad tone = Biquad::LowPass(3200.0f + 2500.0f * load, 0.7f, float(rate));
+  Biquad intake = Biquad::BandPass(1700.0f + 900.0f * load, 1.2f, float(rate));
   Biquad body = Biquad::LowPass(120.0f, 0.9f, float(rate));
+  const float intakeGain = 0.04f + 0.12f * load;
   auto out = RenderLoop(n, [&](size_t i) {
     size_t k = i % n;
     float x = pulses[k];
     float phase = std::fmod(float(k) / period, 1.0f);
     float breath = 0.5f + 0.5f * std::cos(kTwoPi * phase);
-    float exhaust = 1.0f * pipeLow.Process(x) + 0.9f * pipeMid.Process(x) + 0.45f * pipeHigh.Process(x);
-    float in = intake.Process(white[k]) * breath * 0.04f;
-    float thump = body.Process(x) * 0.5f;
-    return SoftClip(2.5f * tone.Process(exhaust + in + thump));
+    float exhaust = (1.0f - 0.3f * load) * pipeLow.Process(x) + 0.9f * pipeMid.Process(x) +
+                    (0.45f + 0.4f * load) * pipeHigh.Process(x);
+    float in = intake.Process(white[k]) * breath * intakeGain;
+    float thump = body.Process(x) * 0.5f * (1.0f - 0.6f * load);
+    return SoftClip((2.5f + 1.5f * load) * tone.Process(exhaust + in + thump));
   });
   RemoveDc(out);
   NormalizePeak(out, 0.9f);
   return out;
 }
+
+}  // namespace
+
+std::vector<float> Motor(Noise& noise, int rate) { return Engine(noise, rate, kMotorLowRpm, 0.0f); }
+
+std::vector<float> MotorHigh(Noise& noise, int rate) { return Engine(noise, rate, kMotorHighRpm, 1.0f); }
 
 std::vector<float> TireSqueal(Noise& noise, int rate) {
   // Rubber stick-slip: a wavering screech near 1 kHz with its harmonics, a bed of hiss, and an irregular
@@ -205,7 +218,7 @@ std::vector<float> ImpactMedium(Noise& noise, int rate) {
   // A real hit: a heavier thud, sheet metal crumpling and a panel ringing.
   std::vector<float> out = Thud(noise, rate, 0.8f, 120.0f, 70.0f, 0.12f);
   MixInto(out, Crunch(noise, rate, 0.35f, 90.0f, 1500.0f), size_t(Samples(0.004f, rate)), 0.9f);
-  AddRing(out, noise, rate, 0.003f, 610.0f, 0.16f, 0.2f, 4, 1.55f);
+  AddRing(out, noise, rate, 0.003f, 610.0f, 0.09f, 0.22f, 6, 1.55f);
   Finish(out, rate, 0.85f);
   return out;
 }
@@ -215,7 +228,7 @@ std::vector<float> ImpactHeavy(Noise& noise, int rate) {
   std::vector<float> out = Thud(noise, rate, 1.6f, 95.0f, 48.0f, 0.22f);
   for (float& s : out) s = SoftClip(1.8f * s);
   MixInto(out, Crunch(noise, rate, 0.7f, 70.0f, 1250.0f), size_t(Samples(0.006f, rate)), 1.1f);
-  AddRing(out, noise, rate, 0.005f, 380.0f, 0.3f, 0.25f, 5, 1.6f);
+  AddRing(out, noise, rate, 0.005f, 380.0f, 0.14f, 0.3f, 7, 1.6f);
   for (int k = 0; k < 28; ++k) {
     float at = 0.04f + 0.7f * noise.Unit() * noise.Unit();
     AddRing(out, noise, rate, at, noise.Range(2800.0f, 7500.0f), noise.Range(0.015f, 0.05f),

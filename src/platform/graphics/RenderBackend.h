@@ -73,10 +73,13 @@ struct UiVertex {
   glm::vec2 uv;
   glm::vec4 color;
   glm::vec4 mask;  // canvas units: round (centre, radius, 1) or rectangular (centre, half width, -half height)
+  float kind;      // 0 sprite texture, 1 font distance field, 2 plain colour
 };
+/// One draw: sprites of one texture, text of one font and plain quads mix freely in it, so a panel full
+/// of labels stays a single call.
 struct UiCommand {
-  const Texture* texture = nullptr;  // null: plain white
-  bool distanceField = false;        // text from a font atlas
+  const Texture* texture = nullptr;  // the sprite texture, null until a sprite needs one
+  const Texture* font = nullptr;     // the font atlas, null until text needs one
   uint32_t firstIndex = 0;
   uint32_t indexCount = 0;
 };

@@ -285,6 +285,11 @@ std::unique_ptr<NavMesh> NavMesh::Build(const std::vector<glm::vec3>& vertices,
 
   for (TileData& tile : tiles) {
     if (!tile.data) continue;
+    // A tile with more polygons than its share of the reference bits would hand out clashing ids.
+    if (!failed && reinterpret_cast<const dtMeshHeader*>(tile.data)->polyCount > params.maxPolys) {
+      errors += "a tile holds more polygons than fit its references; lower the tile size; ";
+      failed = true;
+    }
     if (failed || dtStatusFailed(impl->mesh->addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
       dtFree(tile.data);
       if (!failed) errors += "a tile could not be added; ";

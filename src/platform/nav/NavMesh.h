@@ -18,10 +18,10 @@ struct NavMeshBuildSettings {
   float agentMaxSlope = 35.0f;    ///< steepest drivable slope, degrees
   /// How far the mesh keeps from the surface's edge, metres. It must stay well below the distance from a
   /// lane's centre to the kerb (2.5 m on the city's roads), or lane centres fall off the mesh.
-  float erosionRadius = 1.0f;
+  float erosionRadius = 1.5f;
   float tileSize = 128.0f;        ///< metres per tile side
   float maxEdgeLength = 12.0f;    ///< longest polygon edge along the boundary, metres
-  float maxSimplificationError = 1.1f;  ///< how far a boundary may stray from the voxels, metres
+  float maxSimplificationError = 0.6f;  ///< how far a boundary may stray from the voxels, metres
   float minRegionArea = 4.0f;     ///< islands smaller than this (square metres) are dropped
   float mergeRegionArea = 40.0f;  ///< regions smaller than this (square metres) merge with neighbours
   int maxVertsPerPoly = 6;

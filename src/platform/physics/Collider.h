@@ -48,6 +48,10 @@ class Collider : public Component {
   physics::Pose local_;
   glm::vec3 scale_{1.0f};
   uint64_t syncedVersion_ = 0;
+  // The body found above this collider, valid while the system's body epoch and the parent match.
+  RigidBody* owner_ = nullptr;
+  uint64_t ownerEpoch_ = 0;
+  const Transform* ownerParent_ = nullptr;
   bool geometryDirty_ = true;
   bool registered_ = false;
 };

@@ -8,7 +8,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/HingeJoint.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 
 namespace {
@@ -74,11 +73,17 @@ PhysicsSystem::~PhysicsSystem() {
 PhysicsSystem& PhysicsSystem::Get() { return Engine::GetOrAddSystem<PhysicsSystem>(); }
 PhysicsSystem* PhysicsSystem::Find() { return Engine::initialized() ? Engine::GetSystem<PhysicsSystem>() : nullptr; }
 
-void PhysicsSystem::Register(RigidBody* b) { bodies_.push_back(b); }
+void PhysicsSystem::Register(RigidBody* b) {
+  bodies_.push_back(b);
+  BodiesChanged();
+}
 void PhysicsSystem::Unregister(RigidBody* b) {
   bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
-  for (Collider* c : colliders_)
+  for (Collider* c : colliders_) {
     if (c->attached_ == b) c->attached_ = nullptr;
+    if (c->owner_ == b) c->owner_ = nullptr;
+  }
+  BodiesChanged();
 }
 void PhysicsSystem::Register(Collider* c) { colliders_.push_back(c); }
 void PhysicsSystem::Unregister(Collider* c) { colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end()); }
@@ -134,8 +139,9 @@ void PhysicsSystem::SyncColliders() {
       continue;
     }
     const Transform& t = c->gameObject()->transform();
-    const glm::vec3 scale = t.lossyScale();
+    const bool moved = t.changeVersion() != c->syncedVersion_;
     if (!c->shape_) {
+      const glm::vec3 scale = t.lossyScale();
       physics::ShapeDesc d = c->Describe();
       d.scale = scale;
       c->shape_ = world_->CreateShape(d, WorldPose(t));
@@ -147,24 +153,38 @@ void PhysicsSystem::SyncColliders() {
       c->geometryDirty_ = false;
       c->syncedVersion_ = t.changeVersion();
       c->attached_ = nullptr;
-    } else if (c->geometryDirty_ || !Near(scale, c->scale_)) {
-      physics::ShapeDesc d = c->Describe();
-      d.scale = scale;
-      c->shape_->SetGeometry(d);
-      c->scale_ = scale;
-      c->geometryDirty_ = false;
+    } else if (c->geometryDirty_ || moved) {
+      const glm::vec3 scale = t.lossyScale();
+      if (c->geometryDirty_ || !Near(scale, c->scale_)) {
+        physics::ShapeDesc d = c->Describe();
+        d.scale = scale;
+        c->shape_->SetGeometry(d);
+        c->scale_ = scale;
+        c->geometryDirty_ = false;
+      }
     }
     physics::Shape* s = c->shape_;
     s->SetEnabled(true);
     s->SetLayer(c->gameObject()->layer());
 
-    RigidBody* owner = c->GetComponentInParent<RigidBody>();
-    if (owner && !owner->live()) owner = nullptr;
+    // Finding the body above is the costly part of a step with a whole city of static colliders:
+    // it is done again only when some body came or went or this collider changed parent.
+    if (c->ownerEpoch_ != bodyEpoch_ || c->ownerParent_ != t.parent()) {
+      RigidBody* found = c->GetComponentInParent<RigidBody>();
+      c->owner_ = found && found->live() ? found : nullptr;
+      c->ownerEpoch_ = bodyEpoch_;
+      c->ownerParent_ = t.parent();
+    }
+    RigidBody* owner = c->owner_;
     physics::Body* ownerBody = owner ? owner->EnsureBody() : nullptr;
-    if (ownerBody) {
+    if (ownerBody && !moved && owner == c->attached_ && s->body() == ownerBody &&
+        owner->gameObject()->transform().changeVersion() == owner->syncedVersion_) {
+      // Neither moved by code since the last step: the local pose still holds.
+    } else if (ownerBody) {
       const Transform& bt = owner->gameObject()->transform();
       const glm::quat inv = glm::inverse(bt.rotation());
       physics::Pose local{inv * (t.position() - bt.position()), glm::normalize(inv * t.rotation())};
+      c->syncedVersion_ = t.changeVersion();
       if (owner != c->attached_ || s->body() != ownerBody || !Near(local, c->local_)) {
         s->AttachTo(ownerBody, local);
         c->attached_ = owner;
@@ -308,33 +328,3 @@ void PhysicsSystem::DeliverEvents() {
     if (joint.alive()) Destroy(joint.get());
   }
 }
-
-// ---- scene-level queries ----
-
-bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
-                      uint32_t layerMask) {
-  PhysicsSystem* system = PhysicsSystem::Find();
-  if (!system) return false;
-  physics::RayHit h;
-  const float distance = std::isfinite(maxDistance) ? maxDistance : 1e6f;
-  if (!system->world().Raycast(origin, direction, distance, h, layerMask)) return false;
-  hit.point = h.point;
-  hit.normal = h.normal;
-  hit.distance = h.distance;
-  auto* c = h.shape ? static_cast<Collider*>(h.shape->userData) : nullptr;
-  hit.collider = c;
-  hit.rigidbody = c ? c->attachedRigidbody() : nullptr;
-  return true;
-}
-
-bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask) {
-  RaycastHit hit;
-  return Raycast(origin, direction, hit, maxDistance, layerMask);
-}
-
-glm::vec3 Physics::gravity() { return PhysicsSystem::Get().world().gravity(); }
-void Physics::SetGravity(const glm::vec3& g) { PhysicsSystem::Get().world().SetGravity(g); }
-void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
-  PhysicsSystem::Get().world().layers().SetCollision(a, b, !ignore);
-}
-bool Physics::GetIgnoreLayerCollision(int a, int b) { return !PhysicsSystem::Get().world().layers().Collides(a, b); }

@@ -32,6 +32,10 @@ class PhysicsSystem : public EngineSystem {
   /// Brings the world up to date with the scene (bodies, colliders, joints, transforms) at once.
   void Sync();
 
+  /// Grows whenever a body appears or goes away, so colliders look for their body again.
+  void BodiesChanged() { ++bodyEpoch_; }
+  uint64_t bodyEpoch() const { return bodyEpoch_; }
+
   void Register(RigidBody* body);
   void Unregister(RigidBody* body);
   void Register(Collider* collider);
@@ -50,4 +54,5 @@ class PhysicsSystem : public EngineSystem {
   std::vector<RigidBody*> bodies_;
   std::vector<Collider*> colliders_;
   std::vector<HingeJoint*> joints_;
+  uint64_t bodyEpoch_ = 1;
 };

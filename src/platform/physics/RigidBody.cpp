@@ -48,12 +48,16 @@ physics::Body* RigidBody::EnsureBody() const {
   if (comSet_) body_->SetCenterOfMass(com_);
   if (kinematic_) body_->SetKinematic(true);
   syncedVersion_ = t.changeVersion();
+  system->BodiesChanged();
   return body_;
 }
 
 void RigidBody::ReleaseBody() {
   if (!body_) return;
-  if (PhysicsSystem* system = PhysicsSystem::Find()) system->world().DestroyBody(body_);
+  if (PhysicsSystem* system = PhysicsSystem::Find()) {
+    system->world().DestroyBody(body_);
+    system->BodiesChanged();
+  }
   body_ = nullptr;
 }
 

@@ -126,20 +126,25 @@ void UiSystem::Build(Canvas&, CanvasState& state) {
       const MaskInfo& m = state.masks[static_cast<size_t>(e.maskChain.back())];
       maskAttr = m.circle ? glm::vec4(m.center, m.half.x, 1.0f) : glm::vec4(m.center, m.half.x, -m.half.y);
     }
+    const float kind = geometry.distanceField ? 1.0f : (geometry.texture ? 0.0f : 2.0f);
     auto base = static_cast<uint32_t>(list.vertices.size());
     for (const auto& v : geometry.vertices) {
       glm::vec4 p = e.matrix * glm::vec4(v.position, 0.0f, 1.0f);
-      list.vertices.push_back({glm::vec3(p), v.uv, v.color.vec4(), maskAttr});
+      list.vertices.push_back({glm::vec3(p), v.uv, v.color.vec4(), maskAttr, kind});
     }
     auto first = static_cast<uint32_t>(list.indices.size());
     for (uint32_t i : geometry.indices) list.indices.push_back(base + i);
     auto count = static_cast<uint32_t>(geometry.indices.size());
-    if (!list.commands.empty() && list.commands.back().texture == geometry.texture &&
-        list.commands.back().distanceField == geometry.distanceField) {
-      list.commands.back().indexCount += count;
-    } else {
-      list.commands.push_back({geometry.texture, geometry.distanceField, first, count});
+    // Join the current draw unless it already samples another texture in the slot this needs.
+    UiCommand* cmd = list.commands.empty() ? nullptr : &list.commands.back();
+    const Texture* UiCommand::*slot = geometry.distanceField ? &UiCommand::font : &UiCommand::texture;
+    bool fits = cmd && (kind == 2.0f || cmd->*slot == nullptr || cmd->*slot == geometry.texture);
+    if (!fits) {
+      list.commands.push_back({nullptr, nullptr, first, 0});
+      cmd = &list.commands.back();
     }
+    if (kind != 2.0f) cmd->*slot = geometry.texture;
+    cmd->indexCount += count;
   }
 }
 

@@ -3,11 +3,128 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/Mesh.h"
+#include "platform/graphics/ParticleSystem.h"
+#include "platform/graphics/Renderer.h"
 
 namespace {
 bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 }  // namespace
+
+// ---- skid marks -------------------------------------------------------------------------------------------
+
+SkidMarks& SkidMarks::Instance() {
+  static Ref<SkidMarks> cached;
+  if (cached.alive()) return *cached;
+  if (SkidMarks* found = FindObjectOfType<SkidMarks>()) {
+    cached = found;
+    return *found;
+  }
+  GameObject* go = GameObject::Create("SkidMarks");
+  SkidMarks* marks = go->AddComponent<SkidMarks>();
+  cached = marks;
+  return *marks;
+}
+
+void SkidMarks::Awake() {
+  mesh_ = std::make_shared<Mesh>();
+  mesh_->name = "SkidMarks";
+  auto* filter = gameObject()->GetComponent<MeshFilter>();
+  if (!filter) filter = gameObject()->AddComponent<MeshFilter>();
+  filter->sharedMesh = mesh_;
+  auto* renderer = gameObject()->GetComponent<MeshRenderer>();
+  if (!renderer) renderer = gameObject()->AddComponent<MeshRenderer>();
+  auto material = Material::Create("Unlit", "SkidMarks", Color(0.04f, 0.04f, 0.045f, 0.75f));
+  material->blendMode = BlendMode::AlphaBlend;
+  renderer->SetSharedMaterial(material);
+}
+
+void SkidMarks::AddSegment(glm::vec3 from, glm::vec3 to, glm::vec3 normal, float width, float intensity) {
+  if (!mesh_ || maxSegments <= 0) return;
+  glm::vec3 along = to - from;
+  float length = glm::length(along);
+  if (!(length > 1e-4f)) return;
+  along /= length;
+  glm::vec3 side = glm::cross(normal, along);
+  if (glm::length(side) < 1e-4f) return;
+  side = glm::normalize(side) * (width * 0.5f);
+  // Each piece reaches a little past its ends so the pieces of a curving mark overlap without gaps.
+  glm::vec3 a = from - along * (width * 0.25f), b = to + along * (width * 0.25f);
+  const glm::vec3 corners[4] = {a - side, a + side, b + side, b - side};
+  const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  Mesh& m = *mesh_;
+  size_t slot = size_t(next_);
+  if (m.vertices.size() < (slot + 1) * 4) {
+    m.vertices.resize((slot + 1) * 4);
+    m.normals.resize((slot + 1) * 4);
+    m.uv.resize((slot + 1) * 4);
+    m.colors.resize((slot + 1) * 4);
+    m.indices.resize((slot + 1) * 6);
+  }
+  glm::vec4 color(1.0f, 1.0f, 1.0f, std::clamp(intensity, 0.05f, 1.0f));
+  for (size_t k = 0; k < 4; ++k) {
+    m.vertices[slot * 4 + k] = corners[k];
+    m.normals[slot * 4 + k] = normal;
+    m.uv[slot * 4 + k] = uvs[k];
+    m.colors[slot * 4 + k] = color;
+  }
+  // Clockwise seen from above (the normal's side).
+  const uint32_t base = uint32_t(slot * 4);
+  const uint32_t tri[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+  for (size_t k = 0; k < 6; ++k) m.indices[slot * 6 + k] = tri[k];
+  next_ = (next_ + 1) % maxSegments;
+  count_ = std::min(count_ + 1, maxSegments);
+  m.RecalculateBounds();
+  m.MarkModified();
+}
+
+// ---- the scene's output ------------------------------------------------------------------------------------
+
+SceneTireEffectsOutput::SceneTireEffectsOutput(GameObject& car) {
+  Transform* existing = car.transform().Find("TireSmoke");
+  GameObject* holder = existing ? existing->gameObject() : GameObject::Create("TireSmoke", &car.transform());
+  ParticleSystem* ps = holder->GetComponent<ParticleSystem>();
+  if (!ps) {
+    ps = holder->AddComponent<ParticleSystem>();
+    // Grey-white smoke that rises slowly, spreads and thins out.
+    ps->playOnAwake = false;
+    ps->loop = false;
+    ps->rateOverTime = 0.0f;
+    ps->simulationSpace = ParticleSystem::Space::World;
+    ps->shape = ParticleSystem::Shape::Hemisphere;
+    ps->shapeRadius = 0.25f;
+    ps->startLifetime = MinMax(1.2f, 2.4f);
+    ps->startSpeed = MinMax(0.4f, 1.4f);
+    ps->startSize = MinMax(0.5f, 0.9f);
+    ps->startColor = Color(0.85f, 0.85f, 0.85f, 0.55f);
+    ps->startColor2 = Color(0.7f, 0.7f, 0.72f, 0.45f);
+    ps->colorOverLifetimeEnd = Color(1.0f, 1.0f, 1.0f, 0.0f);
+    ps->sizeOverLifetimeEnd = 3.5f;
+    ps->gravityModifier = -0.05f;
+    ps->drag = 0.8f;
+    ps->maxParticles = 400;
+    ps->Stop(true);
+  }
+  smoke_ = ps;
+}
+
+void SceneTireEffectsOutput::AddSkidSegment(int, glm::vec3 from, glm::vec3 to, glm::vec3 normal, float width,
+                                            float intensity) {
+  SkidMarks::Instance().AddSegment(from, to, normal, width, intensity);
+}
+
+void SceneTireEffectsOutput::EmitSmoke(glm::vec3 position, int count, float) {
+  ParticleSystem* ps = smoke_.get();
+  if (!ps || !ps->isActiveAndEnabled()) return;
+  ps->transform().SetPosition(position);
+  ps->Emit(count);
+}
+
+// ---- tire effects ------------------------------------------------------------------------------------------
 
 TireEffects::TireEffects(const TireEffects& other)
     : Component(other),
@@ -18,7 +135,8 @@ TireEffects::TireEffects(const TireEffects& other)
       markSegmentLength(other.markSegmentLength),
       markLift(other.markLift),
       smokePerSecond(other.smokePerSecond),
-      output(other.output) {}
+      // A copied car gets its own smoke (made in its Awake); an output the game set is shared.
+      output(dynamic_cast<SceneTireEffectsOutput*>(other.output.get()) ? nullptr : other.output) {}
 
 float TireEffects::Slip(int wheel) const {
   if (wheel < 0 || size_t(wheel) >= wheels.size()) return 0.0f;
@@ -78,6 +196,10 @@ void TireEffects::EndAll() {
     if (state_[i].sliding && output) output->EndSkid(int(i));
     state_[i] = WheelState{};
   }
+}
+
+void TireEffects::Awake() {
+  if (!output) output = std::make_shared<SceneTireEffectsOutput>(*gameObject());
 }
 
 void TireEffects::OnDisable() { EndAll(); }

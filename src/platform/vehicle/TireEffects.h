@@ -10,6 +10,9 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+class GameObject;
 
 /// One wheel's contact this step, as the vehicle controller reports it.
 struct WheelContact {
@@ -33,6 +36,36 @@ class TireEffectsOutput {
   virtual void EmitSmoke(glm::vec3 position, int count, float intensity) = 0;
 };
 
+/// The skid marks of the whole scene: one mesh of dark quads on the ground, the oldest reused once
+/// `maxSegments` are laid, so marks fade out of existence in the order they were made.
+class SkidMarks : public Component {
+ public:
+  int maxSegments = 2000;
+  /// The scene's skid marks, made on first use.
+  static SkidMarks& Instance();
+  void AddSegment(glm::vec3 from, glm::vec3 to, glm::vec3 normal, float width, float intensity);
+  int segmentCount() const { return count_; }
+  void Awake() override;
+
+ private:
+  std::shared_ptr<class Mesh> mesh_;
+  int next_ = 0;
+  int count_ = 0;
+};
+
+/// Marks into the scene's SkidMarks and smoke from a particle system under the car (child "TireSmoke").
+class SceneTireEffectsOutput final : public TireEffectsOutput {
+ public:
+  explicit SceneTireEffectsOutput(GameObject& car);
+  void AddSkidSegment(int wheel, glm::vec3 from, glm::vec3 to, glm::vec3 normal, float width,
+                      float intensity) override;
+  void EndSkid(int) override {}
+  void EmitSmoke(glm::vec3 position, int count, float intensity) override;
+
+ private:
+  Ref<class ParticleSystem> smoke_;
+};
+
 class TireEffects : public Component {
  public:
   TireEffects() = default;
@@ -46,6 +79,7 @@ class TireEffects : public Component {
   float markSegmentLength = 0.25f;   // metres between mark points
   float markLift = 0.02f;            // metres above the ground, against z-fighting
   float smokePerSecond = 40.0f;      // particles per second per wheel at full slip
+  /// Where marks and smoke go; the scene's skid marks and the car's smoke when none is set by Awake.
   std::shared_ptr<TireEffectsOutput> output;
 
   // state, written by the vehicle controller
@@ -57,6 +91,7 @@ class TireEffects : public Component {
   int segmentsLaid() const { return segmentsLaid_; }
   int smokeEmitted() const { return smokeEmitted_; }
 
+  void Awake() override;
   void Update() override;
   void OnDisable() override;
 

@@ -16,7 +16,7 @@ constexpr const char* kSoundObjectName = "VehicleSounds";
 float Finite(float v, float fallback = 0.0f) { return std::isfinite(v) ? v : fallback; }
 }  // namespace
 
-float MotorModel::Rpm(float speed, float maxSpeed, float throttle) const {
+float MotorModel::Rev(float speed, float maxSpeed, float throttle) const {
   int gears = std::max(1, gearCount);
   float u = std::clamp(std::fabs(Finite(speed)) / std::max(Finite(maxSpeed, 1.0f), 1.0f), 0.0f, 1.0f);
   // Each gear spans an equal share of the speed range; a higher gear drops to a higher engine speed after
@@ -31,15 +31,23 @@ float MotorModel::Rpm(float speed, float maxSpeed, float throttle) const {
   return std::clamp(std::max(rpm, rev), 0.0f, 1.0f);
 }
 
-float MotorModel::Volume(float rpm, float throttle) const {
+float MotorModel::Volume(float rev, float throttle) const {
   float load = std::clamp(std::fabs(Finite(throttle)), 0.0f, 1.0f);
-  float t = std::clamp(0.4f * rpm + 0.6f * load, 0.0f, 1.0f);
+  float t = std::clamp(0.4f * rev + 0.6f * load, 0.0f, 1.0f);
   return idleVolume + (maxVolume - idleVolume) * t;
+}
+
+float MotorModel::HighShare(float rpm) const {
+  if (!(blendHighRpm > blendLowRpm)) return rpm >= blendLowRpm ? 1.0f : 0.0f;
+  return std::clamp((rpm - blendLowRpm) / (blendHighRpm - blendLowRpm), 0.0f, 1.0f);
 }
 
 VehicleAudio::VehicleAudio(const VehicleAudio& other)
     : Component(other),
       motorClip(other.motorClip),
+      motorHighClip(other.motorHighClip),
+      motorClipRpm(other.motorClipRpm),
+      motorHighClipRpm(other.motorHighClipRpm),
       skidClip(other.skidClip),
       impactLightClip(other.impactLightClip),
       impactMediumClip(other.impactMediumClip),
@@ -56,7 +64,14 @@ VehicleAudio::VehicleAudio(const VehicleAudio& other)
       maxDistance(other.maxDistance) {}
 
 void VehicleAudio::Awake() {
-  if (!motorClip) motorClip = ClipLibrary::Get(ClipLibrary::kMotor);
+  if (!motorClip) {
+    motorClip = ClipLibrary::Get(ClipLibrary::kMotor);
+    motorClipRpm = ClipLibrary::kMotorLowRpm;
+  }
+  if (!motorHighClip) {
+    motorHighClip = ClipLibrary::Get(ClipLibrary::kMotorHigh);
+    motorHighClipRpm = ClipLibrary::kMotorHighRpm;
+  }
   if (!skidClip) skidClip = ClipLibrary::Get(ClipLibrary::kTireSqueal);
   if (!impactLightClip) impactLightClip = ClipLibrary::Get(ClipLibrary::kImpactLight);
   if (!impactMediumClip) impactMediumClip = ClipLibrary::Get(ClipLibrary::kImpactMedium);
@@ -65,7 +80,7 @@ void VehicleAudio::Awake() {
 }
 
 void VehicleAudio::EnsureSources() {
-  if (motorSource_ && skidSource_) return;
+  if (motorSource_ && skidSource_ && motorHighSource_) return;
   // The loops live on a child object so the car's own GetComponent<AudioSource> finds only the sources the
   // car's template put there. A copied car brings its child along and reuses it.
   Transform* child = transform().Find(kSoundObjectName);
@@ -73,7 +88,8 @@ void VehicleAudio::EnsureSources() {
   auto sources = holder->GetComponents<AudioSource>();
   AudioSource* m = sources.size() > 0 ? sources[0] : holder->AddComponent<AudioSource>();
   AudioSource* s = sources.size() > 1 ? sources[1] : holder->AddComponent<AudioSource>();
-  for (AudioSource* a : {m, s}) {
+  AudioSource* h = sources.size() > 2 ? sources[2] : holder->AddComponent<AudioSource>();
+  for (AudioSource* a : {m, s, h}) {
     a->spatial = true;
     a->loop = true;
     a->playOnAwake = false;
@@ -81,34 +97,50 @@ void VehicleAudio::EnsureSources() {
     a->maxDistance = maxDistance;
   }
   m->clip = motorClip;
+  h->clip = motorHighClip;
   s->clip = skidClip;
   motorSource_ = m;
+  motorHighSource_ = h;
   skidSource_ = s;
 }
 
 void VehicleAudio::OnEnable() {
   EnsureSources();
-  pitch_ = motor.Pitch(motor.Rpm(input.forwardSpeed, input.maxForwardSpeed, input.throttle));
+  rpm_ = motor.Rpm(motor.Rev(input.forwardSpeed, input.maxForwardSpeed, input.throttle));
 }
 
 void VehicleAudio::OnDisable() {
   if (motorSource_) motorSource_->Stop();
+  if (motorHighSource_) motorHighSource_->Stop();
   if (skidSource_) skidSource_->Stop();
 }
 
 void VehicleAudio::Update() {
-  float rpm = motor.Rpm(input.forwardSpeed, input.maxForwardSpeed, input.throttle);
-  float target = motor.Pitch(rpm);
-  // Follow the target smoothly (exponentially), in real time so a paused game does not freeze the pitch.
+  float rev = motor.Rev(input.forwardSpeed, input.maxForwardSpeed, input.throttle);
+  float target = motor.Rpm(rev);
+  // Follow the target smoothly (exponentially), in real time so a paused game does not freeze the revs.
   float dt = Time::unscaledDeltaTime();
-  pitch_ += (target - pitch_) * (1.0f - std::exp(-std::max(pitchResponse, 0.0f) * dt));
-  if (AudioSource* m = motorSource_.get()) {
-    m->pitch = pitch_;
-    m->volume = std::clamp(volume, 0.0f, 1.0f) * motor.Volume(rpm, input.throttle);
+  rpm_ += (target - rpm_) * (1.0f - std::exp(-std::max(pitchResponse, 0.0f) * dt));
+  float loudness = std::clamp(volume, 0.0f, 1.0f) * motor.Volume(rev, input.throttle);
+  float high = motor.HighShare(rpm_);
+  const float quarter = 1.5707963f;
+  struct Layer {
+    AudioSource* source;
+    const AudioClipPtr& clip;
+    float clipRpm;
+    float gain;
+  };
+  const Layer layers[2] = {{motorSource_.get(), motorClip, motorClipRpm, std::cos(high * quarter)},
+                           {motorHighSource_.get(), motorHighClip, motorHighClipRpm, std::sin(high * quarter)}};
+  for (const Layer& l : layers) {
+    if (!l.source) continue;
+    l.source->pitch = rpm_ / std::max(l.clipRpm, 1.0f);
+    l.source->volume = loudness * l.gain;
     // Started here rather than in OnEnable: a car assembled in one batch wakes its sound child after us.
-    if (!m->isPlaying() && m->isActiveAndEnabled()) {
-      m->clip = motorClip;
-      m->Play();
+    // Both layers run all the time so they stay in step; the silent one costs a voice, not a click.
+    if (!l.source->isPlaying() && l.source->isActiveAndEnabled() && l.clip) {
+      l.source->clip = l.clip;
+      l.source->Play();
     }
   }
   if (AudioSource* s = skidSource_.get()) {
@@ -126,7 +158,13 @@ void VehicleAudio::Update() {
   }
 }
 
-float VehicleAudio::motorVolume() const { return motorSource_ ? motorSource_->volume : 0.0f; }
+float VehicleAudio::motorVolume() const {
+  float low = motorSource_ ? motorSource_->volume : 0.0f;
+  float high = motorHighSource_ ? motorHighSource_->volume : 0.0f;
+  return std::sqrt(low * low + high * high);
+}
+
+float VehicleAudio::motorPitch() const { return rpm_ / std::max(motorClipRpm, 1.0f); }
 
 float VehicleAudio::skidVolume() const {
   float range = std::max(skidSlipFull - skidSlipStart, 0.01f);
@@ -134,7 +172,9 @@ float VehicleAudio::skidVolume() const {
   return std::clamp(volume, 0.0f, 1.0f) * x * x * (3.0f - 2.0f * x);
 }
 
-bool VehicleAudio::motorPlaying() const { return motorSource_ && motorSource_->isPlaying(); }
+bool VehicleAudio::motorPlaying() const {
+  return (motorSource_ && motorSource_->isPlaying()) || (motorHighSource_ && motorHighSource_->isPlaying());
+}
 
 void VehicleAudio::OnImpact(float impactSpeed, glm::vec3 position) {
   if (!isActiveAndEnabled()) return;

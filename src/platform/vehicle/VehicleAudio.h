@@ -1,4 +1,5 @@
-// The sound of one car: a motor loop whose pitch follows a virtual gearbox from speed and throttle, a tire
+// The sound of one car: a motor whose revs follow a virtual gearbox from speed and throttle (two loops, made
+// at low and high revs, pitched to the revs and crossfaded so neither is stretched far), a tire
 // squeal that swells with wheel slip, impact thuds chosen by the strength of a hit, and one-shots at a
 // point (the explosion of a wreck). The vehicle controller writes `input` every physics step and calls
 // `OnImpact` from its impact event; the role of the car switches this component on and off.
@@ -20,17 +21,21 @@ struct VehicleAudioInput {
   float tireSlip = 0.0f;         // m/s, the largest slip of a grounded wheel
 };
 
-/// The motor's pitch and volume for a speed and throttle: the stateless part of VehicleAudio.
+/// The motor's revs and loudness for a speed and throttle: the stateless part of VehicleAudio.
 struct MotorModel {
   int gearCount = 5;
-  float minPitch = 0.45f;        // idle
-  float maxPitch = 1.9f;         // redline in the last gear
+  float idleRpm = 900.0f;
+  float redlineRpm = 6500.0f;
+  float blendLowRpm = 2400.0f;   // below: the low-rev loop alone
+  float blendHighRpm = 4200.0f;  // above: the high-rev loop alone
   float idleVolume = 0.35f;
   float maxVolume = 0.9f;
-  /// Engine speed 0 (idle) .. 1 (redline) at `speed` m/s.
-  float Rpm(float speed, float maxSpeed, float throttle) const;
-  float Pitch(float rpm) const { return minPitch + (maxPitch - minPitch) * rpm; }
-  float Volume(float rpm, float throttle) const;
+  /// How far the revs are up, 0 (idle) .. 1 (redline), at `speed` m/s.
+  float Rev(float speed, float maxSpeed, float throttle) const;
+  float Rpm(float rev) const { return idleRpm + (redlineRpm - idleRpm) * rev; }
+  float Volume(float rev, float throttle) const;
+  /// Share of the high-rev loop at `rpm`, 0..1 (the two are mixed at equal power).
+  float HighShare(float rpm) const;
 };
 
 class VehicleAudio : public Component {
@@ -39,12 +44,15 @@ class VehicleAudio : public Component {
   VehicleAudio(const VehicleAudio& other);
 
   // settings
-  AudioClipPtr motorClip;          // loop; the synthesised motor when none is set
+  AudioClipPtr motorClip;          // loop made at motorClipRpm; the synthesised low-rev motor when none is set
+  AudioClipPtr motorHighClip;      // loop made at motorHighClipRpm; the synthesised high-rev motor when none
+  float motorClipRpm = 1800.0f;
+  float motorHighClipRpm = 4800.0f;
   AudioClipPtr skidClip;           // loop; the synthesised tire squeal when none is set
   AudioClipPtr impactLightClip, impactMediumClip, impactHeavyClip;
   MotorModel motor;
   float volume = 1.0f;             // of everything this car plays
-  float pitchResponse = 6.0f;      // how fast the motor's pitch follows the target, 1/s
+  float pitchResponse = 6.0f;      // how fast the revs follow the target, 1/s
   float skidSlipStart = 2.5f;      // m/s of slip where the squeal starts
   float skidSlipFull = 8.0f;       // m/s of slip where it is loudest
   float impactMinSpeed = 1.5f;     // m/s; softer hits make no sound
@@ -61,7 +69,10 @@ class VehicleAudio : public Component {
   /// Plays `clip` once at a world point, overlapping everything else.
   void PlayOneShot(const AudioClipPtr& clip, glm::vec3 position, float oneShotVolume);
 
-  float motorPitch() const { return pitch_; }
+  /// The revs the motor sounds at now (they follow the target smoothly).
+  float motorRpm() const { return rpm_; }
+  /// Playback rate of the low-rev loop: motorRpm / motorClipRpm.
+  float motorPitch() const;
   float motorVolume() const;
   float skidVolume() const;
   bool motorPlaying() const;
@@ -74,7 +85,8 @@ class VehicleAudio : public Component {
  private:
   void EnsureSources();
   Ref<AudioSource> motorSource_;
+  Ref<AudioSource> motorHighSource_;
   Ref<AudioSource> skidSource_;
-  float pitch_ = 0.0f;
+  float rpm_ = 0.0f;
   float skid_ = 0.0f;              // the squeal's volume as it follows skidVolume()
 };

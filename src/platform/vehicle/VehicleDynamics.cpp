@@ -45,6 +45,7 @@ void VehicleDynamics::Step(physics::World& world, physics::Body& body, const phy
   const float mass = body.mass();
   const glm::vec3 com = body.worldCenterOfMass();
   const glm::vec3 velocity = body.velocity();
+  const glm::vec3 gravity = world.gravity();
   const float forwardSpeed = glm::dot(velocity, forward);
 
   const float steerIn = std::clamp(Finite(in.steer, 0.0f), -1.0f, 1.0f);
@@ -220,8 +221,6 @@ void VehicleDynamics::Step(physics::World& world, physics::Body& body, const phy
     const float lateralBias = w.front ? 1.0f - bias : 1.0f + bias;
     // Mass this tire carries, for forces that must not overshoot standing still in one step.
     const float carried = totalLoad > 0.0f ? mass * load[i] / totalLoad : mass / n;
-    const float cancelLong = carried * std::abs(vLong) / dt;
-    const float cancelLat = carried * std::abs(vLat) / dt;
 
     // Drive: up to the grip the tire holds it; beyond, the wheel spins and the force falls off.
     float drive = driveDemand;
@@ -244,16 +243,19 @@ void VehicleDynamics::Step(physics::World& world, physics::Body& body, const phy
       lockSlip = std::max(0.0f, s.maxBrakeSlip) * Clamp01(u);
       brakeForce = grip * PastPeak(u, s.forceCurveShape);
     }
-    // Resistance opposes the travel, or at a standstill whatever the drive pushes towards.
-    const float direction = std::abs(vLong) > 0.05f ? (vLong > 0.0f ? 1.0f : -1.0f) : (fx > 0.0f ? 1.0f : fx < 0.0f ? -1.0f : 0.0f);
+    // Brakes and rolling resistance oppose the travel; near a standstill they hold the car against the
+    // drive and the slope, never pushing it the other way.
     const float rolling = std::max(0.0f, s.rollingResistance) * kBaseRollingCoefficient * load[i];
-    const float resist = std::min(brakeForce + rolling, cancelLong + std::abs(fx));
-    fx -= direction * resist;
+    const float resistLimit = brakeForce + rolling;
+    const float toStop = -carried * (vLong / dt + glm::dot(gravity, heading)) - fx;
+    fx += std::clamp(toStop, -resistLimit, resistLimit);
 
     // Cornering force from the slip angle, bounded so it never flings the car past standing still.
     const float slipAngle = std::atan2(vLat, std::max(std::abs(vLong), 0.5f));
-    float fy = -(vLat >= 0.0f ? 1.f : -1.f) * grip * lateralBias * LateralCurve(slipAngle);
-    fy = std::clamp(fy, -cancelLat, cancelLat);
+    // At walking pace the tire holds sideways like static friction (no creep down a cambered road).
+    const float lateralCapacity =
+        grip * lateralBias * std::max(LateralCurve(slipAngle), Clamp01(1.0f - std::abs(vLong) * 0.5f));
+    float fy = std::clamp(-carried * (vLat / dt + glm::dot(gravity, side)), -lateralCapacity, lateralCapacity);
 
     // Friction circle.
     const float limit = grip * std::max(1.0f, lateralBias);

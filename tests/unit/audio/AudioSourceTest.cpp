@@ -13,6 +13,7 @@
 #include "platform/audio/null/NullAudioBackend.h"
 #include "platform/audio/openal/OpenAlAudioBackend.h"
 #include "platform/core/Transform.h"
+#include "platform/graphics/Camera.h"
 
 namespace {
 
@@ -188,7 +189,15 @@ TEST_F(AudioTest, OpenAlAttenuatesWithDistanceAndPansToTheSourceSide) {
   EXPECT_GT(right.y, right.x * 1.5f);
 }
 
-TEST_F(AudioTest, ListenerFollowsTheNewestListenerElseTheAppsTarget) {
+TEST_F(AudioTest, ListenerFollowsTheNewestListenerElseTheAppsTargetElseTheMainCamera) {
+  AudioSystem::Get();
+  GameObject* mainCam = GameObject::Create("Main");
+  mainCam->SetTag("MainCamera");
+  mainCam->AddComponent<Camera>();
+  mainCam->transform().SetPosition({0, 10, -20});
+  StepFrames(1);
+  EXPECT_EQ(AudioSystem::Get().listener().position, glm::vec3(0, 10, -20));
+
   GameObject* cam = GameObject::Create("FollowCamera");
   cam->transform().SetPosition({3, 4, 5});
   AudioSystem::Get().SetListenerTarget(cam);
@@ -221,6 +230,52 @@ TEST_F(AudioTest, OneShotsFollowTheirSourceAndRunOutOfVoicesGracefully) {
   EXPECT_EQ(AudioSystem::Get().playingVoices(), 1u);
   StepSeconds(0.4);
   EXPECT_EQ(AudioSystem::Get().playingVoices(), 0u);
+}
+
+TEST_F(AudioTest, PauseMenuHoldsEverythingButSourcesThatIgnoreIt) {
+  AudioSource* motor = MakeSource("Motor");
+  motor->clip = TestTone(0.5f);
+  motor->Play();
+  AudioSource* menu = MakeSource("Menu");
+  menu->ignorePause = true;
+  StepSeconds(0.2);
+  AudioSystem::Get().SetPaused(true);
+  motor->PlayOneShot(TestTone(0.3f));  // waits with the rest
+  menu->PlayOneShot(TestTone(0.3f));   // plays through
+  StepSeconds(1.0);
+  EXPECT_TRUE(motor->isPlaying());     // held, not over: the game still sees it playing
+  EXPECT_NEAR(motor->time(), 0.2f, 0.05f);
+  EXPECT_EQ(motor->playingVoices(), 2);
+  EXPECT_EQ(menu->playingVoices(), 0);
+  AudioSystem::Get().SetPaused(false);
+  StepSeconds(0.4);
+  EXPECT_EQ(motor->playingVoices(), 0);
+}
+
+/// A device that can be unplugged.
+class UnpluggableBackend : public NullAudioBackend {
+ public:
+  bool lost() const override { return unplugged; }
+  bool unplugged = false;
+};
+
+TEST_F(AudioTest, ALostDeviceFallsBackToSilenceAndLoopsKeepPlaying) {
+  auto device = std::make_unique<UnpluggableBackend>();
+  UnpluggableBackend* raw = device.get();
+  AudioSystem::Get().UseBackend(std::move(device));
+  AudioSource* siren = MakeSource("Siren");
+  siren->clip = TestTone(1.0f);
+  siren->loop = true;
+  siren->Play();
+  siren->PlayOneShot(TestTone(2.0f));
+  StepFrames(2);
+  LogCapture log;
+  raw->unplugged = true;
+  StepSeconds(1.0);
+  EXPECT_TRUE(log.Contains("Audio: the sound device went away, playing silently"));
+  EXPECT_EQ(AudioSystem::Get().backend().name(), "Null");
+  EXPECT_TRUE(siren->isPlaying());
+  EXPECT_EQ(siren->playingVoices(), 1);
 }
 
 }  // namespace

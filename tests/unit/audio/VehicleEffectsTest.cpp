@@ -9,7 +9,10 @@
 #include "EngineTest.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/core/Transform.h"
+#include "platform/graphics/Mesh.h"
+#include "platform/graphics/ParticleSystem.h"
 #include "platform/vehicle/TireEffects.h"
 #include "platform/vehicle/VehicleAudio.h"
 
@@ -25,7 +28,7 @@ class VehicleEffectsTest : public EngineTest {
     audio->input.forwardSpeed = speed;
     audio->input.throttle = throttle;
     StepSeconds(2.0);
-    return audio->motorPitch();
+    return audio->motorRpm();
   }
   static int Count(const std::vector<std::string>& names, std::string_view name) {
     return int(std::count(names.begin(), names.end(), name));
@@ -37,7 +40,7 @@ TEST_F(VehicleEffectsTest, MotorPitchRisesWithSpeedAndLoudnessWithThrottle) {
   audio->input.maxForwardSpeed = 50.0f;  // five gears of 10 m/s
   float idle = SettledPitch(audio, 0.0f, 0.0f);
   EXPECT_TRUE(audio->motorPlaying());
-  EXPECT_NEAR(idle, audio->motor.minPitch, 0.01f);
+  EXPECT_NEAR(idle, audio->motor.idleRpm, 5.0f);
   float last = idle;
   for (float speed : {2.0f, 5.0f, 9.0f}) {  // through first gear
     SCOPED_TRACE(speed);
@@ -45,12 +48,14 @@ TEST_F(VehicleEffectsTest, MotorPitchRisesWithSpeedAndLoudnessWithThrottle) {
     EXPECT_GT(p, last);
     last = p;
   }
+  float secondGearLow = SettledPitch(audio, 11.0f);
   float topGearLow = SettledPitch(audio, 41.0f);
   float top = SettledPitch(audio, 50.0f);
-  EXPECT_GT(topGearLow, SettledPitch(audio, 11.0f));  // each gear starts higher than the one before
+  EXPECT_GT(topGearLow, secondGearLow);  // each gear starts higher than the one before
   EXPECT_GT(top, topGearLow);
-  EXPECT_NEAR(top, audio->motor.maxPitch, 0.02f);
-  EXPECT_NEAR(SettledPitch(audio, -9.0f), SettledPitch(audio, 9.0f), 1e-3f);  // reversing sounds the same
+  EXPECT_NEAR(top, audio->motor.redlineRpm, 30.0f);
+  EXPECT_NEAR(audio->motorPitch(), top / ClipLibrary::kMotorLowRpm, 1e-4f);
+  EXPECT_NEAR(SettledPitch(audio, -9.0f), SettledPitch(audio, 9.0f), 0.5f);  // reversing sounds the same
 
   audio->input.throttle = 0.0f;
   StepFrames(1);
@@ -59,15 +64,17 @@ TEST_F(VehicleEffectsTest, MotorPitchRisesWithSpeedAndLoudnessWithThrottle) {
   StepFrames(1);
   EXPECT_GT(audio->motorVolume(), coasting);
 
-  // One gear: pitch strictly follows speed all the way up.
+  // One gear: the revs strictly follow speed all the way up, handing over from the low loop to the high.
   MotorModel single;
   single.gearCount = 1;
   float prev = -1.0f;
   for (float s = 0.0f; s <= 50.0f; s += 2.5f) {
-    float p = single.Pitch(single.Rpm(s, 50.0f, 0.0f));
-    EXPECT_GT(p, prev);
-    prev = p;
+    float rpm = single.Rpm(single.Rev(s, 50.0f, 0.0f));
+    EXPECT_GT(rpm, prev);
+    prev = rpm;
   }
+  EXPECT_EQ(single.HighShare(single.idleRpm), 0.0f);
+  EXPECT_EQ(single.HighShare(single.redlineRpm), 1.0f);
 }
 
 TEST_F(VehicleEffectsTest, ImpactsPlayByStrengthAtTheirPoint) {
@@ -193,6 +200,25 @@ TEST_F(VehicleEffectsTest, TireEffectsDecideWithoutAnOutputAndSurviveBadInput) {
   fx->wheels.clear();  // the car lost its wheels
   StepFrames(1);
   EXPECT_FALSE(fx->IsSliding(0));
+}
+
+TEST_F(VehicleEffectsTest, SceneOutputLaysMarksIntoOneMeshAndPuffsSmoke) {
+  GameObject* car = GameObject::Create("Car");
+  auto* fx = car->AddComponent<TireEffects>();
+  SkidMarks::Instance().maxSegments = 10;
+  fx->wheels.resize(1);
+  for (int frame = 0; frame < 60; ++frame) {
+    fx->wheels[0] = {true, {0.0f, 0.0f, 0.5f * float(frame)}, {0, 1, 0}, 0.0f, 7.0f};
+    StepFrames(1);
+  }
+  EXPECT_EQ(SkidMarks::Instance().segmentCount(), 10);  // the oldest were reused
+  auto* filter = SkidMarks::Instance().gameObject()->GetComponent<MeshFilter>();
+  ASSERT_TRUE(filter && filter->sharedMesh);
+  EXPECT_EQ(filter->sharedMesh->triangleCount(), 20u);
+  EXPECT_GT(filter->sharedMesh->bounds().center.z, 20.0f);  // the newest marks replaced the first ones
+  Transform* smoke = car->transform().Find("TireSmoke");
+  ASSERT_TRUE(smoke);
+  EXPECT_GT(smoke->gameObject()->GetComponent<ParticleSystem>()->particleCount(), 5);
 }
 
 }  // namespace

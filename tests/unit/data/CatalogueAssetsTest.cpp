@@ -10,6 +10,8 @@
 #include "data/ModeManager.h"
 #include "data/PlayerListManager.h"
 #include "data/PlayerList_Cars.h"
+#include "platform/content/Resources.h"
+#include "platform/content/vehicles/VehicleTemplates.h"
 
 namespace {
 
@@ -84,6 +86,42 @@ TEST(CatalogueAssets, EveryModeHasItsSettings) {
     EXPECT_EQ(m.enemyType, GameModeType::Car);
   }
   EXPECT_EQ(seen.size(), 6u);
+}
+
+TEST(CatalogueAssets, TemplatePathsAreTheTemplateList) {
+  // Every path a catalogue entry is loaded from is a template the list asks the content to build.
+  const auto templates = Catalogue::LoadTemplates(Catalogue::Folder() / "vehicle_templates.json");
+  ASSERT_TRUE(templates);
+  std::set<std::string> listed;
+  for (const auto& t : *templates) listed.insert("Player/" + t.folder + "/" + t.templateName);
+  const auto required = Catalogue::RequiredTemplatePaths();
+  EXPECT_EQ(std::set<std::string>(required.begin(), required.end()), listed);
+  EXPECT_TRUE(listed.count("Player/Police/Police_Cruiser"));
+  EXPECT_TRUE(listed.count("Player/Vehicles/Compact_Pico"));
+}
+
+// Every entry resolves to a template under every path form it is loaded with.
+TEST(CatalogueAssets, EveryEntryResolvesToATemplate) {
+  Resources::Clear();
+  RegisterVehicleResources();
+  const auto cars = Catalogue::LoadCars(Catalogue::Folder() / "cars.json");
+  const auto police = Catalogue::LoadCars(Catalogue::Folder() / "police.json");
+  const auto modes = Catalogue::LoadModes(Catalogue::Folder() / "modes.json");
+  ASSERT_TRUE(cars && police && modes);
+  std::vector<std::string> paths = Catalogue::RequiredTemplatePaths();
+  for (const auto& car : *cars) paths.push_back("Player/Vehicles/" + car.templateName);
+  for (const auto& car : *police) paths.push_back("Player/Police/" + car.templateName);
+  for (const auto& mode : *modes)
+    for (const auto& car : mode.playerType == GameModeType::Police ? *police : *cars)
+      paths.push_back("Player/" + mode.modeTemplateDir + "/" + car.templateName);
+  LogCapture log;
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path);
+    EXPECT_TRUE(Resources::Exists(path));
+    EXPECT_NE(Resources::Load(path), nullptr);
+  }
+  EXPECT_FALSE(log.HasErrors());
+  Resources::Clear();
 }
 
 TEST(CatalogueAssets, BadAssetFilesNameTheFileAndTheField) {

@@ -96,6 +96,9 @@ TEST(DataManagerFiles, DamagedFilesAreKeptAsideAndTheGameGoesOn) {
       {"cut in half, no backup", goodText.substr(0, goodText.size() / 2), false, 0, false},
       {"garbage", "\x7f\x45\x4c\x46 not a profile at all", true, 900, true},
       {"not an object", "[900]", false, 0, false},
+      {"nested beyond reason", R"({"cashBalance": )" + std::string(200000, '[') + "1" + std::string(200000, ']') + "}",
+       true, 900, true},
+      {"far too large", std::string(17u << 20, ' ') + goodText, true, 900, true},
       // Readable members are newer than the backup: they win; the broken one comes from the backup.
       {"wrong type", R"({"cashBalance": 1200, "highGraphics": "yes"})", true, 1200, true},
       {"wrong type, no backup", R"({"cashBalance": 1200, "highGraphics": "yes"})", false, 1200, false},
@@ -106,8 +109,8 @@ TEST(DataManagerFiles, DamagedFilesAreKeptAsideAndTheGameGoesOn) {
     if (c.withBackup) folder.Write("DataCache/P1/Profile.json.bak", goodText);
     folder.Write("DataCache/P1/Profile.json", c.text);
 
-    EXPECT_EQ(DataManager::LoadData<PlayerProfile>("P1", "Profile").status == LoadStatus::Unreadable,
-              std::string(c.label).starts_with("wrong") == false);
+    const bool wrongType = std::string(c.label).starts_with("wrong") || std::string(c.label).starts_with("nested");
+    EXPECT_EQ(DataManager::LoadData<PlayerProfile>("P1", "Profile").status == LoadStatus::Unreadable, !wrongType);
 
     LogCapture log;
     auto profile = DataManager::LoadOrRecover<PlayerProfile>("P1", "Profile", PlayerProfile{});
@@ -122,7 +125,7 @@ TEST(DataManagerFiles, DamagedFilesAreKeptAsideAndTheGameGoesOn) {
     for (const auto& name : folder.List("DataCache/P1")) {
       if (name.starts_with("Profile.json.unreadable-")) {
         ++aside;
-        EXPECT_EQ(folder.Read("DataCache/P1/" + name), c.text);
+        EXPECT_TRUE(folder.Read("DataCache/P1/" + name) == c.text);  // (no dump of a huge text)
       }
       if (name != "Profile.json") {
         EXPECT_TRUE(NameIsSafe(name)) << name;

@@ -53,6 +53,20 @@ TEST(DataManagerText, PlayerProfileIsWrittenWhole) {
             "}");
 }
 
+TEST(DataManagerText, SessionCountsByMode) {
+  PlayerProfile p;
+  for (GameMode m : {GameMode::FreeRoam, GameMode::PoliceRun, GameMode::Survival, GameMode::Delivery,
+                     GameMode::PlayerPolice, GameMode::CrazyTaxi, GameMode::Delivery})
+    p.CountSession(m);
+  EXPECT_EQ(p.totalSessionCount, 7);
+  EXPECT_EQ(p.sessionCountFreeRoam, 1);
+  EXPECT_EQ(p.sessionCountPoliceRun, 1);
+  EXPECT_EQ(p.sessionCountSurvival, 1);
+  EXPECT_EQ(p.SessionCount(GameMode::Delivery), 2);
+  EXPECT_EQ(p.sessionCountPlayerPolice, 1);
+  EXPECT_EQ(p.SessionCount(GameMode::CrazyTaxi), 0);
+}
+
 TEST(DataManagerText, FloatForms) {
   const float nineDigits = std::nextafter(1.0f, 2.0f);  // "1" would read back as 1
   struct Case {

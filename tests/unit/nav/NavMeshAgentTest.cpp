@@ -273,3 +273,36 @@ TEST_F(NavAvoidanceTest, AFollowerYieldsToAgentsAsImportantAsItselfOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records where its object stood in Update and in LateUpdate of each frame.
+class FrameProbe : public Component {
+ public:
+  glm::vec3 atUpdate{0.0f}, atLateUpdate{0.0f};
+  void Update() override { atUpdate = transform().position(); }
+  void LateUpdate() override { atLateUpdate = transform().position(); }
+};
+
+class NavFrameOrderTest : public EngineTest {};
+
+TEST_F(NavFrameOrderTest, AgentsMoveOncePerFrameBetweenUpdateAndLateUpdate) {
+  Navigation::SetMesh(StraightRoad());
+  GameObject* go = GameObject::Create("Navigator");
+  NavMeshAgent* agent = go->AddComponent<NavMeshAgent>();
+  FrameProbe* probe = go->AddComponent<FrameProbe>();
+  agent->speed = 10.0f;
+  agent->acceleration = 100.0f;
+  ASSERT_TRUE(agent->SetDestination({0.0f, 0.0f, 500.0f}));
+  StepFrames(30);
+  for (int i = 0; i < 5; ++i) {
+    const float before = go->transform().position().z;
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(probe->atUpdate.z, before) << "not moved before Update";
+    EXPECT_NEAR(probe->atLateUpdate.z - probe->atUpdate.z, 10.0f * Time::deltaTime(), 1e-3f)
+        << "one step of the frame's game time before LateUpdate";
+    EXPECT_FLOAT_EQ(go->transform().position().z, probe->atLateUpdate.z);
+  }
+}
+
+}  // namespace

@@ -368,4 +368,53 @@ TEST_F(PhysicsTest, LayerFileErrorsAreLoggedAndKeepDefaults) {
   EXPECT_FALSE(game.Collides(loose, loose));
 }
 
+TEST_F(PhysicsTest, LayerChangeOfOneCompoundChildFiltersFromTheNextStep) {
+  fixtures::MakeFlatGround();
+  GameObject* root = GameObject::Create("Car");
+  root->SetLayer(Layers::NameToLayer("BodyAi"));
+  root->transform().SetPosition({0.0f, 1.0f, 0.0f});
+  GameObject* sides[2];
+  for (int i = 0; i < 2; ++i) {
+    sides[i] = GameObject::Create(i == 0 ? "Left" : "Right", &root->transform());
+    sides[i]->SetLayer(Layers::NameToLayer("BodyAi"));
+    sides[i]->transform().SetLocalPosition({i == 0 ? -2.0f : 2.0f, 0.0f, 0.0f});
+    sides[i]->AddComponent<BoxCollider>()->SetSize({2.0f, 0.5f, 2.0f});
+  }
+  RigidBody* car = root->AddComponent<RigidBody>();
+  car->SetKinematic(true);
+  StepSeconds(0.1);
+  sides[0]->SetLayer(Layers::NameToLayer("CollidesWithMapOnly"));
+  RigidBody* left = fixtures::MakeBox({-2.0f, 3.0f, 0.0f}, glm::vec3(0.5f), 1.0f, "OnLeft");
+  RigidBody* right = fixtures::MakeBox({2.0f, 3.0f, 0.0f}, glm::vec3(0.5f), 1.0f, "OnRight");
+  StepSeconds(2.0);
+  EXPECT_NEAR(left->transform().position().y, 0.25f, 0.05f);   // through the re-layered child
+  EXPECT_NEAR(right->transform().position().y, 1.5f, 0.05f);   // resting on the other one
+}
+
+TEST_F(PhysicsTest, BadValuesAreLoggedAndLeaveTheWorldSound) {
+  LogCapture capture;
+  RigidBody* rb = fixtures::MakeBox({0.0f, 10.0f, 0.0f});
+  rb->SetMass(-5.0f);
+  EXPECT_EQ(rb->mass(), 1.0f);
+  EXPECT_TRUE(capture.ContainsFragment("mass must be a positive number"));
+  rb->SetVelocity({NAN, 0.0f, 0.0f});
+  rb->AddForce({INFINITY, 0.0f, 0.0f});
+  rb->transform().SetPosition({NAN, 0.0f, 0.0f});
+  StepSeconds(0.1);
+  EXPECT_TRUE(std::isfinite(rb->velocity().x));
+  EXPECT_TRUE(capture.ContainsFragment("non-finite"));
+
+  // Flung past the world bounds, a body is stopped there rather than falling for ever.
+  RigidBody* lost = fixtures::MakeBox({0.0f, -1990.0f, 0.0f}, glm::vec3(1.0f), 1.0f, "Lost");
+  lost->SetVelocity({0.0f, -100.0f, 0.0f});
+  StepSeconds(1.0);
+  EXPECT_TRUE(capture.ContainsFragment("left the world bounds"));
+  EXPECT_EQ(lost->velocity(), glm::vec3(0.0f));
+  EXPECT_GT(lost->transform().position().y, -2010.0f);
+  // Put back inside, it simulates again.
+  lost->transform().SetPosition({0.0f, 100.0f, 0.0f});
+  StepSeconds(0.5);
+  EXPECT_LT(lost->velocity().y, -1.0f);
+}
+
 }  // namespace

@@ -98,3 +98,8 @@ size_t NullAudioBackend::playingCount() const {
   for (const auto& [id, v] : voices_) n += IsPlaying(id) ? 1 : 0;
   return n;
 }
+
+bool NullAudioBackend::IsPaused(AudioVoiceId voice) const {
+  auto it = voices_.find(voice);
+  return it != voices_.end() && it->second.playing && it->second.paused;
+}

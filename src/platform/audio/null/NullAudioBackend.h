@@ -8,7 +8,7 @@
 
 #include "platform/audio/AudioBackend.h"
 
-class NullAudioBackend final : public AudioBackend {
+class NullAudioBackend : public AudioBackend {
  public:
   std::string_view name() const override { return "Null"; }
   bool hasOutput() const override { return false; }
@@ -21,6 +21,7 @@ class NullAudioBackend final : public AudioBackend {
   void Stop(AudioVoiceId voice) override;
   void SetPaused(AudioVoiceId voice, bool paused) override;
   bool IsPlaying(AudioVoiceId voice) const override;
+  bool IsPaused(AudioVoiceId voice) const override;
   float PlaybackSeconds(AudioVoiceId voice) const override;
   void SetListener(const ListenerParams& listener) override { listener_ = listener; }
   void Advance(double realSeconds) override;

@@ -220,3 +220,18 @@ void OpenAlAudioBackend::SetListener(const ListenerParams& listener) {
 }
 
 void OpenAlAudioBackend::Advance(double) {}
+
+bool OpenAlAudioBackend::lost() const {
+  if (impl_->loopback || !alcIsExtensionPresent(impl_->device, "ALC_EXT_disconnect")) return false;
+  ALCint connected = 1;
+  alcGetIntegerv(impl_->device, ALC_CONNECTED, 1, &connected);
+  return connected == 0;
+}
+
+bool OpenAlAudioBackend::IsPaused(AudioVoiceId voice) const {
+  if (!voice) return false;
+  impl_->MakeCurrent();
+  ALint state = AL_STOPPED;
+  alGetSourcei(voice, AL_SOURCE_STATE, &state);
+  return state == AL_PAUSED;
+}

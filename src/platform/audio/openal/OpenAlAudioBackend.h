@@ -30,9 +30,11 @@ class OpenAlAudioBackend final : public AudioBackend {
   void Stop(AudioVoiceId voice) override;
   void SetPaused(AudioVoiceId voice, bool paused) override;
   bool IsPlaying(AudioVoiceId voice) const override;
+  bool IsPaused(AudioVoiceId voice) const override;
   float PlaybackSeconds(AudioVoiceId voice) const override;
   void SetListener(const ListenerParams& listener) override;
   void Advance(double realSeconds) override;
+  bool lost() const override;
 
   bool isLoopback() const;
   /// Loopback only: renders `frames` stereo frames (left, right interleaved). Empty on a real device.

@@ -166,7 +166,8 @@ void AddWorkshop(BlockContext& ctx, int blockIndex, const CityRect& forecourt, i
 
   CityWorkshop w;
   const glm::vec2 fc = forecourt.Centre();
-  const glm::vec2 zone = fc - n * (kForecourtDepth * 0.5f - kZoneSide * 0.5f - 1.0f);  // back of the forecourt
+  // Toward the back of the forecourt, clear of the garage wall by more than the navigation erosion.
+  const glm::vec2 zone = fc - n * (kForecourtDepth * 0.5f - kZoneSide * 0.5f - 2.5f);
   w.zoneCentre = {zone.x, kZoneHeight * 0.5f, zone.y};
   w.zoneSize = {kZoneSide, kZoneHeight, kZoneSide};
   w.signPosition = {zone.x, kSignHeight, zone.y};

@@ -185,6 +185,8 @@ bool GlBackend::Init() {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(offsetof(UiVertex, color)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(offsetof(UiVertex, mask)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, us, reinterpret_cast<void*>(offsetof(UiVertex, kind)));
   glBindVertexArray(0);
 
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -202,6 +204,7 @@ bool GlBackend::Init() {
   glUniform1i(particle_.Loc("uMainTex"), 0);
   glUseProgram(ui_.id);
   glUniform1i(ui_.Loc("uTex"), 0);
+  glUniform1i(ui_.Loc("uFont"), 2);
   glUseProgram(0);
   return true;
 }
@@ -526,15 +529,10 @@ void GlBackend::DrawUiList(const UiDrawList& list, const glm::mat4& matrix, bool
   SetBlend(BlendMode::AlphaBlend);
   glDisable(GL_CULL_FACE);
   if (depthTest) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
-  int lastSdf = -1;
   for (const auto& cmd : list.commands) {
     if (cmd.indexCount == 0) continue;
     BindTexture(0, TextureOf(cmd.texture));
-    int sdf = cmd.distanceField ? 1 : 0;
-    if (sdf != lastSdf) {
-      glUniform1i(ui_.Loc("uDistanceField"), sdf);
-      lastSdf = sdf;
-    }
+    BindTexture(2, TextureOf(cmd.font));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(cmd.firstIndex * sizeof(uint32_t)));
     ++stats_.drawCalls;

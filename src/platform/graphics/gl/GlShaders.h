@@ -174,12 +174,15 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aMask;
+layout(location = 4) in float aKind;
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vMask;
 out vec2 vPos;
+out float vKind;
 void main() {
+  vKind = aKind;
   vUv = aUv;
   vColor = aColor;
   vMask = aMask;
@@ -193,17 +196,18 @@ in vec2 vUv;
 in vec4 vColor;
 in vec4 vMask;
 in vec2 vPos;
+in float vKind;
 out vec4 fragColor;
 uniform sampler2D uTex;
-uniform int uDistanceField;
+uniform sampler2D uFont;
 void main() {
-  vec4 t = texture(uTex, vUv);
   vec4 c = vColor;
-  if (uDistanceField == 1) {
-    float w = max(fwidth(t.a), 1e-3) * 0.75;
-    c.a *= smoothstep(0.5 - w, 0.5 + w, t.a);
-  } else {
-    c *= t;
+  if (vKind < 0.5) {
+    c *= texture(uTex, vUv);
+  } else if (vKind < 1.5) {
+    float d = texture(uFont, vUv).a;
+    float w = max(fwidth(d), 1e-3) * 0.75;
+    c.a *= smoothstep(0.5 - w, 0.5 + w, d);
   }
   if (vMask.w > 0.0) {  // round mask: centre, radius
     float d = length(vPos - vMask.xy) - vMask.z;

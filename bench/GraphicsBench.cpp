@@ -1,0 +1,77 @@
+// Frame cost of the Gallery scene with 2,000 extra crates and 200 extra widgets at 1280x720: culling,
+// batching and UI building (null backend), and the whole frame drawn by the GL backend (run it under
+// Xvfb, or with SDL_VIDEODRIVER=offscreen, for Mesa's software renderer). Counters: draw calls,
+// instances and triangles per frame, UI widgets laid out.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Window.h"
+#include "platform/ui/UiSystem.h"
+#include "scenes/GalleryScene.h"
+
+namespace {
+
+void LoadBenchGallery() {
+  SceneManager::RegisterScene(90, "GalleryBench", [] { BuildGallerySceneWith({2000, 200}); });
+  SceneManager::LoadScene(90);
+  Engine::simulatedClock()->Advance(1.0 / 60.0);
+  Engine::Frame();
+}
+
+void Step() {
+  Engine::simulatedClock()->Advance(1.0 / 60.0);
+  Engine::Frame();
+}
+
+void Report(benchmark::State& state) {
+  const RenderStats& s = Graphics::lastFrameStats();
+  state.counters["drawCalls"] = s.drawCalls;
+  state.counters["instances"] = s.instances;
+  state.counters["triangles"] = s.triangles;
+  state.counters["widgets"] = static_cast<double>(UiSystem::Get().widgetCount());
+}
+
+void BM_GalleryFrameNullBackend(benchmark::State& state) {
+  Log::SetConsole(false);
+  Engine::Init(EngineConfig{});
+  Screen::SetSize(1280, 720);
+  LoadBenchGallery();
+  for (auto _ : state) Step();
+  Report(state);
+  Engine::Shutdown();
+}
+BENCHMARK(BM_GalleryFrameNullBackend)->Unit(benchmark::kMillisecond);
+
+void BM_GalleryFrameGl(benchmark::State& state) {
+  Log::SetConsole(false);
+  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  WindowSettings ws;
+  ws.vsync = false;
+  std::unique_ptr<Window> window = Window::Open(ws);
+  if (!window) {
+    state.SkipWithError("no GL window");
+    return;
+  }
+  Engine::Init(EngineConfig{});
+  Graphics::SetBackend(&window->backend());
+  Screen::SetSize(window->width(), window->height());
+  LoadBenchGallery();
+  window->Present();
+  for (auto _ : state) {
+    Step();
+    window->Present();  // the software renderer finishes the frame here
+  }
+  Report(state);
+  state.SetLabel(window->rendererName());
+  Engine::Shutdown();
+  Graphics::SetBackend(nullptr);
+}
+BENCHMARK(BM_GalleryFrameGl)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace

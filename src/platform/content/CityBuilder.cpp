@@ -1,0 +1,393 @@
+#include "platform/content/CityBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/content/ContentLook.h"
+#include "platform/content/MeshTools.h"
+#include "platform/content/city/CityGeometry.h"
+#include "platform/content/city/CityRandom.h"
+#include "platform/content/city/CityStreets.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Log.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshBuilder.h"
+#include "platform/graphics/ParticleSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/MeshCollider.h"
+
+namespace {
+
+constexpr Color kAsphalt(0.16f, 0.165f, 0.18f);
+constexpr Color kPaintWhite(0.9f, 0.9f, 0.88f);
+constexpr Color kPaintYellow(0.92f, 0.75f, 0.15f);
+constexpr Color kPaving(0.58f, 0.57f, 0.55f);
+constexpr Color kKerb(0.68f, 0.67f, 0.65f);
+constexpr Color kGrass(0.30f, 0.52f, 0.22f);
+constexpr Color kStone(0.72f, 0.66f, 0.56f);
+constexpr Color kOuter(0.36f, 0.46f, 0.26f);
+constexpr Color kConcrete(0.62f, 0.6f, 0.57f);
+
+Color Rgb(glm::vec3 c) { return Color(c.x, c.y, c.z); }
+
+// Flat-shaded triangles: every face gets its own three vertices and its face normal.
+class FlatMesh {
+ public:
+  void Tri(glm::vec3 a, glm::vec3 b, glm::vec3 c, Color col) {
+    glm::vec3 n = glm::cross(b - a, c - a);
+    const float len = glm::length(n);
+    n = len > 1e-12f ? n / len : glm::vec3(0, 1, 0);
+    for (glm::vec3 p : {a, b, c}) {
+      m.indices.push_back(static_cast<uint32_t>(m.vertices.size()));
+      m.vertices.push_back(p);
+      m.normals.push_back(n);
+      m.uv.push_back({p.x * 0.1f, p.z * 0.1f});
+      m.colors.push_back(col.vec4());
+    }
+  }
+  /// Corners clockwise seen from the front.
+  void Quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, Color col) {
+    Tri(a, b, c, col);
+    Tri(a, c, d, col);
+  }
+  /// A flat rectangle facing up at height y.
+  void Up(const CityRect& r, float y, Color col) {
+    Quad({r.min.x, y, r.min.y}, {r.min.x, y, r.max.y}, {r.max.x, y, r.max.y}, {r.max.x, y, r.min.y}, col);
+  }
+  void Add(const CityMesh& src, Color col) {
+    for (size_t i = 0; i + 2 < src.indices.size(); i += 3) {
+      Tri(src.vertices[src.indices[i]], src.vertices[src.indices[i + 1]], src.vertices[src.indices[i + 2]], col);
+    }
+  }
+  /// An upright box standing on y0 (sides and top; the underside is never seen).
+  void Block(glm::vec2 min, glm::vec2 max, float y0, float y1, Color side, Color top) {
+    const glm::vec3 a{min.x, y0, min.y}, b{max.x, y0, min.y}, c{max.x, y0, max.y}, d{min.x, y0, max.y};
+    const glm::vec3 up{0, y1 - y0, 0};
+    Quad(a, a + up, b + up, b, side);  // facing -z
+    Quad(b, b + up, c + up, c, side);  // +x
+    Quad(c, c + up, d + up, d, side);  // +z
+    Quad(d, d + up, a + up, a, side);  // -x
+    Up({min, max}, y1, top);
+  }
+  size_t size() const { return m.vertices.size(); }
+  std::shared_ptr<Mesh> Finish(const std::string& name) { return MeshTools::Finish(std::move(m), name); }
+  Mesh m;
+};
+
+// Windows on one facade: a grid of panes per floor, lifted a little off the wall.
+void Facade(FlatMesh& out, glm::vec3 origin, glm::vec3 along, glm::vec3 outward, float length, float baseY,
+            int floors, float floorHeight, Color glass, CityRandom& random) {
+  const float paneWidth = 1.5f, spacing = 3.4f;
+  const int count = std::max(1, static_cast<int>((length - 1.5f) / spacing));
+  const float start = (length - (count - 1) * spacing) * 0.5f;
+  const glm::vec3 lift = outward * 0.04f;
+  for (int f = 1; f < floors; ++f) {
+    const float y0 = baseY + f * floorHeight + 0.8f, y1 = y0 + floorHeight * 0.55f;
+    for (int i = 0; i < count; ++i) {
+      const float lit = random.Value();
+      const Color c = lit > 0.9f ? Color(0.95f, 0.85f, 0.55f) : glass * (0.8f + 0.35f * lit);
+      const glm::vec3 centre = origin + along * (start + i * spacing) + lift;
+      const glm::vec3 h = along * (paneWidth * 0.5f);
+      // `along` runs right to left seen from the street, so this order is clockwise from outside.
+      out.Quad(centre + h + glm::vec3(0, y0, 0), centre + h + glm::vec3(0, y1, 0), centre - h + glm::vec3(0, y1, 0),
+               centre - h + glm::vec3(0, y0, 0), c);
+    }
+  }
+  // The ground floor: a dark shop-front band.
+  const glm::vec3 a = origin + along * 0.6f + lift, b = origin + along * (length - 0.6f) + lift;
+  out.Quad(b + glm::vec3(0, baseY + 0.4f, 0), b + glm::vec3(0, baseY + floorHeight * 0.8f, 0),
+           a + glm::vec3(0, baseY + floorHeight * 0.8f, 0), a + glm::vec3(0, baseY + 0.4f, 0), glass * 0.55f);
+}
+
+void Building(FlatMesh& out, FlatMesh& collider, const CityBuilding& b, float floorHeight, CityRandom& random) {
+  const glm::vec2 mn = b.footprint.min, mx = b.footprint.max;
+  const float y0 = b.baseHeight, y1 = b.baseHeight + b.height;
+  out.Block(mn, mx, y0, y1, Rgb(b.colour), Rgb(b.roofColour));
+  collider.Block(mn, mx, y0 - 0.5f, y1, Color::White(), Color::White());
+  // A parapet line and, on larger roofs, a plant room.
+  out.Block(mn, mx, y1, y1 + 0.35f, Rgb(b.colour) * 0.85f, Rgb(b.roofColour) * 0.9f);
+  const glm::vec2 size = mx - mn;
+  if (size.x > 10.0f && size.y > 10.0f && random.Chance(0.7f)) {
+    const glm::vec2 c = (mn + mx) * 0.5f + glm::vec2(random.Range(-0.2f, 0.2f) * size.x, random.Range(-0.2f, 0.2f) * size.y);
+    const glm::vec2 h(random.Range(2.0f, 4.0f), random.Range(2.0f, 4.0f));
+    out.Block(c - h, c + h, y1, y1 + random.Range(1.8f, 3.5f), Color(0.55f, 0.55f, 0.56f), Color(0.45f, 0.45f, 0.46f));
+  }
+  const int floors = std::max(1, b.floors);
+  const float fh = b.height / static_cast<float>(floors) > 0.5f ? b.height / static_cast<float>(floors) : floorHeight;
+  const Color glass = Rgb(b.windowColour);
+  // Facades, walked so that each pane winds clockwise seen from the street.
+  Facade(out, {mx.x, 0, mn.y}, {-1, 0, 0}, {0, 0, -1}, size.x, y0, floors, fh, glass, random);  // -z face
+  Facade(out, {mn.x, 0, mx.y}, {1, 0, 0}, {0, 0, 1}, size.x, y0, floors, fh, glass, random);   // +z face
+  Facade(out, {mn.x, 0, mn.y}, {0, 0, 1}, {-1, 0, 0}, size.y, y0, floors, fh, glass, random);  // -x face
+  Facade(out, {mx.x, 0, mx.y}, {0, 0, -1}, {1, 0, 0}, size.y, y0, floors, fh, glass, random);  // +x face
+}
+
+// A painted marking: a rectangle turned to its heading, or a crosswalk's stripes.
+void Marking(FlatMesh& out, const CityMarking& mk) {
+  const float yaw = glm::radians(mk.yawDegrees);
+  const glm::vec3 fwd(std::sin(yaw), 0, std::cos(yaw)), right(std::cos(yaw), 0, -std::sin(yaw));
+  const glm::vec3 c = mk.centre + glm::vec3(0, 0.02f, 0);
+  auto rect = [&](glm::vec3 centre, float across, float along, Color col) {
+    const glm::vec3 r = right * (across * 0.5f), f = fwd * (along * 0.5f);
+    out.Quad(centre - r - f, centre - r + f, centre + r + f, centre + r - f, col);
+  };
+  switch (mk.kind) {
+    case CityMarkingKind::CentreDash: rect(c, mk.size.x, mk.size.y, kPaintYellow); break;
+    case CityMarkingKind::StopLine: rect(c, mk.size.x, mk.size.y, kPaintWhite); break;
+    case CityMarkingKind::WorkshopMark: rect(c, mk.size.x, mk.size.y, kPaintYellow); break;
+    case CityMarkingKind::Crosswalk: {
+      const int stripes = std::max(1, static_cast<int>(mk.size.x / 1.0f));
+      const float step = mk.size.x / static_cast<float>(stripes);
+      for (int i = 0; i < stripes; ++i) {
+        rect(c + right * (-mk.size.x * 0.5f + step * (i + 0.5f)), step * 0.5f, mk.size.y, kPaintWhite);
+      }
+      break;
+    }
+  }
+}
+
+template <class Fn>
+void Part(Mesh& mesh, const glm::mat4& placement, Color color, Fn&& build) {
+  MeshBuilder b;
+  b.SetColor(color);
+  build(b);
+  MeshTools::Append(mesh, *b.Build("part"), placement);
+}
+
+void Prop(Mesh& props, Mesh& lamps, const CityProp& p, uint64_t index) {
+  const glm::mat4 base = glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), p.position), glm::radians(p.yawDegrees),
+                                                glm::vec3(0, 1, 0)),
+                                    glm::vec3(p.scale));
+  auto at = [&](glm::vec3 offset) { return base * glm::translate(glm::mat4(1.0f), offset); };
+  switch (p.kind) {
+    case CityPropKind::Tree: {
+      Part(props, at({0, 1.4f, 0}), Color(0.35f, 0.24f, 0.15f), [](MeshBuilder& b) { b.Cylinder(0.18f, 2.8f, 6, false); });
+      const Color leaf = (index % 3 == 0) ? Color(0.22f, 0.45f, 0.18f) : (index % 3 == 1 ? Color(0.3f, 0.52f, 0.2f) : Color(0.26f, 0.4f, 0.16f));
+      Part(props, at({0, 3.6f, 0}), leaf, [](MeshBuilder& b) { b.Sphere(1.7f, 5, 7); });
+      Part(props, at({0.5f, 4.6f, 0.3f}), leaf * 1.1f, [](MeshBuilder& b) { b.Sphere(1.1f, 4, 6); });
+      break;
+    }
+    case CityPropKind::Bush:
+      Part(props, at({0, 0.5f, 0}), Color(0.24f, 0.44f, 0.18f), [](MeshBuilder& b) { b.Sphere(0.8f, 4, 6); });
+      break;
+    case CityPropKind::Bench:
+      Part(props, at({0, 0.45f, 0}), Color(0.5f, 0.32f, 0.18f), [](MeshBuilder& b) { b.Box({1.8f, 0.08f, 0.5f}); });
+      Part(props, at({0, 0.8f, -0.22f}), Color(0.5f, 0.32f, 0.18f), [](MeshBuilder& b) { b.Box({1.8f, 0.4f, 0.06f}); });
+      for (float x : {-0.75f, 0.75f}) {
+        Part(props, at({x, 0.22f, 0}), Color(0.2f, 0.2f, 0.22f), [](MeshBuilder& b) { b.Box({0.08f, 0.45f, 0.45f}); });
+      }
+      break;
+    case CityPropKind::StreetLamp:
+      Part(props, at({0, 2.5f, 0}), Color(0.22f, 0.23f, 0.25f), [](MeshBuilder& b) { b.Cylinder(0.08f, 5.0f, 6, false); });
+      Part(props, at({0, 5.0f, 0.6f}), Color(0.22f, 0.23f, 0.25f), [](MeshBuilder& b) { b.Box({0.1f, 0.1f, 1.3f}); });
+      Part(lamps, at({0, 4.9f, 1.15f}), Color::White(), [](MeshBuilder& b) { b.Box({0.35f, 0.12f, 0.5f}); });
+      break;
+    case CityPropKind::Fountain:
+      Part(props, at({0, 0.3f, 0}), Color(0.75f, 0.72f, 0.66f), [](MeshBuilder& b) { b.Cylinder(3.0f, 0.6f, 16, false); });
+      Part(props, at({0, 0.62f, 0}), Color(0.3f, 0.55f, 0.75f), [](MeshBuilder& b) { b.Cylinder(2.7f, 0.05f, 16, false); });
+      Part(props, at({0, 1.2f, 0}), Color(0.75f, 0.72f, 0.66f), [](MeshBuilder& b) { b.Cylinder(0.35f, 1.6f, 8, false); });
+      Part(props, at({0, 2.0f, 0}), Color(0.75f, 0.72f, 0.66f), [](MeshBuilder& b) { b.Cylinder(1.0f, 0.2f, 12, false); });
+      break;
+    case CityPropKind::Hydrant:
+      Part(props, at({0, 0.35f, 0}), Color(0.8f, 0.12f, 0.08f), [](MeshBuilder& b) { b.Cylinder(0.14f, 0.7f, 8, false); });
+      Part(props, at({0, 0.75f, 0}), Color(0.8f, 0.12f, 0.08f), [](MeshBuilder& b) { b.Sphere(0.15f, 3, 6); });
+      break;
+  }
+}
+
+std::shared_ptr<Mesh> WrenchMesh() {
+  Mesh m;
+  const Color c = Color::White();
+  // Handle, the open jaw at the top and the ring at the foot, standing in the xy plane.
+  Part(m, glm::mat4(1.0f), c, [](MeshBuilder& b) { b.Box({0.35f, 2.2f, 0.15f}); });
+  for (float x : {-0.35f, 0.35f}) {
+    Part(m, glm::translate(glm::mat4(1.0f), {x, 1.35f, 0}), c, [](MeshBuilder& b) { b.Box({0.25f, 0.7f, 0.15f}); });
+  }
+  Part(m, glm::translate(glm::mat4(1.0f), {0, 1.05f, 0}), c, [](MeshBuilder& b) { b.Box({0.95f, 0.25f, 0.15f}); });
+  Part(m, glm::rotate(glm::translate(glm::mat4(1.0f), {0, -1.3f, 0}), glm::half_pi<float>(), glm::vec3(1, 0, 0)), c,
+       [](MeshBuilder& b) { b.Cylinder(0.42f, 0.15f, 12, false); });
+  return MeshTools::Finish(std::move(m), "Workshop Wrench");
+}
+
+std::shared_ptr<Mesh> MarkMesh() {
+  // A frame of four bars round a unit square, lying on the ground.
+  FlatMesh f;
+  const float t = 0.04f;
+  f.Up({{-0.5f, -0.5f}, {0.5f, -0.5f + t}}, 0.0f, Color::White());
+  f.Up({{-0.5f, 0.5f - t}, {0.5f, 0.5f}}, 0.0f, Color::White());
+  f.Up({{-0.5f, -0.5f + t}, {-0.5f + t, 0.5f - t}}, 0.0f, Color::White());
+  f.Up({{0.5f - t, -0.5f + t}, {0.5f, 0.5f - t}}, 0.0f, Color::White());
+  return f.Finish("Workshop Mark");
+}
+
+std::shared_ptr<Mesh> ToMesh(const CityMesh& src, const std::string& name) {
+  Mesh m;
+  m.vertices = src.vertices;
+  m.indices = src.indices;
+  m.RecalculateNormals();
+  return MeshTools::Finish(std::move(m), name);
+}
+
+int LayerOrDefault(const char* name) {
+  const int layer = Layers::NameToLayer(name);
+  return layer < 0 ? 0 : layer;
+}
+
+}  // namespace
+
+CityMeshes CityBuilder::BuildMeshes(const CityLayout& city) {
+  CityMeshes out;
+  CityRandom random(city.seed ^ 0x5eedc1ull);
+
+  // Ground: the land beyond the walls, the drivable surface, raised areas with their kerbs, and the paint.
+  {
+    FlatMesh g;
+    const CityRect outer = CityGeometry::Grow(city.bounds, 200.0f);
+    g.Up(outer, -0.03f, kOuter);
+    g.Add(city.drivableSurface, kAsphalt);
+    for (const CityRaisedArea& a : city.raisedAreas) {
+      const Color top = a.surface == CityBlockKind::Park ? kGrass : (a.surface == CityBlockKind::Plaza ? kStone : kPaving);
+      CityMesh piece;
+      CityGeometry::AddFlatRect(piece, a.rect, a.height, 1e6f);
+      g.Add(piece, top);
+      CityMesh sides;
+      CityGeometry::AddKerbSides(sides, a.rect, a.height);
+      g.Add(sides, kKerb);
+    }
+    for (const CityMarking& mk : city.markings) Marking(g, mk);
+    out.ground.push_back(g.Finish("City Ground"));
+  }
+
+  // Buildings and walls, in a grid of chunks so that the camera culls the ones behind it.
+  {
+    std::vector<FlatMesh> chunks(kChunks * kChunks);
+    FlatMesh collider;
+    const glm::vec2 size = city.bounds.Size();
+    auto chunkOf = [&](glm::vec2 p) {
+      const int i = std::clamp(static_cast<int>((p.x - city.bounds.min.x) / size.x * kChunks), 0, kChunks - 1);
+      const int j = std::clamp(static_cast<int>((p.y - city.bounds.min.y) / size.y * kChunks), 0, kChunks - 1);
+      return j * kChunks + i;
+    };
+    const float floorHeight = 3.2f;
+    for (const CityBuilding& b : city.buildings) {
+      Building(chunks[chunkOf(b.footprint.Centre())], collider, b, floorHeight, random);
+    }
+    for (const CityWall& w : city.walls) {
+      const glm::vec2 c(w.centre.x, w.centre.z), h(w.size.x * 0.5f, w.size.z * 0.5f);
+      const float y0 = w.centre.y - w.size.y * 0.5f, y1 = w.centre.y + w.size.y * 0.5f;
+      chunks[chunkOf(c)].Block(c - h, c + h, y0, y1, kConcrete, kConcrete * 1.1f);
+      collider.Block(c - h, c + h, y0, y1, Color::White(), Color::White());
+    }
+    for (size_t i = 0; i < chunks.size(); ++i) {
+      if (chunks[i].size() > 0) out.buildings.push_back(chunks[i].Finish("City Buildings " + std::to_string(i)));
+    }
+    out.buildingCollider = collider.Finish("City Building Colliders");
+  }
+
+  {
+    Mesh props, lamps;
+    for (size_t i = 0; i < city.props.size(); ++i) Prop(props, lamps, city.props[i], i);
+    out.props = MeshTools::Finish(std::move(props), "City Props");
+    out.lampHeads = MeshTools::Finish(std::move(lamps), "City Lamp Heads");
+  }
+  out.groundCollider = ToMesh(city.groundSurface, "City Ground Collider");
+  out.wrench = WrenchMesh();
+  out.workshopMark = MarkMesh();
+  return out;
+}
+
+GameObject* CityBuilder::Build(const CityLayout& city) { return Build(city, BuildMeshes(city)); }
+
+GameObject* CityBuilder::Build(const CityLayout& city, const CityMeshes& meshes) {
+  static const auto groundMat = Material::Create("Standard", "CityGround", Color::White());
+  static const auto buildingMat = [] {
+    auto m = Material::Create("Standard", "CityBuildings", Color::White());
+    m->SetFloat("_Glossiness", 0.3f);
+    return m;
+  }();
+  static const auto propMat = Material::Create("Standard", "CityProps", Color::White());
+  static const auto lampMat = [] {
+    auto m = Material::Create("Standard", "CityLamps", Color(1.0f, 0.95f, 0.8f));
+    m->EnableKeyword("_EMISSION");
+    m->SetColor("_EmissionColor", Color(1.0f, 0.9f, 0.7f));
+    return m;
+  }();
+  static const auto windowMat = [] {
+    auto m = Material::Create("Standard", "ShopWindow", Color(0.25f, 0.32f, 0.38f));
+    m->SetFloat("_Glossiness", 0.95f);
+    return m;
+  }();
+
+  const int mapLayer = LayerOrDefault("Map");
+  GameObject* root = GameObject::Create("City");
+  Transform& rt = root->transform();
+
+  GameObject* ground = GameObject::Create("Ground", &rt);
+  for (size_t i = 0; i < meshes.ground.size(); ++i) {
+    GameObject* g = GameObject::Create("GroundMesh" + std::to_string(i), &ground->transform());
+    ContentLook::Attach(*g, meshes.ground[i], groundMat);
+  }
+  auto* groundCollider = ground->AddComponent<MeshCollider>();
+  groundCollider->SetConvex(false);
+  groundCollider->SetSharedMesh(meshes.groundCollider);
+  ground->SetTag("MapFloor");
+  ground->SetLayerRecursively(mapLayer);
+
+  GameObject* buildings = GameObject::Create("Buildings", &rt);
+  for (size_t i = 0; i < meshes.buildings.size(); ++i) {
+    GameObject* b = GameObject::Create("BuildingsMesh" + std::to_string(i), &buildings->transform());
+    ContentLook::Attach(*b, meshes.buildings[i], buildingMat);
+  }
+  auto* buildingCollider = buildings->AddComponent<MeshCollider>();
+  buildingCollider->SetConvex(false);
+  buildingCollider->SetSharedMesh(meshes.buildingCollider);
+  buildings->SetLayerRecursively(mapLayer);
+
+  GameObject* props = GameObject::Create("Props", &rt);
+  ContentLook::Attach(*props, meshes.props, propMat);
+  GameObject* lamps = GameObject::Create("LampHeads", &props->transform());
+  ContentLook::Attach(*lamps, meshes.lampHeads, lampMat);
+
+  GameObject* workshops = GameObject::Create("Workshops", &rt);
+  for (size_t i = 0; i < city.workshops.size(); ++i) {
+    const CityWorkshop& w = city.workshops[i];
+    GameObject* zone = GameObject::Create("Workshop" + std::to_string(i), &workshops->transform());
+    zone->transform().SetPosition(w.zoneCentre);
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->SetSize(w.zoneSize);
+    box->SetTrigger(true);
+    // Each workshop tints its own sign and mark (open or closed), so each has its own materials.
+    GameObject* sign = GameObject::Create("WorkshopWrench", &zone->transform());
+    sign->transform().SetPosition(w.signPosition);
+    sign->transform().SetRotation(glm::angleAxis(glm::radians(w.signYawDegrees + 45.0f), glm::vec3(0, 1, 0)) *
+                                  glm::angleAxis(glm::radians(-30.0f), glm::vec3(0, 0, 1)));
+    ContentLook::Attach(*sign, meshes.wrench, Material::Create("Standard", "WorkshopWrench", Color(0.95f, 0.7f, 0.1f)));
+    GameObject* mark = GameObject::Create("WorkshopMark", &zone->transform());
+    mark->transform().SetPosition(w.markCentre + glm::vec3(0, 0.03f, 0));
+    mark->transform().SetLocalScale({w.markSize.x, 1.0f, w.markSize.y});
+    ContentLook::Attach(*mark, meshes.workshopMark, Material::Create("Unlit", "WorkshopMark", Color(0.95f, 0.7f, 0.1f)));
+    // The glowing rectangle's particles: a thin sheet rising from the frame.
+    auto* ps = mark->AddComponent<ParticleSystem>();
+    ps->shape = ParticleSystem::Shape::Box;
+    ps->shapeBox = {1.0f, 0.05f, 1.0f};
+    ps->rateOverTime = 30.0f;
+    ps->startColor = Color(0.95f, 0.7f, 0.1f, 0.6f);
+    ps->gravityModifier = -0.05f;
+    ps->material = Material::Create("Particle", "WorkshopMarkParticles", Color::White());
+  }
+
+  GameObject* windows = GameObject::Create("ShopWindows", &rt);
+  const auto windowQuad = MeshBuilder::CreateQuad({1.0f, 1.0f});
+  for (size_t i = 0; i < city.shopWindows.size(); ++i) {
+    const CityShopWindow& sw = city.shopWindows[i];
+    GameObject* w = GameObject::Create("ShopWindow" + std::to_string(i), &windows->transform());
+    // The quad faces -z: turn it so its front looks out of the facade.
+    w->transform().SetPosition(sw.centre + sw.normal * 0.06f);
+    w->transform().SetRotation(Math::LookRotation(-sw.normal, glm::vec3(0, 1, 0)));
+    w->transform().SetLocalScale({sw.width, sw.height, 1.0f});
+    ContentLook::Attach(*w, windowQuad, windowMat);
+  }
+  return root;
+}

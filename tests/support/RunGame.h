@@ -1,0 +1,19 @@
+// Runs the real wreckway binary (as built next to the tests) and reads its run report.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+struct GameRun {
+  int exitCode = -1;
+  nlohmann::json report;  // null when none was written
+  std::string output;     // what the game printed (stdout and stderr)
+};
+
+/// Runs the binary with `args` plus "--report <temporary file>" and, unless given, "--data-dir <temporary
+/// folder>"; extra environment entries as "NAME=value". Never through a shell.
+GameRun RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+/// A new empty temporary folder.
+std::string MakeTempDir();

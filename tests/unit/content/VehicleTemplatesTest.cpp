@@ -1,0 +1,239 @@
+// The car templates: every car carries the children the game's vehicle components need, its panels hinge
+// as the damage model expects, its wheels stand it on the ground, and models are built once and shared.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "EngineTest.h"
+#include "platform/content/ContentLook.h"
+#include "platform/content/vehicles/VehicleNames.h"
+#include "platform/content/vehicles/VehicleParts.h"
+#include "platform/content/vehicles/VehicleTemplates.h"
+#include "platform/core/Template.h"
+#include "platform/graphics/Mesh.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/RigidBody.h"
+
+namespace {
+
+namespace N = VehicleNames;
+
+class VehicleTemplatesTest : public EngineTest {};
+
+Transform* Deep(GameObject* root, const char* name) { return root->transform().FindDeep(name); }
+
+int VariantCount(Transform* holder) { return holder ? holder->childCount() : 0; }
+
+int ActiveChildren(Transform* holder) {
+  int n = 0;
+  for (int i = 0; holder && i < holder->childCount(); ++i) n += holder->GetChild(i)->gameObject()->activeSelf();
+  return n;
+}
+
+TEST_F(VehicleTemplatesTest, CatalogueHasEnoughCarsStylesAndPolice) {
+  const auto& models = VehicleTemplates::Models();
+  std::set<BodyStyle> styles;
+  for (const auto& m : models) {
+    if (!m->spec.police) styles.insert(m->spec.style);
+  }
+  EXPECT_GE(VehicleTemplates::CarCount(), 32);
+  EXPECT_GE(VehicleTemplates::PoliceCount(), 3);
+  EXPECT_GE(styles.size(), 6u);
+  std::set<std::string> paths;
+  VehicleTemplates::RegisterAll([&](const std::string& path, Template) { paths.insert(path); });
+  EXPECT_EQ(paths.size(), models.size()) << "template paths must be unique";
+  EXPECT_TRUE(paths.count("Player/Vehicles/Sedan_Regent"));
+  EXPECT_TRUE(paths.count("Player/Police/Police_Interceptor"));
+}
+
+// One table over all templates: every named child the vehicle components look for is there.
+TEST_F(VehicleTemplatesTest, EveryTemplateHasEveryNamedChild) {
+  for (const auto& model : VehicleTemplates::Models()) {
+    SCOPED_TRACE(model->spec.name);
+    GameObject* car = Instantiate(VehicleTemplates::TemplateOf(model), {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    ASSERT_NE(car, nullptr);
+    ASSERT_NE(car->GetComponent<VehicleInfo>(), nullptr);
+
+    for (const char* name : {N::kBodyHolder, N::kBody, N::kWindows, N::kHeadLights, N::kTailLightLeft,
+                             N::kTailLightRight, N::kDoorLeft, N::kDoorRight, N::kHood, N::kTrunk, N::kBumperFront,
+                             N::kBumperRear, N::kCamTarget, N::kHealthBar, N::kEffects, N::kSparks, N::kSmoke, N::kFire,
+                             N::kLeftBoost, N::kRightBoost}) {
+      EXPECT_NE(Deep(car, name), nullptr) << name;
+    }
+    // The body is the one variant of its holder, and the first mesh of the hierarchy (its collider is the
+    // first mesh collider the game finds).
+    Transform* holder = Deep(car, N::kBodyHolder);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->childCount(), 1);
+    EXPECT_EQ(holder->GetChild(0)->gameObject()->name(), N::kBody);
+    EXPECT_EQ(holder->gameObject()->GetComponent<TuningSlot>()->tuningPart, 6);
+    MeshFilter* first = car->GetComponentInChildren<MeshFilter>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->gameObject()->name(), N::kBody);
+    MeshCollider* hull = car->GetComponentInChildren<MeshCollider>();
+    ASSERT_NE(hull, nullptr);
+    EXPECT_EQ(hull->gameObject()->name(), N::kBody);
+    EXPECT_TRUE(hull->convex());
+    ASSERT_NE(car->GetComponent<RigidBody>(), nullptr);
+    EXPECT_FLOAT_EQ(car->GetComponent<RigidBody>()->mass(), model->spec.mass);
+    auto paint = ContentLook::MaterialOf(*first->gameObject());
+    ASSERT_NE(paint, nullptr);
+    EXPECT_EQ(paint->shader().name(), "CarPaint");
+    for (const char* tail : {N::kTailLightLeft, N::kTailLightRight}) {
+      auto m = ContentLook::MaterialOf(*Deep(car, tail)->gameObject());
+      ASSERT_NE(m, nullptr);
+      EXPECT_EQ(m->name(), "TailLight");
+    }
+
+    // Five tuning slots with three variants each, the first one shown.
+    const std::pair<const char*, int> slots[] = {{N::kBumperFrontParts, 0}, {N::kBumperRearParts, 1},
+                                                 {N::kHoodParts, 2}, {N::kSpoilerParts, 3}, {N::kRoofParts, 4}};
+    for (auto [name, part] : slots) {
+      Transform* s = Deep(car, name);
+      ASSERT_NE(s, nullptr) << name;
+      EXPECT_EQ(s->gameObject()->GetComponent<TuningSlot>()->tuningPart, part) << name;
+      EXPECT_GE(VariantCount(s), 3) << name;
+      EXPECT_EQ(ActiveChildren(s), 1) << name;
+      EXPECT_TRUE(s->GetChild(0)->gameObject()->activeSelf()) << name;
+      for (int i = 0; i < s->childCount(); ++i) {
+        EXPECT_NE(s->GetChild(i)->gameObject()->GetComponent<MeshFilter>(), nullptr) << name << " variant " << i;
+      }
+    }
+    for (int w = 0; w < 4; ++w) {
+      Transform* wheel = Deep(car, N::kWheels[w]);
+      ASSERT_NE(wheel, nullptr) << N::kWheels[w];
+      EXPECT_EQ(wheel->gameObject()->GetComponent<WheelHolder>()->tirePosition, w);
+      EXPECT_GE(VariantCount(wheel), 3);
+      EXPECT_EQ(ActiveChildren(wheel), 1);
+    }
+    Transform* bar = Deep(car, N::kLightBar);
+    if (model->spec.police) {
+      ASSERT_NE(bar, nullptr);
+      EXPECT_NE(bar->Find(N::kRedLight), nullptr);
+      EXPECT_NE(bar->Find(N::kBlueLight), nullptr);
+    } else {
+      EXPECT_EQ(bar, nullptr);
+    }
+    Destroy(car);
+    StepFrames(1);
+  }
+}
+
+// The hinge each panel gets, as the damage model's table has it, and the panel's axes that make it swing
+// the right way: doors about their upright front edge, hood and trunk about a cross axis.
+TEST_F(VehicleTemplatesTest, PanelsCarryTheirHinges) {
+  struct Row {
+    const char* name;
+    VehiclePanelKind kind;
+    glm::vec3 axis;
+    float lower, upper;
+    glm::vec3 worldAxis;  // where the panel's hinge axis points on a car standing at rest
+  };
+  const Row rows[] = {
+      {N::kDoorLeft, VehiclePanelKind::LeftDoor, {0, 0, 1}, 0, 90, {0, 1, 0}},
+      {N::kDoorRight, VehiclePanelKind::RightDoor, {0, 0, -1}, 0, 90, {0, -1, 0}},
+      {N::kTrunk, VehiclePanelKind::Trunk, {1, 0, 0}, 0, 50, {1, 0, 0}},
+      {N::kHood, VehiclePanelKind::Hood, {1, 0, 0}, -55, 0, {1, 0, 0}},
+      {N::kBumperFront, VehiclePanelKind::FrontBumper, {1, 0, 0}, 3, -3, {1, 0, 0}},
+      {N::kBumperRear, VehiclePanelKind::RearBumper, {1, 0, 0}, 3, -3, {1, 0, 0}},
+  };
+  for (const char* carName : {"Sedan_Regent", "Pickup_Ranch", "Van_Courier"}) {
+    auto model = VehicleTemplates::Find(carName, false);
+    ASSERT_NE(model, nullptr) << carName;
+    GameObject* car = Instantiate(VehicleTemplates::TemplateOf(model), {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(carName) + " " + r.name);
+      Transform* t = Deep(car, r.name);
+      ASSERT_NE(t, nullptr);
+      EXPECT_EQ(t->parent(), &car->transform()) << "panels hang directly on the root";
+      auto* hinge = t->gameObject()->GetComponent<PanelHinge>();
+      ASSERT_NE(hinge, nullptr);
+      EXPECT_EQ(hinge->bodyPart, r.kind);
+      EXPECT_EQ(hinge->axis, r.axis);
+      EXPECT_FLOAT_EQ(hinge->lowerLimit, r.lower);
+      EXPECT_FLOAT_EQ(hinge->upperLimit, r.upper);
+      ASSERT_NE(t->gameObject()->GetComponent<MeshFilter>(), nullptr);
+      EXPECT_GT(t->gameObject()->GetComponent<MeshFilter>()->sharedMesh->triangleCount(), 0u);
+      const glm::vec3 world = t->TransformDirection(hinge->axis);
+      if (std::string(carName) != "Pickup_Ranch" || r.kind != VehiclePanelKind::Trunk) {
+        EXPECT_NEAR(glm::dot(world, r.worldAxis), 1.0f, 1e-4f);
+      } else {
+        // The pickup's tailgate is turned round: its hinge drops it backwards.
+        EXPECT_NEAR(glm::dot(world, r.worldAxis), -1.0f, 1e-4f);
+      }
+    }
+  }
+}
+
+// At rest every wheel touches the ground and the body clears it; nothing of the body hangs below the axles.
+TEST_F(VehicleTemplatesTest, EveryCarStandsOnItsFourWheels) {
+  for (const auto& model : VehicleTemplates::Models()) {
+    SCOPED_TRACE(model->spec.name);
+    GameObject* car = Instantiate(VehicleTemplates::TemplateOf(model), {10, 0, -5}, glm::quat(1, 0, 0, 0));
+    float lowestWheel = 1e9f, highestWheel = -1e9f;
+    for (int w = 0; w < 4; ++w) {
+      Transform* wheel = Deep(car, N::kWheels[w]);
+      const auto* mesh = wheel->GetChild(0)->gameObject()->GetComponent<MeshFilter>()->sharedMesh.get();
+      // The wheel mesh is round about the holder with the car's wheel radius.
+      EXPECT_NEAR(mesh->bounds().extents.y, model->spec.wheelRadius, 0.01f);
+      const float bottom = wheel->position().y - model->spec.wheelRadius;
+      lowestWheel = std::min(lowestWheel, bottom);
+      highestWheel = std::max(highestWheel, bottom);
+      EXPECT_EQ(w % 2 == 0, wheel->localPosition().x < 0.0f) << "left wheels on -x";
+      EXPECT_EQ(w < 2, wheel->localPosition().z > 0.0f) << "front wheels on +z";
+    }
+    EXPECT_NEAR(lowestWheel, 0.0f, 1e-4f);
+    EXPECT_NEAR(highestWheel, 0.0f, 1e-4f);
+    const Mesh& body = *Deep(car, N::kBody)->gameObject()->GetComponent<MeshFilter>()->sharedMesh;
+    EXPECT_GE(body.bounds().min().y, model->spec.groundClearance - 0.01f);
+    EXPECT_NEAR(body.bounds().max().y, model->spec.height, 0.02f);
+    EXPECT_LE(body.bounds().size().z, model->spec.length + 0.01f);
+    EXPECT_LE(body.bounds().size().x, model->spec.width + 0.01f);
+    // The shell faces outwards: its faces enclose a positive volume (inside-out faces would make it
+    // negative), and no more than the car's box.
+    double volume = 0.0;
+    for (size_t i = 0; i + 2 < body.indices.size(); i += 3) {
+      const glm::vec3 a = body.vertices[body.indices[i]], b = body.vertices[body.indices[i + 1]],
+                      c = body.vertices[body.indices[i + 2]];
+      volume += glm::dot(a, glm::cross(b - a, c - a)) / 6.0;
+    }
+    const double box = model->spec.length * model->spec.width * model->spec.height;
+    EXPECT_GT(volume, 0.2 * box);
+    EXPECT_LT(volume, box);
+    Destroy(car);
+    StepFrames(1);
+  }
+}
+
+TEST_F(VehicleTemplatesTest, InstancesShareMeshesAndMaterialsAndRunTheSteps) {
+  auto model = VehicleTemplates::Find("Police_Interceptor", true);
+  ASSERT_NE(model, nullptr);
+  std::vector<std::string> order;
+  VehicleTemplates::AddStep(VehicleTemplates::Phase::Game, "test-game",
+                            [&](GameObject& root, const VehicleModel&) { order.push_back("game " + root.name()); });
+  VehicleTemplates::AddStep(VehicleTemplates::Phase::Platform, "test-platform",
+                            [&](GameObject&, const VehicleModel& m) { order.push_back("platform " + m.spec.name); });
+  Template t = VehicleTemplates::TemplateOf(model);
+  GameObject* a = Instantiate(t, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+  GameObject* b = Instantiate(t, {5, 0, 0}, glm::quat(1, 0, 0, 0));
+  VehicleTemplates::RemoveStep("test-game");
+  VehicleTemplates::RemoveStep("test-platform");
+  ASSERT_EQ(order.size(), 4u);
+  EXPECT_EQ(order[0], "platform Police_Interceptor");
+  EXPECT_EQ(order[1].rfind("game ", 0), 0u);
+  auto meshOf = [](GameObject* car, const char* name) {
+    return car->transform().FindDeep(name)->gameObject()->GetComponent<MeshFilter>()->sharedMesh;
+  };
+  for (const char* name : {N::kBody, N::kDoorLeft, N::kHood, N::kRedLight}) {
+    EXPECT_EQ(meshOf(a, name), meshOf(b, name)) << name;
+  }
+  EXPECT_EQ(ContentLook::MaterialOf(*Deep(a, N::kBody)->gameObject()),
+            ContentLook::MaterialOf(*Deep(b, N::kBody)->gameObject()));
+  // A police car's doors wear the second colour of its livery.
+  EXPECT_NE(ContentLook::MaterialOf(*Deep(a, N::kDoorLeft)->gameObject()),
+            ContentLook::MaterialOf(*Deep(a, N::kBody)->gameObject()));
+}
+
+}  // namespace
