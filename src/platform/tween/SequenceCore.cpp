@@ -127,7 +127,7 @@ void SequenceCore::RenderTo(double local) {
   double from = head_;
   head_ = local;
   if (local >= from) {
-    for (size_t i = 0; i < items_.size() && !killed; ++i) {
+    for (size_t i = 0; i < items_.size() && !killed && !finished; ++i) {
       Item& item = items_[i];
       if (!item.child) {
         if (from < item.at && item.at <= local) Fire(item.callback);
@@ -136,7 +136,7 @@ void SequenceCore::RenderTo(double local) {
       }
     }
   } else {
-    for (size_t i = items_.size(); i-- > 0 && !killed;) {
+    for (size_t i = items_.size(); i-- > 0 && !killed && !finished;) {
       Item& item = items_[i];
       if (!item.child) {
         if (local <= item.at && item.at < from) Fire(item.callback);
@@ -161,7 +161,7 @@ void SequenceCore::Goto(double t) {
     started = true;
     Layout();
     Fire(onStart);
-    if (killed) return;
+    if (killed || finished) return;
   }
 
   int loopIndex = 0;
@@ -180,10 +180,10 @@ void SequenceCore::Goto(double t) {
   int crossings = 0;
   while (loop_ < loopIndex) {
     RenderTo(LoopEnd(loop_));
-    if (killed) return;
+    if (killed || finished) return;
     completedLoops = loop_ + 1;
     Fire(onStepComplete);
-    if (killed) return;
+    if (killed || finished) return;
     int next = ++crossings >= kMaxLoopCallbacksPerStep ? loopIndex : loop_ + 1;
     if (loopType == LoopType::Yoyo) {
       head_ = LoopEnd(next - 1);  // turns round where the last loop ended
@@ -193,14 +193,14 @@ void SequenceCore::Goto(double t) {
     }
   }
   RenderTo(target);
-  if (killed) return;
+  if (killed || finished) return;
   Fire(onUpdate);
-  if (killed) return;
+  if (killed || finished) return;
   if (done && !completeFired) {
     completeFired = true;
     completedLoops = std::max(loops, 1);
     Fire(onStepComplete);
-    if (killed) return;
+    if (killed || finished) return;
     if (!parent) {
       if (autoKill) {
         Kill();
