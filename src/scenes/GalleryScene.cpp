@@ -258,8 +258,8 @@ void BuildOverheadCamera(Transform* canvasRoot) {
   pulse->endValue = {1.6f, 1.6f, 1.0f};
   pulse->duration = 0.6f;
   pulse->loops = -1;
-  pulse->loopType = TweenAnimation::LoopType::Yoyo;
-  pulse->ease = TweenAnimation::Ease::InOutSine;
+  pulse->loopType = LoopType::Yoyo;
+  pulse->ease = Ease::InOutSine;
 }
 
 void BuildPanel(Transform* canvasRoot, int extraWidgets) {

@@ -460,6 +460,8 @@ void ShapeImpl::AddOwnObject() {
     own->setActivationState(DISABLE_DEACTIVATION);
   } else {
     flags |= btCollisionObject::CF_STATIC_OBJECT;
+    // Asleep, a static object costs nothing per step; it is re-bounded by hand when moved.
+    own->setActivationState(ISLAND_SLEEPING);
   }
   own->setCollisionFlags(flags);
   record.kind = trigger ? ObjectRecord::Kind::Trigger : ObjectRecord::Kind::Static;
@@ -810,6 +812,7 @@ World::Impl::Impl(const PhysicsLayers& l) : layers(l) {
   filter.impl = this;
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setGravity(ToBt(layers.gravity));
+  world.setForceUpdateAllAabbs(false);
   boundsMin = layers.worldBoundsMin;
   boundsMax = layers.worldBoundsMax;
   gCompoundChildShapePairCallback = &ChildPairAllowed;

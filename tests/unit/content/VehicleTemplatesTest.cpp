@@ -11,10 +11,14 @@
 #include "platform/content/vehicles/VehicleNames.h"
 #include "platform/content/vehicles/VehicleParts.h"
 #include "platform/content/vehicles/VehicleTemplates.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Template.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/WheelCollider.h"
 
 namespace {
 
@@ -204,6 +208,33 @@ TEST_F(VehicleTemplatesTest, EveryCarStandsOnItsFourWheels) {
     EXPECT_LT(volume, box);
     Destroy(car);
     StepFrames(1);
+  }
+}
+
+// On real physics every car settles on flat ground on its four wheels, upright, its body clear of the road.
+TEST_F(VehicleTemplatesTest, EveryCarSettlesOnFlatGroundOnItsWheels) {
+  GameObject* ground = GameObject::Create("Ground");
+  ground->SetLayer(Layers::NameToLayer("Map"));
+  ground->transform().SetPosition({0, -0.5f, 0});
+  ground->AddComponent<BoxCollider>()->SetSize({400, 1, 400});
+  std::vector<std::pair<GameObject*, std::shared_ptr<const VehicleModel>>> cars;
+  int i = 0;
+  for (const auto& model : VehicleTemplates::Models()) {
+    const glm::vec3 at(-150.0f + (i % 10) * 30.0f, 0.05f, -150.0f + (i / 10) * 30.0f);
+    cars.emplace_back(Instantiate(VehicleTemplates::TemplateOf(model), at, glm::quat(1, 0, 0, 0)), model);
+    ++i;
+  }
+  StepSeconds(4.0);
+  for (auto& [car, model] : cars) {
+    SCOPED_TRACE(model->spec.name);
+    EXPECT_GT(car->transform().up().y, 0.995f) << "upright";
+    const auto* vc = car->GetComponent<VehicleController>();
+    ASSERT_NE(vc, nullptr);
+    ASSERT_EQ(vc->wheels().size(), 4u);
+    for (const auto& w : vc->wheels()) EXPECT_TRUE(w->isGrounded());
+    EXPECT_LT(std::fabs(car->GetComponent<RigidBody>()->velocity().y), 0.1f) << "at rest";
+    EXPECT_GT(car->transform().position().y, -0.1f) << "the body does not rest on the road";
+    EXPECT_LT(car->transform().position().y, 0.15f);
   }
 }
 

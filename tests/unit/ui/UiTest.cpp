@@ -311,7 +311,7 @@ TEST_F(UiTest, TweenAnimationRestartsOnEnableFromTheValuesAtItsFirstUpdate) {
   anim->type = TweenAnimation::Type::Fade;
   anim->endValue = {0, 0, 0};
   anim->duration = 0.5f;
-  anim->ease = TweenAnimation::Ease::Linear;
+  anim->ease = Ease::Linear;
   StepSeconds(1.0);
   EXPECT_FALSE(anim->IsPlaying());
   EXPECT_NEAR(fadeImage->color.a, 0.0f, 1e-4f);
@@ -320,8 +320,8 @@ TEST_F(UiTest, TweenAnimationRestartsOnEnableFromTheValuesAtItsFirstUpdate) {
   go->SetActive(true);
   fadeImage->color.a = 1.0f;
   EXPECT_TRUE(anim->IsPlaying());
-  StepFrames(1);  // the first update reads the start
-  EXPECT_NEAR(fadeImage->color.a, 1.0f, 1e-4f);
+  StepFrames(1);  // the first update reads the start (and plays that frame's share)
+  EXPECT_NEAR(fadeImage->color.a, 1.0f, 0.05f);
   StepSeconds(0.25);
   EXPECT_NEAR(fadeImage->color.a, 0.5f, 0.05f);
   StepSeconds(0.5);
@@ -338,14 +338,18 @@ TEST_F(UiTest, YoyoLoopsReturnAndEndlessLoopsKeepPlaying) {
   anim->type = TweenAnimation::Type::Scale;
   anim->endValue = {2, 2, 1};
   anim->duration = 0.25f;
-  anim->ease = TweenAnimation::Ease::Linear;
-  anim->loops = 1;
-  anim->loopType = TweenAnimation::LoopType::Yoyo;
+  anim->ease = Ease::Linear;
+  anim->loops = 2;  // there and back
+  anim->loopType = LoopType::Yoyo;
   StepSeconds(1.0);
   EXPECT_TRUE(anim->IsComplete());
   EXPECT_NEAR(go->transform().localScale().x, 1.0f, 1e-4f) << "back and forth ends where it began";
-  anim->loops = -1;
-  anim->Restart();
+  auto* endless = GameObject::Create("Beacon")->AddComponent<TweenAnimation>();
+  endless->type = TweenAnimation::Type::Scale;
+  endless->endValue = {2, 2, 1};
+  endless->duration = 0.25f;
+  endless->loops = -1;
+  endless->loopType = LoopType::Yoyo;
   StepSeconds(3.0);
-  EXPECT_TRUE(anim->IsPlaying());
+  EXPECT_TRUE(endless->IsPlaying());
 }

@@ -7,6 +7,8 @@
 #include "platform/core/Log.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/WheelCollider.h"
 
 namespace {
 
@@ -114,8 +116,30 @@ GameObject* VehicleBuilder::Build(const std::shared_ptr<const VehicleModel>& mod
   Child(VehicleNames::kLeftBoost, et, m.boostLeft, turned);
   Child(VehicleNames::kRightBoost, et, m.boostRight, turned);
 
+  // Ray-cast wheels hang from mounts half their travel above the resting wheel centres and move the wheel
+  // holders with them.
+  for (int w = 0; w < 4; ++w) {
+    Transform* holderT = rt.Find(VehicleNames::kWheels[w]);
+    GameObject* mount = Child(std::string(VehicleNames::kWheels[w]) + "Mount", rt,
+                              m.wheels[w].position + glm::vec3(0, m.spec.suspensionDistance * 0.5f, 0));
+    auto* wc = mount->AddComponent<WheelCollider>();
+    wc->radius = m.spec.wheelRadius;
+    wc->suspensionDistance = m.spec.suspensionDistance;
+    wc->suspensionSpring = m.spec.suspensionSpring;
+    wc->suspensionDamper = m.spec.suspensionDamper;
+    if (holderT) wc->visual = Ref<GameObject>(holderT->gameObject());
+  }
   auto* rb = root->AddComponent<RigidBody>();
   rb->SetMass(m.spec.mass);
+  // Low centre of mass: the car leans in corners but does not roll over on flat roads.
+  rb->SetCenterOfMass({0.0f, m.spec.groundClearance + m.spec.height * 0.18f, 0.0f});
+  auto* vc = root->AddComponent<VehicleController>();
+  vc->maxSpeedForward = m.spec.maxSpeedForward;
+  vc->maxSpeedReverse = m.spec.maxSpeedReverse;
+  vc->maxDriveForce = m.spec.maxDriveForce;
+  vc->maxSteerAngle = m.spec.maxSteeringAngle;
+  vc->tireFriction = m.spec.tireFriction;
+  vc->impactInterval = m.spec.impactInterval;
 
   root->SetLayerRecursively(CarLayer());
   return root;
