@@ -143,7 +143,7 @@ void TweenAnimation::Build() {
   Ref<TweenAnimation> self = this;
   h.SetDelay(delay)
       .SetEase(ease)
-      .SetLoops(loops < 0 ? -1 : loops + 1, loopType)
+      .SetLoops(loops, loopType)
       .SetRelative(relative)
       .From(from)
       .SetRealTime(ignoreTimeScale)

@@ -57,8 +57,8 @@ class TweenAnimation : public Component {
   float duration = 1.0f;
   float delay = 0.0f;
   Ease ease = Ease::OutQuad;
-  /// Extra cycles after the first: 0 plays once, 1 plays twice (out and back with Yoyo), -1 for ever.
-  int loops = 0;
+  /// Plays in all, as for any tween: 1 once, 2 there and back with Yoyo, -1 for ever.
+  int loops = 1;
   LoopType loopType = LoopType::Restart;
   /// The end value is an offset from the start value.
   bool relative = false;

@@ -51,7 +51,7 @@ TEST_F(TweenAnimationTest, PlayPauseRewindAndRestartSteerTheAnimation) {
   anim->endValue = glm::vec3(2.0f);
   anim->duration = 0.5f;
   anim->ease = Ease::Linear;
-  anim->loops = 1;  // once more: out and back
+  anim->loops = 2;  // there and back
   anim->loopType = LoopType::Yoyo;
   anim->playOnEnable = false;
   StepFrames(2);
