@@ -98,8 +98,25 @@ void SequenceCore::Layout() {
 }
 
 double SequenceCore::Length() {
-  Layout();
-  return length_;
+  if (laidOut_) return length_;
+  // Asked before it plays: work the length out without locking the sequence.
+  double end = 0.0, lastStart = 0.0;
+  for (const Step& step : steps_) {
+    double childLength = 0.0;
+    if (step.child) childLength = step.child->endless() ? step.child->delaySeconds + step.child->Length()
+                                                         : step.child->FullDuration();
+    switch (step.op) {
+      case Op::Append: lastStart = end; end += childLength; break;
+      case Op::Join: end = std::max(end, lastStart + childLength); break;
+      case Op::Insert: lastStart = step.seconds; end = std::max(end, step.seconds + childLength); break;
+      case Op::Prepend: end += childLength; lastStart = 0.0; break;
+      case Op::AppendInterval: end += step.seconds; break;
+      case Op::PrependInterval: end += step.seconds; lastStart += step.seconds; break;
+      case Op::AppendCallback: break;
+      case Op::InsertCallback: end = std::max(end, step.seconds); break;
+    }
+  }
+  return end;
 }
 
 double SequenceCore::LocalAt(int loopIndex, double fraction) {
