@@ -98,8 +98,25 @@ void SequenceCore::Layout() {
 }
 
 double SequenceCore::Length() {
-  Layout();
-  return length_;
+  if (laidOut_) return length_;
+  // Asked before it plays: work the length out without locking the sequence.
+  double end = 0.0, lastStart = 0.0;
+  for (const Step& step : steps_) {
+    double childLength = 0.0;
+    if (step.child) childLength = step.child->endless() ? step.child->delaySeconds + step.child->Length()
+                                                         : step.child->FullDuration();
+    switch (step.op) {
+      case Op::Append: lastStart = end; end += childLength; break;
+      case Op::Join: end = std::max(end, lastStart + childLength); break;
+      case Op::Insert: lastStart = step.seconds; end = std::max(end, step.seconds + childLength); break;
+      case Op::Prepend: end += childLength; lastStart = 0.0; break;
+      case Op::AppendInterval: end += step.seconds; break;
+      case Op::PrependInterval: end += step.seconds; lastStart += step.seconds; break;
+      case Op::AppendCallback: break;
+      case Op::InsertCallback: end = std::max(end, step.seconds); break;
+    }
+  }
+  return end;
 }
 
 double SequenceCore::LocalAt(int loopIndex, double fraction) {
@@ -127,7 +144,7 @@ void SequenceCore::RenderTo(double local) {
   double from = head_;
   head_ = local;
   if (local >= from) {
-    for (size_t i = 0; i < items_.size() && !killed; ++i) {
+    for (size_t i = 0; i < items_.size() && !killed && !finished; ++i) {
       Item& item = items_[i];
       if (!item.child) {
         if (from < item.at && item.at <= local) Fire(item.callback);
@@ -136,7 +153,7 @@ void SequenceCore::RenderTo(double local) {
       }
     }
   } else {
-    for (size_t i = items_.size(); i-- > 0 && !killed;) {
+    for (size_t i = items_.size(); i-- > 0 && !killed && !finished;) {
       Item& item = items_[i];
       if (!item.child) {
         if (local <= item.at && item.at < from) Fire(item.callback);
@@ -161,7 +178,7 @@ void SequenceCore::Goto(double t) {
     started = true;
     Layout();
     Fire(onStart);
-    if (killed) return;
+    if (killed || finished) return;
   }
 
   int loopIndex = 0;
@@ -180,10 +197,10 @@ void SequenceCore::Goto(double t) {
   int crossings = 0;
   while (loop_ < loopIndex) {
     RenderTo(LoopEnd(loop_));
-    if (killed) return;
+    if (killed || finished) return;
     completedLoops = loop_ + 1;
     Fire(onStepComplete);
-    if (killed) return;
+    if (killed || finished) return;
     int next = ++crossings >= kMaxLoopCallbacksPerStep ? loopIndex : loop_ + 1;
     if (loopType == LoopType::Yoyo) {
       head_ = LoopEnd(next - 1);  // turns round where the last loop ended
@@ -193,14 +210,14 @@ void SequenceCore::Goto(double t) {
     }
   }
   RenderTo(target);
-  if (killed) return;
+  if (killed || finished) return;
   Fire(onUpdate);
-  if (killed) return;
+  if (killed || finished) return;
   if (done && !completeFired) {
     completeFired = true;
     completedLoops = std::max(loops, 1);
     Fire(onStepComplete);
-    if (killed) return;
+    if (killed || finished) return;
     if (!parent) {
       if (autoKill) {
         Kill();

@@ -18,6 +18,15 @@ float SaneDuration(float seconds) {
   return 0.0f;
 }
 
+bool Finite(float v) { return std::isfinite(v); }
+bool Finite(int) { return true; }
+bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(glm::vec3 v) { return Math::IsFinite(v); }
+bool Finite(glm::vec4 v) { return Finite(glm::vec3(v)) && std::isfinite(v.w); }
+bool Finite(const glm::quat& q) { return Math::IsFinite(q); }
+
+void WarnNotANumber() { Log::Warning("Tween: an end value that is not a number; the tween holds still"); }
+
 template <class T>
 T Register(std::unique_ptr<TweenCore> core, float duration, Object* target) {
   core->durationSeconds = SaneDuration(duration);
@@ -36,12 +45,20 @@ TweenHandle Property(TweenKind kind, Object* target, std::function<V()> get, std
   auto setter = [set = std::move(set)](const V& v) {
     if (set) set(v);
   };
-  return Register<TweenHandle>(std::make_unique<PropertyTween<V>>(kind, std::move(get), setter, to), duration,
-                               target);
+  bool bad = !Finite(to);
+  if (bad) WarnNotANumber();
+  auto tween = std::make_unique<PropertyTween<V>>(kind, std::move(get), setter, bad ? V{} : to);
+  tween->relative = bad;  // an offset of nothing: it stays where it is, and still completes on time
+  return Register<TweenHandle>(std::move(tween), duration, target);
 }
 
 template <class V>
 TweenHandle FromTo(V from, V to, float duration, std::function<void(V)> onValue) {
+  if (!Finite(from) || !Finite(to)) {
+    WarnNotANumber();
+    if (!Finite(from)) from = Finite(to) ? to : V{};
+    if (!Finite(to)) to = from;
+  }
   auto tween = std::make_unique<PropertyTween<V>>(
       TweenKind::Value, nullptr,
       [fn = std::move(onValue)](const V& v) {
@@ -57,10 +74,13 @@ TweenHandle FromTo(V from, V to, float duration, std::function<void(V)> onValue)
 TweenHandle TransformVec(TweenKind kind, Transform& transform, glm::vec3 to, float duration,
                          glm::vec3 (Transform::*get)() const, void (Transform::*set)(glm::vec3)) {
   Transform* t = &transform;
-  return Register<TweenHandle>(std::make_unique<PropertyTween<glm::vec3>>(
-                                   kind, [t, get] { return (t->*get)(); },
-                                   [t, set](const glm::vec3& v) { (t->*set)(v); }, to),
-                               duration, transform.gameObject());
+  bool bad = !Finite(to);
+  if (bad) WarnNotANumber();
+  auto tween = std::make_unique<PropertyTween<glm::vec3>>(
+      kind, [t, get] { return (t->*get)(); }, [t, set](const glm::vec3& v) { (t->*set)(v); },
+      bad ? glm::vec3(0.0f) : to);
+  tween->relative = bad;
+  return Register<TweenHandle>(std::move(tween), duration, transform.gameObject());
 }
 
 RotationTween::Getter WorldRotationGetter(Transform* t) {
@@ -74,6 +94,30 @@ RotationTween::Getter LocalRotationGetter(Transform* t) {
 }
 RotationTween::Setter LocalRotationSetter(Transform* t) {
   return [t](const glm::quat& q) { t->SetLocalRotation(q); };
+}
+
+// A rotation to something that is not a number turns by nothing.
+std::unique_ptr<RotationTween> MakeRotation(TweenKind kind, RotationTween::Getter get, RotationTween::Setter set,
+                                            const glm::quat& to) {
+  if (Finite(to)) return std::make_unique<RotationTween>(kind, std::move(get), std::move(set), to);
+  WarnNotANumber();
+  return std::make_unique<RotationTween>(kind, std::move(get), std::move(set), glm::vec3(0.0f),
+                                         RotateMode::WorldAxisAdd);
+}
+std::unique_ptr<RotationTween> MakeRotation(TweenKind kind, RotationTween::Getter get, RotationTween::Setter set,
+                                            glm::vec3 eulerDegrees, RotateMode mode) {
+  if (!Finite(eulerDegrees)) {
+    WarnNotANumber();
+    eulerDegrees = glm::vec3(0.0f);
+    mode = RotateMode::WorldAxisAdd;
+  }
+  return std::make_unique<RotationTween>(kind, std::move(get), std::move(set), eulerDegrees, mode);
+}
+
+glm::vec3 FinitePunch(glm::vec3 punch) {
+  if (Finite(punch)) return punch;
+  WarnNotANumber();
+  return glm::vec3(0.0f);
 }
 
 }  // namespace
@@ -147,25 +191,24 @@ TweenHandle Tween::Scale(Transform& transform, glm::vec3 to, float duration) {
 TweenHandle Tween::Rotate(Transform& transform, const glm::quat& to, float duration) {
   Transform* t = &transform;
   return Register<TweenHandle>(
-      std::make_unique<RotationTween>(TweenKind::Rotation, WorldRotationGetter(t), WorldRotationSetter(t), to),
+      MakeRotation(TweenKind::Rotation, WorldRotationGetter(t), WorldRotationSetter(t), to),
       duration, transform.gameObject());
 }
 TweenHandle Tween::Rotate(Transform& transform, glm::vec3 eulerDegrees, float duration, RotateMode mode) {
   Transform* t = &transform;
-  return Register<TweenHandle>(std::make_unique<RotationTween>(TweenKind::Rotation, WorldRotationGetter(t),
-                                                               WorldRotationSetter(t), eulerDegrees, mode),
+  return Register<TweenHandle>(MakeRotation(TweenKind::Rotation, WorldRotationGetter(t), WorldRotationSetter(t),
+                                            eulerDegrees, mode),
                                duration, transform.gameObject());
 }
 TweenHandle Tween::RotateLocal(Transform& transform, const glm::quat& to, float duration) {
   Transform* t = &transform;
-  return Register<TweenHandle>(std::make_unique<RotationTween>(TweenKind::LocalRotation, LocalRotationGetter(t),
-                                                               LocalRotationSetter(t), to),
+  return Register<TweenHandle>(MakeRotation(TweenKind::LocalRotation, LocalRotationGetter(t), LocalRotationSetter(t), to),
                                duration, transform.gameObject());
 }
 TweenHandle Tween::RotateLocal(Transform& transform, glm::vec3 eulerDegrees, float duration, RotateMode mode) {
   Transform* t = &transform;
-  return Register<TweenHandle>(std::make_unique<RotationTween>(TweenKind::LocalRotation, LocalRotationGetter(t),
-                                                               LocalRotationSetter(t), eulerDegrees, mode),
+  return Register<TweenHandle>(MakeRotation(TweenKind::LocalRotation, LocalRotationGetter(t), LocalRotationSetter(t),
+                                            eulerDegrees, mode),
                                duration, transform.gameObject());
 }
 
@@ -182,7 +225,7 @@ TweenHandle Tween::LookAt(Transform& transform, glm::vec3 worldPoint, float dura
       case AxisConstraint::Y: direction.y = 0.0f; break;
       case AxisConstraint::Z: direction.z = 0.0f; break;
     }
-    if (Math::SqrMagnitude(direction) < 1e-12f) return from;  // already there: nowhere to look
+    if (!Math::IsFinite(direction) || Math::SqrMagnitude(direction) < 1e-12f) return from;  // nowhere to look
     return Math::LookRotation(direction, up);
   });
   return Register<TweenHandle>(std::move(tween), duration, transform.gameObject());
@@ -194,7 +237,7 @@ TweenHandle Tween::PunchPosition(Transform& transform, glm::vec3 punch, float du
   return Register<TweenHandle>(
       std::make_unique<PunchTween>([t] { return t->localPosition(); },
                                    [t](glm::vec3 start, glm::vec3 offset) { t->SetLocalPosition(start + offset); },
-                                   punch, vibrato, elasticity),
+                                   FinitePunch(punch), vibrato, elasticity),
       duration, transform.gameObject());
 }
 TweenHandle Tween::PunchScale(Transform& transform, glm::vec3 punch, float duration, int vibrato, float elasticity) {
@@ -202,7 +245,7 @@ TweenHandle Tween::PunchScale(Transform& transform, glm::vec3 punch, float durat
   return Register<TweenHandle>(
       std::make_unique<PunchTween>([t] { return t->localScale(); },
                                    [t](glm::vec3 start, glm::vec3 offset) { t->SetLocalScale(start + offset); },
-                                   punch, vibrato, elasticity),
+                                   FinitePunch(punch), vibrato, elasticity),
       duration, transform.gameObject());
 }
 TweenHandle Tween::PunchRotation(Transform& transform, glm::vec3 punchDegrees, float duration, int vibrato,
@@ -213,7 +256,7 @@ TweenHandle Tween::PunchRotation(Transform& transform, glm::vec3 punchDegrees, f
                                    [t](glm::vec3 start, glm::vec3 offset) {
                                      t->SetLocalRotation(Math::Euler(start) * Math::Euler(offset));
                                    },
-                                   punchDegrees, vibrato, elasticity),
+                                   FinitePunch(punchDegrees), vibrato, elasticity),
       duration, transform.gameObject());
 }
 

@@ -93,7 +93,8 @@ class Tween {
   /// `fn` after `seconds`: a sequence of one interval and one callback.
   static SequenceHandle DelayedCall(float seconds, std::function<void()> fn);
 
-  // ---- control; each returns how many tweens it reached ----
+  // ---- control; each returns how many tweens it reached. Tweens inside a sequence are steered through
+  // their sequence, so these reach top-level tweens and sequences only. ----
   /// Ends every tween with this id; with `complete` each first jumps to its end (callbacks fire).
   static int Kill(int id, bool complete = false);
   static int Kill(std::string_view id, bool complete = false);

@@ -80,7 +80,7 @@ void TweenCore::Goto(double t) {
   Locate(t - delaySeconds, loopIndex, fraction, done);
   ApplyAt(loopIndex, fraction);
   Fire(onUpdate);
-  if (killed) return;
+  if (killed || finished) return;  // the callback may have completed it
 
   bool zeroLengthEndless = endless() && Length() <= 0.0;
   int reached = done ? std::max(loops, 1) : (zeroLengthEndless ? completedLoops + 1 : loopIndex);
@@ -92,7 +92,7 @@ void TweenCore::Goto(double t) {
   completedLoops = reached;
   for (int i = 0; i < crossings; ++i) {
     Fire(onStepComplete);
-    if (killed) return;
+    if (killed || finished) return;
   }
   if (done && !completeFired) {
     completeFired = true;

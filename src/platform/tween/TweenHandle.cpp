@@ -85,7 +85,10 @@ void TweenRef::Pause() {
 
 void TweenRef::Play() {
   std::shared_ptr<TweenManager> keep;
-  if (TweenCore* t = TopLevel(keep, "Play")) t->paused = false;
+  if (TweenCore* t = TopLevel(keep, "Play")) {
+    if (t->paused) t->lastClock = keep->Now(t->realTime);  // its time goes on from now
+    t->paused = false;
+  }
 }
 
 void TweenRef::Restart() {
@@ -93,6 +96,7 @@ void TweenRef::Restart() {
   if (TweenCore* t = TopLevel(keep, "Restart")) {
     keep->Guarded([t] { t->Rewind(); });
     t->paused = false;
+    t->lastClock = keep->Now(t->realTime);  // its time counts from now
   }
 }
 

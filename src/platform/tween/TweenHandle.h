@@ -72,7 +72,7 @@ class TweenSettings : public TweenRef {
   Self& SetEase(Ease ease);
   /// A curve of its own (maps 0..1 to the applied fraction, 0 to 0 and 1 to 1).
   Self& SetEase(std::function<float(float)> curve);
-  /// `loops` plays in all (-1: endless).
+  /// `loops` plays in all (-1: endless; 0 counts as 1).
   Self& SetLoops(int loops, LoopType type = LoopType::Restart);
   Self& SetId(int id);
   Self& SetId(std::string id);

@@ -52,34 +52,44 @@ void TweenAnimation::Start() {
   if (playOnEnable && !tween_.IsActive()) Restart();
 }
 
+void TweenAnimation::Update() {
+  if (!pending_) return;
+  pending_ = false;
+  Build();  // its first tween update, later this frame, reads the start with no time passed
+}
+
 void TweenAnimation::OnEnable() {
   if (started_ && playOnEnable) Restart();
 }
 
-void TweenAnimation::OnDisable() { tween_.Pause(); }
+void TweenAnimation::OnDisable() {
+  pending_ = false;
+  tween_.Pause();
+}
 
 void TweenAnimation::OnDestroy() { tween_.Kill(); }
 
 void TweenAnimation::Play() {
-  if (!tween_.IsActive()) {
-    Build();
-  } else if (tween_.IsComplete()) {
-    tween_.Restart();
-  } else {
+  if (tween_.IsActive() && !tween_.IsComplete()) {
     tween_.Play();
+  } else {
+    Restart();
   }
 }
 
-void TweenAnimation::Pause() { tween_.Pause(); }
+void TweenAnimation::Pause() {
+  pending_ = false;
+  tween_.Pause();
+}
 
-void TweenAnimation::Rewind() { tween_.Rewind(); }
+void TweenAnimation::Rewind() {
+  pending_ = false;
+  tween_.Rewind();
+}
 
 void TweenAnimation::Restart() {
-  if (tween_.IsActive()) {
-    tween_.Restart();
-  } else {
-    Build();
-  }
+  tween_.Kill();
+  pending_ = true;
 }
 
 void TweenAnimation::Build() {

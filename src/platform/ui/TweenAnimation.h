@@ -1,9 +1,9 @@
 // A designer-made animation on a widget or object: move, rotate, scale, punch, fade, colour, fill or resize
 // to an end value over a duration, with a delay, an ease and loops, played by the tween system. With
-// playOnEnable it plays when its object comes on and again (from its start values) every time the object
-// is switched on later; the start values are read on its first update after activation, so a fade starts
-// from the alpha the object was given when it was switched on. Switching the component or its object off
-// pauses it.
+// playOnEnable it plays when its object comes on and again every time the object is switched on later.
+// Each play reads its start values on its first update (time counts from the next), so a fade starts from
+// the alpha the object was given when it was switched on; an overlay that must fade in every time it is
+// shown is a `from` fade (from opaque to the clear it rests at). Switching it or its object off pauses it.
 //
 // UiTween holds the same tweens for code: `UiTween::Fade(group, 0.0f, 0.5f).OnComplete(fn)`.
 #pragma once
@@ -47,16 +47,19 @@ class TweenAnimation : public Component {
   TweenAnimation(const TweenAnimation& other);
   TweenAnimation& operator=(const TweenAnimation&) = delete;
 
+  using Ease = ::Ease;
+  using LoopType = ::LoopType;
+
   Type type = Type::Fade;
   /// End value: position, Euler degrees, scale or punch; size uses x and y; fade and fill use x.
   glm::vec3 endValue{0.0f};
   ::Color endColor = ::Color::White();
   float duration = 1.0f;
   float delay = 0.0f;
-  ::Ease ease = ::Ease::OutQuad;
-  /// Plays in all; -1 loops for ever.
+  Ease ease = Ease::OutQuad;
+  /// Plays in all, as for any tween: 1 once, 2 there and back with Yoyo, -1 for ever.
   int loops = 1;
-  ::LoopType loopType = ::LoopType::Restart;
+  LoopType loopType = LoopType::Restart;
   /// The end value is an offset from the start value.
   bool relative = false;
   /// Plays from the end value to the value the object has (a fade in from clear, a drop in from above).
@@ -74,19 +77,20 @@ class TweenAnimation : public Component {
   std::function<void()> onStart;
   std::function<void()> onComplete;
 
-  /// Plays on from where it is (from the start once it has completed).
+  /// Plays on from where it paused; once complete (or never played), plays anew like Restart.
   void Play();
   void Pause();
-  /// Back to the start values, stopped.
+  /// Back to the start values of this play, stopped.
   void Rewind();
-  /// From the start values again (after the delay), playing.
+  /// Plays anew with the current settings, its start values read on its next update.
   void Restart();
-  bool IsPlaying() const { return tween_.IsPlaying(); }
-  bool IsComplete() const { return tween_.IsComplete(); }
+  bool IsPlaying() const { return pending_ || tween_.IsPlaying(); }
+  bool IsComplete() const { return !pending_ && tween_.IsComplete(); }
   /// The tween behind it (inactive until it first plays).
   const TweenHandle& tween() const { return tween_; }
 
   void Start() override;
+  void Update() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
@@ -96,4 +100,5 @@ class TweenAnimation : public Component {
 
   TweenHandle tween_;
   bool started_ = false;
+  bool pending_ = false;  // a play asked for, made on the next update
 };

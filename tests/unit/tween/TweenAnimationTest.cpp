@@ -14,33 +14,34 @@ class TweenAnimationTest : public EngineTest {};
 
 }  // namespace
 
-TEST_F(TweenAnimationTest, AFadeOnEnableStartsFromTheAlphaItFindsAndReplaysFromThereWhenSwitchedOnAgain) {
-  // The HUD's fade-in: an overlay switched on (and off and on again) fades from opaque to clear each time.
+TEST_F(TweenAnimationTest, AFromFadeOnEnablePlaysFromOpaqueToClearEachTimeItsOverlayIsShown) {
+  // The HUD's fade-in: an overlay that rests clear fades from opaque to clear each time it is switched on.
   GameObject* fade = GameObject::Create("fadeIn");
   auto* group = fade->AddComponent<CanvasGroup>();
+  group->alpha = 0.0f;
   auto* anim = fade->AddComponent<TweenAnimation>();
   anim->type = TweenAnimation::Type::Fade;
-  anim->endValue.x = 0.0f;
+  anim->from = true;
+  anim->endValue.x = 1.0f;
   anim->duration = 0.5f;
   anim->ease = Ease::Linear;
   int completions = 0;
   anim->onComplete = [&] { ++completions; };
-  group->alpha = 1.0f;  // set by its owner in the frame it was added: the fade starts from here
-  StepSeconds(0.25);
-  EXPECT_NEAR(group->alpha, 0.5f, 0.05f);
-  EXPECT_TRUE(anim->IsPlaying());
-  StepSeconds(0.3);
-  EXPECT_FLOAT_EQ(group->alpha, 0.0f);
-  EXPECT_TRUE(anim->IsComplete());
-  EXPECT_EQ(completions, 1);
-
-  fade->SetActive(false);
-  fade->SetActive(true);
-  EXPECT_FLOAT_EQ(group->alpha, 1.0f);  // back to its start at once
-  StepSeconds(0.25);
-  EXPECT_NEAR(group->alpha, 0.5f, 0.05f);
-  StepSeconds(0.3);
-  EXPECT_EQ(completions, 2);
+  for (int shown = 1; shown <= 2; ++shown) {
+    SCOPED_TRACE(shown);
+    StepFrames(1);  // the first update reads the start: opaque, no time passed
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+    StepSeconds(0.25);
+    EXPECT_NEAR(group->alpha, 0.5f, 0.05f);
+    EXPECT_TRUE(anim->IsPlaying());
+    StepSeconds(0.3);
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+    EXPECT_TRUE(anim->IsComplete());
+    EXPECT_EQ(completions, shown);
+    fade->SetActive(false);
+    fade->SetActive(true);
+    EXPECT_TRUE(anim->IsPlaying());
+  }
 }
 
 TEST_F(TweenAnimationTest, PlayPauseRewindAndRestartSteerTheAnimation) {
@@ -50,7 +51,7 @@ TEST_F(TweenAnimationTest, PlayPauseRewindAndRestartSteerTheAnimation) {
   anim->endValue = glm::vec3(2.0f);
   anim->duration = 0.5f;
   anim->ease = Ease::Linear;
-  anim->loops = 2;
+  anim->loops = 2;  // there and back
   anim->loopType = LoopType::Yoyo;
   anim->playOnEnable = false;
   StepFrames(2);

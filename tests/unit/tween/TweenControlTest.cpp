@@ -263,15 +263,35 @@ TEST_F(TweenTest, ZeroDurationTweenCompletedAtOnceSetsItsValueImmediately) {
   EXPECT_EQ(completions, 1);
 }
 
-TEST_F(TweenTest, BadDurationsPlayAsZeroWithALogLine) {
+TEST_F(TweenTest, BadNumbersPlaySafelyWithALogLine) {
   LogCapture log;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
   float v = 0.0f;
-  Tween::Value(0.0f, 3.0f, std::numeric_limits<float>::quiet_NaN(), [&](float x) { v = x; });
+  Tween::Value(0.0f, 3.0f, nan, [&](float x) { v = x; });
   Tween::Value(0.0f, 3.0f, -1.0f, [&](float x) { v = x; }).SetDelay(std::numeric_limits<float>::infinity());
   StepFrames(1);
   EXPECT_FLOAT_EQ(v, 3.0f);
   EXPECT_EQ(Tween::ActiveCount(), 0);
   EXPECT_TRUE(log.ContainsFragment("duration"));
+
+  // An end that is not a number holds the object still and still completes on time.
+  GameObject* go = GameObject::Create("go");
+  go->transform().SetPosition({1, 2, 3});
+  int completions = 0;
+  auto count = [&] { ++completions; };
+  Tween::Move(go->transform(), {nan, 0, 0}, 0.2f).OnComplete(count);
+  Tween::Rotate(go->transform(), glm::vec3(0, nan, 0), 0.2f).OnComplete(count);
+  Tween::PunchScale(go->transform(), glm::vec3(nan), 0.2f).OnComplete(count);
+  Tween::LookAt(go->transform(), {nan, 0, 0}, 0.2f).OnComplete(count);
+  float alpha = 0.5f;
+  Tween::Alpha(go, [&] { return alpha; }, [&](float a) { alpha = a; }, nan, 0.2f).OnComplete(count);
+  StepSeconds(0.3);
+  EXPECT_EQ(completions, 5);
+  EXPECT_EQ(go->transform().position(), glm::vec3(1, 2, 3));
+  EXPECT_TRUE(Math::IsFinite(go->transform().rotation()));
+  EXPECT_EQ(go->transform().localScale(), glm::vec3(1));
+  EXPECT_FLOAT_EQ(alpha, 0.5f);
+  EXPECT_TRUE(log.ContainsFragment("not a number"));
 }
 
 TEST_F(TweenTest, ASceneLoadEndsTweensWithoutATargetAndKeepsThoseOfSurvivingObjects) {

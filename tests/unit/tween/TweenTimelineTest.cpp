@@ -100,8 +100,9 @@ TEST_F(TweenTimelineTest, SequenceLaysOutAppendJoinInsertAndPrepend) {
   auto mark = [&](const char* what) { return [&events, what] { events.emplace_back(what, Time::time()); }; };
   SequenceHandle s = Tween::Sequence();
   s.Append(Tween::Move(a->transform(), {1, 0, 0}, 1.0f).OnStart(mark("a starts")).OnComplete(mark("a ends")))
-      .Join(Tween::Move(b->transform(), {0, 1, 0}, 0.5f).OnComplete(mark("b ends")))
-      .AppendInterval(0.5f)
+      .Join(Tween::Move(b->transform(), {0, 1, 0}, 0.5f).OnComplete(mark("b ends")));
+  EXPECT_FLOAT_EQ(s.Duration(), 1.0f);  // asking does not lock it
+  s.AppendInterval(0.5f)
       .AppendCallback(mark("callback"))
       .InsertCallback(0.25f, mark("inserted"))
       .PrependInterval(1.0f);
