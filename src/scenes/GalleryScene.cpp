@@ -272,10 +272,12 @@ void BuildPanel(Transform* canvasRoot, int extraWidgets) {
   Button* button = ui::CreateButton("Gallery Button", &panel->transform(), "PRESS ME", {0.5f, 1.0f}, {0, -146}, {220, 56},
                                     Color::Hex(0x2f80ed));
   Ref<Text> counterRef = counter;
+  Ref<Text> labelRef = button->GetComponentInChildren<Text>();
   auto clicks = std::make_shared<int>(0);
   button->onClick.RemoveAllListeners();
-  button->onClick.AddListener([counterRef, clicks] {
+  button->onClick.AddListener([counterRef, labelRef, clicks] {
     if (counterRef) counterRef->SetText("Clicks: " + std::to_string(++*clicks));
+    if (labelRef) labelRef->SetText("PRESS AGAIN");
   });
   ui::CreateToggle("Fog Toggle", &panel->transform(), "Fog", {0, 0}, {130, 40}, true)->onValueChanged.AddListener(
       [](bool on) { RenderSettings::environment().fog = on; });

@@ -147,7 +147,8 @@ TEST_F(GalleryE2e, ScreenshotShowsTheSceneAndAClickChangesTheButtonsText) {
   const uint8_t* button = a.At(140, 545);
   EXPECT_GT(button[2], 180);
   EXPECT_LT(button[0], 90);
-  // "Clicks: 0" became "Clicks: 1": the counter's pixels changed, the title's did not.
+  // "PRESS ME" became "PRESS AGAIN" and "Clicks: 0" became "Clicks: 1"; the title's pixels did not change.
+  EXPECT_GT(DifferingPixels(a, b, 115, 525, 325, 567), 40) << "the button's label changed";
   EXPECT_GT(DifferingPixels(a, b, 120, 470, 320, 505), 15) << "the counter text changed";
   EXPECT_LT(DifferingPixels(a, b, 60, 415, 380, 450), 5) << "the title stays";
 }
