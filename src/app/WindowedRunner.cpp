@@ -1,6 +1,8 @@
 #include "app/WindowedRunner.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <thread>
 
@@ -9,6 +11,7 @@
 #include "app/Script.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunStats.h"
 #include "platform/core/Time.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Window.h"
@@ -25,14 +28,44 @@ std::string ScreenshotName() {
   return (DataFolder::Path() / ("screenshot-" + std::string(stamp) + ".png")).string();
 }
 
+/// What the backend drew frame by frame, for the run report's "render" section.
+class FrameRenderStats {
+ public:
+  void Add(const RenderStats& s, double presentSeconds) {
+    drawCalls_.push_back(static_cast<float>(s.drawCalls));
+    triangles_.push_back(static_cast<float>(s.triangles));
+    passes_.push_back(static_cast<float>(s.passes));
+    stateChanges_.push_back(static_cast<float>(s.stateChanges));
+    presentMs_.push_back(static_cast<float>(presentSeconds * 1000.0));
+  }
+  void Publish() {
+    if (presentMs_.empty()) return;
+    RunStats::Set("render", {{"backend", Graphics::backend().name()},
+                             {"drawCallsMedian", Median(drawCalls_)},
+                             {"drawCallsMax", *std::max_element(drawCalls_.begin(), drawCalls_.end())},
+                             {"trianglesMedian", Median(triangles_)},
+                             {"passesMedian", Median(passes_)},
+                             {"stateChangesMedian", Median(stateChanges_)},
+                             {"presentMsMedian", std::round(Median(presentMs_) * 1000.0f) / 1000.0f}});
+  }
+
+ private:
+  static float Median(std::vector<float> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  }
+  std::vector<float> drawCalls_, triangles_, passes_, stateChanges_, presentMs_;
+};
+
 }  // namespace
 
 int RunWindowed(const Options& options) {
   WindowSettings settings;
   settings.width = options.width;
   settings.height = options.height;
-  // A scripted or screenshot run paces itself; vsync would tie it to a display that may not exist.
-  settings.vsync = options.script.empty() && options.screenshot.empty();
+  // A scripted, screenshot or measured run paces itself; vsync would tie it to a display that may not
+  // exist, and a measured frame would include waiting for the display.
+  settings.vsync = options.script.empty() && options.screenshot.empty() && options.report.empty();
   std::unique_ptr<Window> window = Window::Open(settings);
   if (!window) {
     Log::Warning("No window could be opened: running headless");
@@ -56,6 +89,7 @@ int RunWindowed(const Options& options) {
     using Clock = std::chrono::steady_clock;
     auto nextFrame = Clock::now();
     std::vector<std::string> shots;
+    FrameRenderStats renderStats;
     while (!ShouldQuit(options)) {
       if (!window->PumpEvents()) break;
       Screen::SetSize(window->width(), window->height());
@@ -63,7 +97,7 @@ int RunWindowed(const Options& options) {
       script.Run(Engine::clock().NowSeconds(), shots);
       double start = WallSeconds();
       Engine::Frame();
-      report.AddFrame(WallSeconds() - start);
+      double drawn = WallSeconds();
       if (Input::GetKeyDown(KeyCode::F11)) window->SetFullscreen(!window->fullscreen());
       if (Input::GetKeyDown(KeyCode::F12)) shots.push_back(ScreenshotName());
       if (!shotTaken && Time::unscaledTime() >= options.screenshotAt) {
@@ -74,7 +108,13 @@ int RunWindowed(const Options& options) {
         if (!Graphics::SaveScreenshot(path)) code = 1;
       }
       shots.clear();
+      double shotsDone = WallSeconds();
       window->Present();
+      // A frame's work is the engine's frame and the swap (where a software GL does most of its drawing),
+      // not the screenshots or the pacing.
+      double presented = WallSeconds();
+      report.AddFrame((drawn - start) + (presented - shotsDone));
+      renderStats.Add(Graphics::backend().lastFrameStats(), presented - shotsDone);
       // Pace to the target frame rate; after a long stall start again from now instead of racing.
       auto period = std::chrono::duration_cast<Clock::duration>(
           std::chrono::duration<double>(1.0 / std::max(1, Application::targetFrameRate)));
@@ -86,6 +126,7 @@ int RunWindowed(const Options& options) {
         nextFrame = now;
       }
     }
+    renderStats.Publish();
     if (!shotTaken) Log::Warning("Quit before the screenshot time: " + options.screenshot);
     int finish = FinishGame(options, report);
     if (finish != 0) code = finish;

@@ -15,6 +15,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Mesh.h"
 
 class Mesh;
 class Material;
@@ -31,6 +32,7 @@ struct DrawItem {
   glm::mat4 model{1.0f};
   int subMesh = 0;
   float depth = 0.0f;  // distance along the view, for sorting blended items
+  Bounds bounds;       // world box of the renderer, for culling against the sun's shadow box
 };
 
 /// Geometry rebuilt every frame (particles): camera-facing quads with vertex colours.

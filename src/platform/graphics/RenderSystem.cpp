@@ -136,9 +136,10 @@ void RenderSystem::RenderCamera(Camera& cam) {
     if (!mesh || mesh->indices.empty()) continue;
     const glm::mat4& model = ref->transform().localToWorldMatrix();
     float depth = glm::dot(glm::vec3(model[3]) - pass.cameraPosition, viewDir);
+    const Bounds box = ref->bounds();
     for (const auto& m : ref->drawnMaterials()) {
       if (!m) continue;
-      DrawItem item{mesh, m.get(), model, 0, depth};
+      DrawItem item{mesh, m.get(), model, 0, depth, box};
       if (m->blendMode == BlendMode::Opaque) pass.opaque.push_back(item); else pass.blended.push_back(item);
     }
   }

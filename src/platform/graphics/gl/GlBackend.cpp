@@ -3,13 +3,16 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/graphics/Frustum.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
@@ -31,8 +34,20 @@ ContextState& Context() {
 }
 bool Current(uint64_t generation) { return Context().alive && Context().generation == generation; }
 
+// A large mesh (a city's merged buildings, its ground, its props) is kept on the GPU with its triangles
+// sorted into square cells of its own space, so that a pass draws only the cells its view (or the sun's
+// shadow box) holds and leaves out the ones beyond the fog.
+struct MeshCell {
+  Bounds bounds;  // in the mesh's space
+  uint32_t firstIndex = 0;
+  uint32_t indexCount = 0;
+};
+constexpr size_t kCellMinTriangles = 2048;
+constexpr float kCellSize = 40.0f;
+
 struct GlMesh {
   GLuint vao = 0;
+  std::vector<MeshCell> cells;  // empty: drawn whole
   GLuint buffers[5] = {0, 0, 0, 0, 0};  // position, normal, uv, colour, index
   GLsizei indexCount = 0;
   uint64_t version = 0;
@@ -60,8 +75,13 @@ struct GlTexture {
 
 struct Program {
   GLuint id = 0;
+  uint64_t framePass = 0;  // the pass whose frame uniforms this program holds
   GLint Loc(const char* name) const { return glGetUniformLocation(id, name); }
 };
+
+// The lit shader's variants: material kind (standard, car paint, unlit, mirror) x sun shadows x point lights
+// x main texture.
+constexpr int kLitVariants = 4 * 2 * 2 * 2;
 
 GLuint Compile(GLenum type, const std::string& source) {
   GLuint s = glCreateShader(type);
@@ -80,6 +100,66 @@ GLuint Compile(GLenum type, const std::string& source) {
   return s;
 }
 
+/// Sorts a large, wide mesh's triangles into cells (by their centres; a cell's box holds all of each of
+/// its triangles). Returns the reordered indices, or nothing (and no cells) for a mesh drawn whole.
+std::vector<uint32_t> SortIntoCells(const Mesh& mesh, std::vector<MeshCell>& cells) {
+  cells.clear();
+  const size_t triangles = mesh.indices.size() / 3;
+  if (triangles < kCellMinTriangles || mesh.vertices.empty()) return {};
+  glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (const glm::vec3& v : mesh.vertices) {
+    lo = glm::min(lo, v);
+    hi = glm::max(hi, v);
+  }
+  const int nx = std::clamp(static_cast<int>(std::ceil((hi.x - lo.x) / kCellSize)), 1, 64);
+  const int nz = std::clamp(static_cast<int>(std::ceil((hi.z - lo.z) / kCellSize)), 1, 64);
+  if (nx * nz < 4) return {};
+  std::vector<uint32_t> cellOf(triangles);
+  std::vector<uint32_t> counts(static_cast<size_t>(nx * nz) + 1, 0);
+  const size_t vertexCount = mesh.vertices.size();
+  for (size_t t = 0; t < triangles; ++t) {
+    glm::vec3 c(0.0f);
+    for (int k = 0; k < 3; ++k) {
+      const uint32_t i = mesh.indices[t * 3 + k];
+      if (i >= vertexCount) return {};  // broken indices: drawn whole, as the driver sees fit
+      c += mesh.vertices[i];
+    }
+    c /= 3.0f;
+    const int cx = std::clamp(static_cast<int>((c.x - lo.x) / kCellSize), 0, nx - 1);
+    const int cz = std::clamp(static_cast<int>((c.z - lo.z) / kCellSize), 0, nz - 1);
+    cellOf[t] = static_cast<uint32_t>(cz * nx + cx);
+    ++counts[cellOf[t] + 1];
+  }
+  for (size_t k = 1; k < counts.size(); ++k) counts[k] += counts[k - 1];
+  std::vector<uint32_t> out(triangles * 3);
+  std::vector<uint32_t> next(counts.begin(), counts.end() - 1);
+  std::vector<glm::vec3> cellLo(static_cast<size_t>(nx * nz), glm::vec3(std::numeric_limits<float>::max()));
+  std::vector<glm::vec3> cellHi(static_cast<size_t>(nx * nz), glm::vec3(-std::numeric_limits<float>::max()));
+  for (size_t t = 0; t < triangles; ++t) {
+    const uint32_t cell = cellOf[t];
+    const uint32_t at = next[cell]++;
+    for (int k = 0; k < 3; ++k) {
+      const uint32_t i = mesh.indices[t * 3 + k];
+      out[at * 3 + k] = i;
+      cellLo[cell] = glm::min(cellLo[cell], mesh.vertices[i]);
+      cellHi[cell] = glm::max(cellHi[cell], mesh.vertices[i]);
+    }
+  }
+  for (size_t cell = 0; cell + 1 < counts.size(); ++cell) {
+    const uint32_t n = counts[cell + 1] - counts[cell];
+    if (n == 0) continue;
+    cells.push_back({Bounds::FromMinMax(cellLo[cell], cellHi[cell]), counts[cell] * 3, n * 3});
+  }
+  return out;
+}
+
+/// What one pass may see: its frustum, and how far the fog lets anything show.
+struct CellView {
+  Frustum frustum;
+  glm::vec3 eye{0.0f};
+  float maxDistance = std::numeric_limits<float>::max();
+};
+
 class GlBackend final : public RenderBackend {
  public:
   explicit GlBackend(bool gles) : gles_(gles) {}
@@ -94,7 +174,10 @@ class GlBackend final : public RenderBackend {
   bool ReadPixels(const RenderTexture* target, int& width, int& height, std::vector<uint8_t>& rgba) override;
 
  private:
-  bool Build(Program& p, const char* vs, const char* fs, bool withSky);
+  bool Build(Program& p, const char* vs, const char* fs, bool withSky, const std::string& defines = "");
+  /// The lit variant for a material kind in the current pass, built on first use, with its frame uniforms set.
+  Program* UseLit(const Material& m, const RenderPass& pass, const glm::mat4& viewProj);
+  Program* LitVariant(int mode, bool shadows, bool points, bool textured);
   GlMesh* Upload(const Mesh& mesh);
   GLuint TextureOf(const Texture* t);
   GlTexture* TargetOf(RenderTexture* rt);
@@ -111,13 +194,18 @@ class GlBackend final : public RenderBackend {
   void SetFrameUniforms(const Program& p, const RenderPass& pass, const glm::mat4& viewProj);
   void SetMaterialUniforms(const Program& p, const Material& m, const RenderPass& pass);
   void DrawItems(const std::vector<DrawItem>& items, size_t instanceBase, const RenderPass& pass, const glm::mat4& vp);
+  /// Draws `gm` once (at the instance already pointed to): whole, or the cells `view` holds. Returns the
+  /// triangles drawn.
+  int DrawMesh(const GlMesh& gm, const glm::mat4& model, const CellView& view);
   void DrawSky(const RenderPass& pass, const glm::mat4& viewProj);
   void DrawDynamic(const RenderPass& pass, const glm::mat4& viewProj);
   void DrawUiList(const UiDrawList& list, const glm::mat4& matrix, bool depthTest);
 
   bool gles_;
   void DrawShadowMap(const RenderPass& pass);
-  Program lit_, sky_, particle_, ui_, depth_;
+  Program lit_[kLitVariants], sky_, particle_, ui_, depth_;
+  bool litFailed_[kLitVariants] = {};
+  uint64_t passSerial_ = 0;
   GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
   int shadowSize_ = 0;
   glm::mat4 shadowMatrix_{1.0f};
@@ -130,12 +218,17 @@ class GlBackend final : public RenderBackend {
   GLuint boundTextures_[4] = {0, 0, 0, 0};
   int blend_ = -1;
   std::vector<glm::mat4> instances_;
+  std::vector<GLsizei> rangeCounts_;
+  std::vector<const void*> rangeOffsets_;
   std::vector<uint32_t> quadIndices_;
 };
 
 GlBackend::~GlBackend() {
-  GLuint programs[] = {lit_.id, sky_.id, particle_.id, ui_.id, depth_.id};
+  GLuint programs[] = {sky_.id, particle_.id, ui_.id, depth_.id};
   for (GLuint p : programs) glDeleteProgram(p);
+  for (const Program& p : lit_) {
+    if (p.id) glDeleteProgram(p.id);
+  }
   if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
   GLuint buffers[] = {instanceBuffer_, dynamicBuffer_, dynamicIndex_, uiBuffer_, uiIndex_};
@@ -146,8 +239,9 @@ GlBackend::~GlBackend() {
   Context().alive = false;
 }
 
-bool GlBackend::Build(Program& p, const char* vs, const char* fs, bool withSky) {
-  std::string header = gles_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+bool GlBackend::Build(Program& p, const char* vs, const char* fs, bool withSky, const std::string& defines) {
+  std::string header =
+      (gles_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n") + defines;
   std::string fsSource = header + (withSky ? gl_shaders::kSkyFunction : "") + fs;
   GLuint v = Compile(GL_VERTEX_SHADER, header + vs);
   GLuint f = Compile(GL_FRAGMENT_SHADER, fsSource);
@@ -170,7 +264,7 @@ bool GlBackend::Build(Program& p, const char* vs, const char* fs, bool withSky) 
 }
 
 bool GlBackend::Init() {
-  if (!Build(lit_, gl_shaders::kLitVertex, gl_shaders::kLitFragment, true) ||
+  if (!LitVariant(0, false, false, true) ||
       !Build(sky_, gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, true) ||
       !Build(particle_, gl_shaders::kParticleVertex, gl_shaders::kParticleFragment, false) ||
       !Build(ui_, gl_shaders::kUiVertex, gl_shaders::kUiFragment, false) ||
@@ -223,10 +317,6 @@ bool GlBackend::Init() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
   // Samplers: 0 main texture, 1 reflection.
-  glUseProgram(lit_.id);
-  glUniform1i(lit_.Loc("uMainTex"), 0);
-  glUniform1i(lit_.Loc("uReflection"), 1);
-  glUniform1i(lit_.Loc("uShadowMap"), 3);
   glUseProgram(particle_.id);
   glUniform1i(particle_.Loc("uMainTex"), 0);
   glUseProgram(ui_.id);
@@ -234,6 +324,53 @@ bool GlBackend::Init() {
   glUniform1i(ui_.Loc("uFont"), 2);
   glUseProgram(0);
   return true;
+}
+
+Program* GlBackend::UseLit(const Material& m, const RenderPass& pass, const glm::mat4& viewProj) {
+  int mode = 0;
+  switch (m.shader().kind()) {
+    case ShaderKind::CarPaint: mode = 1; break;
+    case ShaderKind::Unlit: mode = 2; break;
+    case ShaderKind::Mirror: mode = 3; break;
+    default: mode = 0;
+  }
+  const bool shadows = shadowsOn_ && mode != 2;
+  bool points = false;
+  if (pass.pixelLights && mode != 2) {
+    for (const auto& l : pass.lights) points = points || !l.directional;
+  }
+  Program* variant = LitVariant(mode, shadows, points, m.mainTexture() != nullptr);
+  if (!variant) return nullptr;
+  Program& p = *variant;
+  UseProgram(p);
+  if (p.framePass != passSerial_) {
+    p.framePass = passSerial_;
+    SetFrameUniforms(p, pass, viewProj);
+  }
+  return &p;
+}
+
+Program* GlBackend::LitVariant(int mode, bool shadows, bool points, bool textured) {
+  const int index = ((mode * 2 + (shadows ? 1 : 0)) * 2 + (points ? 1 : 0)) * 2 + (textured ? 1 : 0);
+  Program& p = lit_[index];
+  if (!p.id) {
+    if (litFailed_[index]) return nullptr;
+    const std::string defines = "#define MODE " + std::to_string(mode) + "\n#define SHADOWS " + (shadows ? "1" : "0") +
+                                "\n#define POINTS " + (points ? "1" : "0") +
+                                "\n#define TEXTURED " + (textured ? "1" : "0") + "\n";
+    if (!Build(p, gl_shaders::kLitVertex, gl_shaders::kLitFragment, true, defines)) {
+      litFailed_[index] = true;
+      if (p.id) glDeleteProgram(p.id);
+      p.id = 0;
+      return nullptr;
+    }
+    glUseProgram(p.id);
+    glUniform1i(p.Loc("uMainTex"), 0);
+    glUniform1i(p.Loc("uReflection"), 1);
+    glUniform1i(p.Loc("uShadowMap"), 3);
+    currentProgram_ = p.id;
+  }
+  return &p;
 }
 
 GlMesh* GlBackend::Upload(const Mesh& mesh) {
@@ -264,9 +401,11 @@ GlMesh* GlBackend::Upload(const Mesh& mesh) {
   attribute(1, 3, mesh.normals.data(), n * sizeof(glm::vec3), mesh.normals.size() == n && n > 0);
   attribute(2, 2, mesh.uv.data(), n * sizeof(glm::vec2), mesh.uv.size() == n && n > 0);
   attribute(3, 4, mesh.colors.data(), n * sizeof(glm::vec4), mesh.colors.size() == n && n > 0);
+  const std::vector<uint32_t> cellIndices = SortIntoCells(mesh, gm->cells);
+  const std::vector<uint32_t>& indices = gm->cells.empty() ? mesh.indices : cellIndices;
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm->buffers[4]);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-               mesh.indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
   gm->indexCount = static_cast<GLsizei>(mesh.indices.size());
   // Instance matrices (attributes 4..7) come from the instance buffer; their offsets are set per batch.
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -444,23 +583,22 @@ void GlBackend::SetMaterialUniforms(const Program& p, const Material& m, const R
   glUniform4f(p.Loc("uColor"), c.r, c.g, c.b, c.a);
   Color e = m.GetColor("_EmissionColor");
   glUniform4f(p.Loc("uEmission"), e.r, e.g, e.b, m.IsKeywordEnabled("_EMISSION") ? 1.0f : 0.0f);
-  int mode = 0;
-  switch (m.shader().kind()) {
-    case ShaderKind::CarPaint: mode = 1; break;
-    case ShaderKind::Unlit: mode = 2; break;
-    case ShaderKind::Mirror: mode = 3; break;
-    default: mode = 0;
-  }
-  glUniform1i(p.Loc("uMode"), mode);
+  const bool mirror = m.shader().kind() == ShaderKind::Mirror;
   glUniform1f(p.Loc("uGloss"), m.GetFloat("_Glossiness", m.shader().kind() == ShaderKind::CarPaint ? 0.8f : 0.15f));
   BindTexture(0, TextureOf(m.mainTexture().get()));
-  if (mode == 3) BindTexture(1, TextureOf(m.GetTexture("_ReflectionTex").get()));
+  if (mirror) BindTexture(1, TextureOf(m.GetTexture("_ReflectionTex").get()));
 }
 
 void GlBackend::DrawItems(const std::vector<DrawItem>& items, size_t instanceBase, const RenderPass& pass,
-                          const glm::mat4&) {
+                          const glm::mat4& viewProj) {
   const Material* lastMaterial = nullptr;
   uint64_t lastVersion = 0;
+  CellView view;
+  view.frustum = Frustum::FromMatrix(viewProj);
+  view.eye = pass.cameraPosition;
+  if (pass.environment && pass.environment->fog && pass.environment->fogEnd > pass.environment->fogStart) {
+    view.maxDistance = pass.environment->fogEnd;
+  }
   size_t i = 0;
   while (i < items.size()) {
     const DrawItem& first = items[i];
@@ -472,9 +610,14 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, size_t instanceBas
     GlMesh* gm = first.mesh ? Upload(*first.mesh) : nullptr;
     if (gm && gm->indexCount > 0 && first.material) {
       if (first.material != lastMaterial || first.material->version() != lastVersion) {
+        Program* program = UseLit(*first.material, pass, viewProj);
+        if (!program) {
+          i = j;
+          continue;
+        }
         SetBlend(first.material->blendMode);
         if (first.material->doubleSided) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
-        SetMaterialUniforms(lit_, *first.material, pass);
+        SetMaterialUniforms(*program, *first.material, pass);
         lastMaterial = first.material;
         lastVersion = first.material->version();
       }
@@ -489,14 +632,56 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, size_t instanceBas
                               reinterpret_cast<void*>(offset + k * sizeof(glm::vec4)));
       }
       const auto count = static_cast<GLsizei>(j - i);
-      glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr, count);
-      ++stats_.drawCalls;
-      stats_.instances += count;
-      stats_.triangles += gm->indexCount / 3 * count;
+      if (count == 1 && !gm->cells.empty()) {
+        stats_.triangles += DrawMesh(*gm, first.model, view);
+        stats_.instances += 1;
+      } else {
+        glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr, count);
+        ++stats_.drawCalls;
+        stats_.instances += count;
+        stats_.triangles += gm->indexCount / 3 * count;
+      }
     }
     i = j;
   }
   glEnable(GL_CULL_FACE);
+}
+
+int GlBackend::DrawMesh(const GlMesh& gm, const glm::mat4& model, const CellView& view) {
+  rangeCounts_.clear();
+  rangeOffsets_.clear();
+  const glm::vec3 eye = glm::vec3(glm::inverse(model) * glm::vec4(view.eye, 1.0f));
+  // The fog's reach in the mesh's space (its largest axis scale makes it conservative).
+  const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                glm::length(glm::vec3(model[2])), 1e-6f});
+  const float reach = view.maxDistance / scale;
+  int triangles = 0;
+  uint32_t runEnd = std::numeric_limits<uint32_t>::max();
+  for (const MeshCell& cell : gm.cells) {
+    const glm::vec3 nearest = glm::clamp(eye, cell.bounds.min(), cell.bounds.max());
+    if (glm::length(nearest - eye) > reach) continue;
+    if (!view.frustum.Intersects(cell.bounds.Transformed(model))) continue;
+    if (cell.firstIndex == runEnd) {
+      rangeCounts_.back() += static_cast<GLsizei>(cell.indexCount);
+    } else {
+      rangeCounts_.push_back(static_cast<GLsizei>(cell.indexCount));
+      rangeOffsets_.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(cell.firstIndex) * sizeof(uint32_t)));
+    }
+    runEnd = cell.firstIndex + cell.indexCount;
+    triangles += static_cast<int>(cell.indexCount / 3);
+  }
+  if (rangeCounts_.empty()) return 0;
+  if (gles_) {
+    for (size_t k = 0; k < rangeCounts_.size(); ++k) {
+      glDrawElements(GL_TRIANGLES, rangeCounts_[k], GL_UNSIGNED_INT, rangeOffsets_[k]);
+      ++stats_.drawCalls;
+    }
+  } else {
+    glMultiDrawElements(GL_TRIANGLES, rangeCounts_.data(), GL_UNSIGNED_INT, rangeOffsets_.data(),
+                        static_cast<GLsizei>(rangeCounts_.size()));
+    ++stats_.drawCalls;
+  }
+  return triangles;
 }
 
 void GlBackend::DrawSky(const RenderPass& pass, const glm::mat4& viewProj) {
@@ -649,22 +834,48 @@ void GlBackend::DrawShadowMap(const RenderPass& pass) {
   glDisable(GL_CULL_FACE);  // open meshes (roads, quads) cast from either side
   UseProgram(depth_);
   glUniformMatrix4fv(depth_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  // Casters: what the sun's box holds. Runs of one mesh are drawn together (cells for a single big one);
+  // a run's members outside the box are skipped one by one.
+  CellView sunView;
+  sunView.frustum = Frustum::FromMatrix(lightViewProj);
+  sunView.eye = centre;
   size_t i = 0;
   const auto& items = pass.opaque;
   while (i < items.size()) {
     size_t j = i + 1;
     while (j < items.size() && items[j].mesh == items[i].mesh) ++j;
     GlMesh* gm = items[i].mesh ? Upload(*items[i].mesh) : nullptr;
-    bool casts = items[i].material && items[i].material->shader().kind() != ShaderKind::Unlit;
-    if (gm && gm->indexCount > 0 && casts) {
+    if (gm && gm->indexCount > 0) {
       glBindVertexArray(gm->vao);
       glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-      const size_t offset = i * sizeof(glm::mat4);
-      for (int k = 0; k < 4; ++k) {
-        glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4), reinterpret_cast<void*>(offset + k * sizeof(glm::vec4)));
+      size_t k0 = i;
+      while (k0 < j) {
+        const DrawItem& it = items[k0];
+        const bool casts = it.material && it.material->shader().kind() != ShaderKind::Unlit &&
+                           sunView.frustum.Intersects(it.bounds);
+        if (!casts) {
+          ++k0;
+          continue;
+        }
+        size_t k1 = k0 + 1;
+        while (k1 < j && items[k1].material && items[k1].material->shader().kind() != ShaderKind::Unlit &&
+               sunView.frustum.Intersects(items[k1].bounds)) {
+          ++k1;
+        }
+        const size_t offset = k0 * sizeof(glm::mat4);
+        for (int k = 0; k < 4; ++k) {
+          glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                                reinterpret_cast<void*>(offset + k * sizeof(glm::vec4)));
+        }
+        if (k1 - k0 == 1 && !gm->cells.empty()) {
+          stats_.triangles += DrawMesh(*gm, it.model, sunView);
+        } else {
+          glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(k1 - k0));
+          ++stats_.drawCalls;
+          stats_.triangles += gm->indexCount / 3 * static_cast<int>(k1 - k0);
+        }
+        k0 = k1;
       }
-      glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
-      ++stats_.drawCalls;
     }
     i = j;
   }
@@ -675,6 +886,7 @@ void GlBackend::DrawShadowMap(const RenderPass& pass) {
 
 void GlBackend::DrawPass(const RenderPass& pass) {
   ++stats_.passes;
+  ++passSerial_;
   instances_.clear();
   instances_.reserve(pass.opaque.size() + pass.blended.size());
   for (const auto& it : pass.opaque) instances_.push_back(it.model);
@@ -721,13 +933,9 @@ void GlBackend::DrawPass(const RenderPass& pass) {
   glFrontFace(pass.invertCulling ? GL_CCW : GL_CW);
 
   glm::mat4 viewProj = pass.projection * pass.view;
-  UseProgram(lit_);
-  SetFrameUniforms(lit_, pass, viewProj);
   DrawItems(pass.opaque, 0, pass, viewProj);
   if (pass.clearFlags == CameraClearFlags::Skybox) DrawSky(pass, viewProj);
   if (!pass.blended.empty()) {
-    UseProgram(lit_);
-    SetFrameUniforms(lit_, pass, viewProj);
     DrawItems(pass.blended, pass.opaque.size(), pass, viewProj);
   }
   DrawDynamic(pass, viewProj);

@@ -39,13 +39,20 @@ void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 wp = model * vec4(aPosition, 1.0);
   vWorldPos = wp.xyz;
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  // The cofactor matrix turns normals like the inverse transpose, up to a scale the fragment shader
+  // normalises away; the determinant's sign keeps mirrored objects' normals outward.
+  mat3 m = mat3(model);
+  mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  vNormal = cof * aNormal * sign(dot(m[0], cof[0]));
   vUv = aUv;
   vColor = aColor;
   gl_Position = uViewProj * wp;
 }
 )";
 
+// Compiled once per variant with MODE (0 standard, 1 car paint, 2 unlit, 3 mirror), SHADOWS (0 or 1) and
+// POINTS and TEXTURED (0 or 1) defined: a software rasteriser runs every branch of a shader for every pixel, so what a
+// material does not need is left out rather than skipped.
 inline constexpr const char* kLitFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -54,66 +61,80 @@ in vec4 vColor;
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
-uniform sampler2D uReflection;
 uniform vec4 uEmission;      // rgb, a = 1 when the emission keyword is on
 uniform float uGloss;
-uniform int uMode;           // 0 standard, 1 car paint, 2 unlit, 3 mirror
 uniform vec3 uCameraPos;
 uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
 uniform vec4 uFogColor;      // a = 1 with fog
 uniform vec2 uFogRange;
+#if POINTS
 uniform int uPointCount;
 uniform vec4 uPointPos[4];   // xyz, range
 uniform vec4 uPointColor[4]; // rgb * intensity
+#endif
+#if MODE == 3
+uniform sampler2D uReflection;
 uniform vec4 uViewport;      // x, y, width, height in pixels
+#endif
+#if SHADOWS
 uniform highp sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;  // world to shadow-map texture space
-uniform vec4 uShadowParams;  // x on, y texel size, z fade start, w fade end (distance from the camera)
+uniform vec4 uShadowParams;  // x unused, y texel size, z fade start, w fade end (distance from the camera)
 float sunShadow(vec3 n, float dist) {
-  if (uShadowParams.x < 0.5) return 1.0;
-  vec4 sc = uShadowMatrix * vec4(vWorldPos + n * 0.04, 1.0);
-  if (sc.x <= 0.0 || sc.x >= 1.0 || sc.y <= 0.0 || sc.y >= 1.0 || sc.z >= 1.0) return 1.0;
-  float t = uShadowParams.y;
-  float s = texture(uShadowMap, vec3(sc.xy + vec2(-0.5, -0.5) * t, sc.z)) + texture(uShadowMap, vec3(sc.xy + vec2(0.5, -0.5) * t, sc.z)) +
-            texture(uShadowMap, vec3(sc.xy + vec2(-0.5, 0.5) * t, sc.z)) + texture(uShadowMap, vec3(sc.xy + vec2(0.5, 0.5) * t, sc.z));
+  vec3 sc = (uShadowMatrix * vec4(vWorldPos + n * 0.04, 1.0)).xyz;
+  // Outside the map (and beyond its reach) nothing is shadowed; the linear filter compares four texels.
   float fade = clamp((dist - uShadowParams.z) / max(uShadowParams.w - uShadowParams.z, 1e-3), 0.0, 1.0);
-  return mix(s * 0.25, 1.0, fade);
+  vec3 edge = step(vec3(0.0), sc) * step(sc, vec3(1.0));
+  fade = max(fade, 1.0 - edge.x * edge.y * edge.z);
+  float s = texture(uShadowMap, sc);
+  return mix(s, 1.0, fade);
 }
+#endif
 void main() {
+#if TEXTURED
   vec4 base = uColor * texture(uMainTex, vUv) * vColor;
+#else
+  vec4 base = uColor * vColor;
+#endif
   vec3 col = base.rgb;
   vec3 toCam = uCameraPos - vWorldPos;
   float dist = length(toCam);
+#if MODE != 2
   vec3 v = toCam / max(dist, 1e-4);
-  if (uMode != 2) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float ndl = max(dot(n, uSunDir), 0.0);
-    float shadow = ndl > 0.0 ? sunShadow(n, dist) : 1.0;
-    ndl *= shadow;
-    vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
-    vec3 light = amb + uSunColor * ndl;
-    for (int i = 0; i < 4; ++i) {
-      if (i >= uPointCount) break;
-      vec3 l = uPointPos[i].xyz - vWorldPos;
-      float d = length(l);
-      float att = clamp(1.0 - d / uPointPos[i].w, 0.0, 1.0);
-      light += uPointColor[i].rgb * max(dot(n, l / max(d, 1e-4)), 0.0) * att * att;
-    }
-    col = base.rgb * light;
-    vec3 h = normalize(uSunDir + v);
-    float nh = max(dot(n, h), 0.0);
-    col += uSunColor * pow(nh, mix(6.0, 96.0, uGloss)) * uGloss * 0.35 * shadow;
-    if (uMode == 1) {
-      float fres = 0.05 + 0.95 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
-      vec3 env = skyColor(reflect(-v, n));
-      col = mix(col, env, clamp(fres * 0.9, 0.0, 1.0)) + uSunColor * pow(nh, 420.0) * 1.6 * shadow;
-    } else if (uMode == 3) {
-      vec2 suv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
-      col = mix(col, texture(uReflection, suv).rgb, 0.82);
-    }
+  vec3 n = normalize(vNormal);
+  n = gl_FrontFacing ? n : -n;
+  float ndl = max(dot(n, uSunDir), 0.0);
+#if SHADOWS
+  float shadow = sunShadow(n, dist);
+#else
+  float shadow = 1.0;
+#endif
+  ndl *= shadow;
+  vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
+  vec3 light = amb + uSunColor * ndl;
+#if POINTS
+  for (int i = 0; i < 4; ++i) {
+    if (i >= uPointCount) break;
+    vec3 l = uPointPos[i].xyz - vWorldPos;
+    float d = length(l);
+    float att = clamp(1.0 - d / uPointPos[i].w, 0.0, 1.0);
+    light += uPointColor[i].rgb * max(dot(n, l / max(d, 1e-4)), 0.0) * att * att;
   }
+#endif
+  col = base.rgb * light;
+  vec3 h = normalize(uSunDir + v);
+  float nh = max(dot(n, h), 0.0);
+  col += uSunColor * pow(nh, mix(6.0, 96.0, uGloss)) * uGloss * 0.35 * shadow;
+#if MODE == 1
+  float fres = 0.05 + 0.95 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
+  vec3 env = skyColor(reflect(-v, n));
+  col = mix(col, env, clamp(fres * 0.9, 0.0, 1.0)) + uSunColor * pow(nh, 420.0) * 1.6 * shadow;
+#elif MODE == 3
+  vec2 suv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
+  col = mix(col, texture(uReflection, suv).rgb, 0.82);
+#endif
+#endif
   col += uEmission.rgb * uEmission.a;
   float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0) * uFogColor.a;
   col = mix(col, uFogColor.rgb, f);
