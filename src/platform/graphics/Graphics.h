@@ -28,7 +28,7 @@ class RenderSettings {
   /// Sun shadows on screen cameras this far from the camera (metres); 0 switches them off.
   static inline float shadowDistance = 45.0f;
   /// Width and height of the sun's shadow map in texels.
-  static inline int shadowResolution = 2048;
+  static inline int shadowResolution = 1024;
 
  private:
   static inline Environment environment_;

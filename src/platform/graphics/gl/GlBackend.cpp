@@ -48,13 +48,13 @@ constexpr float kCellSize = 40.0f;
 struct GlMesh {
   GLuint vao = 0;
   std::vector<MeshCell> cells;  // empty: drawn whole
-  GLuint buffers[5] = {0, 0, 0, 0, 0};  // position, normal, uv, colour, index
+  GLuint buffers[2] = {0, 0};  // vertices (interleaved), indices
   GLsizei indexCount = 0;
   uint64_t version = 0;
   uint64_t generation = Context().generation;
   ~GlMesh() {
     if (!Current(generation)) return;
-    glDeleteBuffers(5, buffers);
+    glDeleteBuffers(2, buffers);
     glDeleteVertexArrays(1, &vao);
   }
 };
@@ -219,6 +219,7 @@ class GlBackend final : public RenderBackend {
   int blend_ = -1;
   std::vector<glm::mat4> instances_;
   std::vector<GLsizei> rangeCounts_;
+  std::vector<std::pair<float, const MeshCell*>> visibleCells_;
   std::vector<const void*> rangeOffsets_;
   std::vector<uint32_t> quadIndices_;
 };
@@ -380,30 +381,73 @@ GlMesh* GlBackend::Upload(const Mesh& mesh) {
     auto owned = std::make_shared<GlMesh>();
     gm = owned.get();
     glGenVertexArrays(1, &gm->vao);
-    glGenBuffers(5, gm->buffers);
+    glGenBuffers(2, gm->buffers);
     mesh.native = owned;
   }
   if (gm->version == mesh.version()) return gm;
   gm->version = mesh.version();
   const size_t n = mesh.vertices.size();
   glBindVertexArray(gm->vao);
-  auto attribute = [&](int index, GLint size, const void* data, size_t bytes, bool present) {
-    if (!present) {
-      glDisableVertexAttribArray(index);
-      return;
+  // One interleaved buffer: position as floats, the normal in 10-bit signed parts, uv as floats, the colour
+  // in bytes when it lies in 0..1 (as floats otherwise): 28 bytes a vertex instead of 48.
+  const bool hasNormals = mesh.normals.size() == n && n > 0, hasUv = mesh.uv.size() == n && n > 0;
+  const bool hasColors = mesh.colors.size() == n && n > 0;
+  bool byteColors = true;
+  for (const glm::vec4& c : mesh.colors) {
+    byteColors = byteColors && glm::all(glm::greaterThanEqual(c, glm::vec4(0.0f))) && glm::all(glm::lessThanEqual(c, glm::vec4(1.0f)));
+  }
+  const size_t normalAt = 12, uvAt = hasNormals ? 16 : 12, colorAt = uvAt + (hasUv ? 8 : 0);
+  const size_t stride = colorAt + (hasColors ? (byteColors ? 4 : 16) : 0);
+  std::vector<uint8_t> packed(n * stride);
+  auto snorm10 = [](float v) { return static_cast<uint32_t>(static_cast<int32_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f)) & 0x3ff); };
+  for (size_t v = 0; v < n; ++v) {
+    uint8_t* out = packed.data() + v * stride;
+    std::memcpy(out, &mesh.vertices[v], 12);
+    if (hasNormals) {
+      glm::vec3 nv = mesh.normals[v];
+      const float len = glm::length(nv);
+      nv = len > 1e-12f ? nv / len : glm::vec3(0, 1, 0);
+      const uint32_t word = snorm10(nv.x) | (snorm10(nv.y) << 10) | (snorm10(nv.z) << 20);
+      std::memcpy(out + normalAt, &word, 4);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, gm->buffers[index]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, 0, nullptr);
-  };
-  attribute(0, 3, mesh.vertices.data(), n * sizeof(glm::vec3), n > 0);
-  attribute(1, 3, mesh.normals.data(), n * sizeof(glm::vec3), mesh.normals.size() == n && n > 0);
-  attribute(2, 2, mesh.uv.data(), n * sizeof(glm::vec2), mesh.uv.size() == n && n > 0);
-  attribute(3, 4, mesh.colors.data(), n * sizeof(glm::vec4), mesh.colors.size() == n && n > 0);
+    if (hasUv) std::memcpy(out + uvAt, &mesh.uv[v], 8);
+    if (hasColors && byteColors) {
+      for (int k = 0; k < 4; ++k) out[colorAt + k] = static_cast<uint8_t>(std::lround(mesh.colors[v][k] * 255.0f));
+    } else if (hasColors) {
+      std::memcpy(out + colorAt, &mesh.colors[v], 16);
+    }
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, gm->buffers[0]);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size()), packed.data(), GL_STATIC_DRAW);
+  const auto gs = static_cast<GLsizei>(stride);
+  auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+  if (n > 0) {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, gs, at(0));
+  } else {
+    glDisableVertexAttribArray(0);
+  }
+  if (hasNormals) {
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, gs, at(normalAt));
+  } else {
+    glDisableVertexAttribArray(1);
+  }
+  if (hasUv) {
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, gs, at(uvAt));
+  } else {
+    glDisableVertexAttribArray(2);
+  }
+  if (hasColors) {
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, byteColors ? GL_UNSIGNED_BYTE : GL_FLOAT, byteColors ? GL_TRUE : GL_FALSE, gs, at(colorAt));
+  } else {
+    glDisableVertexAttribArray(3);
+  }
   const std::vector<uint32_t> cellIndices = SortIntoCells(mesh, gm->cells);
   const std::vector<uint32_t>& indices = gm->cells.empty() ? mesh.indices : cellIndices;
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm->buffers[4]);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm->buffers[1]);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                GL_STATIC_DRAW);
   gm->indexCount = static_cast<GLsizei>(mesh.indices.size());
@@ -656,11 +700,20 @@ int GlBackend::DrawMesh(const GlMesh& gm, const glm::mat4& model, const CellView
                                 glm::length(glm::vec3(model[2])), 1e-6f});
   const float reach = view.maxDistance / scale;
   int triangles = 0;
-  uint32_t runEnd = std::numeric_limits<uint32_t>::max();
+  // Near cells first: what they hide is then rejected by the depth test before it is shaded.
+  visibleCells_.clear();
   for (const MeshCell& cell : gm.cells) {
     const glm::vec3 nearest = glm::clamp(eye, cell.bounds.min(), cell.bounds.max());
-    if (glm::length(nearest - eye) > reach) continue;
+    const float distance = glm::length(nearest - eye);
+    if (distance > reach) continue;
     if (!view.frustum.Intersects(cell.bounds.Transformed(model))) continue;
+    visibleCells_.emplace_back(distance, &cell);
+  }
+  std::sort(visibleCells_.begin(), visibleCells_.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  uint32_t runEnd = std::numeric_limits<uint32_t>::max();
+  for (const auto& [distance, cellPtr] : visibleCells_) {
+    const MeshCell& cell = *cellPtr;
     if (cell.firstIndex == runEnd) {
       rangeCounts_.back() += static_cast<GLsizei>(cell.indexCount);
     } else {
