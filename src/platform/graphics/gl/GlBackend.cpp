@@ -80,8 +80,10 @@ struct Program {
 };
 
 // The lit shader's variants: material kind (standard, car paint, unlit, mirror) x sun shadows x point lights
-// x main texture.
-constexpr int kLitVariants = 4 * 2 * 2 * 2;
+// x main texture x sun highlight.
+constexpr int kLitVariants = 4 * 2 * 2 * 2 * 2;
+// Below this gloss a material's highlight is too faint to be worth its cost per pixel.
+constexpr float kMatteGloss = 0.35f;
 
 GLuint Compile(GLenum type, const std::string& source) {
   GLuint s = glCreateShader(type);
@@ -177,7 +179,7 @@ class GlBackend final : public RenderBackend {
   bool Build(Program& p, const char* vs, const char* fs, bool withSky, const std::string& defines = "");
   /// The lit variant for a material kind in the current pass, built on first use, with its frame uniforms set.
   Program* UseLit(const Material& m, const RenderPass& pass, const glm::mat4& viewProj);
-  Program* LitVariant(int mode, bool shadows, bool points, bool textured);
+  Program* LitVariant(int mode, bool shadows, bool points, bool textured, bool specular);
   GlMesh* Upload(const Mesh& mesh);
   GLuint TextureOf(const Texture* t);
   GlTexture* TargetOf(RenderTexture* rt);
@@ -265,7 +267,7 @@ bool GlBackend::Build(Program& p, const char* vs, const char* fs, bool withSky, 
 }
 
 bool GlBackend::Init() {
-  if (!LitVariant(0, false, false, true) ||
+  if (!LitVariant(0, false, false, true, true) ||
       !Build(sky_, gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, true) ||
       !Build(particle_, gl_shaders::kParticleVertex, gl_shaders::kParticleFragment, false) ||
       !Build(ui_, gl_shaders::kUiVertex, gl_shaders::kUiFragment, false) ||
@@ -340,7 +342,9 @@ Program* GlBackend::UseLit(const Material& m, const RenderPass& pass, const glm:
   if (pass.pixelLights && mode != 2) {
     for (const auto& l : pass.lights) points = points || !l.directional;
   }
-  Program* variant = LitVariant(mode, shadows, points, m.mainTexture() != nullptr);
+  const float gloss = m.GetFloat("_Glossiness", mode == 1 ? 0.8f : 0.15f);
+  const bool specular = mode == 1 || (mode != 2 && gloss >= kMatteGloss);
+  Program* variant = LitVariant(mode, shadows, points, m.mainTexture() != nullptr, specular);
   if (!variant) return nullptr;
   Program& p = *variant;
   UseProgram(p);
@@ -351,14 +355,15 @@ Program* GlBackend::UseLit(const Material& m, const RenderPass& pass, const glm:
   return &p;
 }
 
-Program* GlBackend::LitVariant(int mode, bool shadows, bool points, bool textured) {
-  const int index = ((mode * 2 + (shadows ? 1 : 0)) * 2 + (points ? 1 : 0)) * 2 + (textured ? 1 : 0);
+Program* GlBackend::LitVariant(int mode, bool shadows, bool points, bool textured, bool specular) {
+  const int index = (((mode * 2 + (shadows ? 1 : 0)) * 2 + (points ? 1 : 0)) * 2 + (textured ? 1 : 0)) * 2 + (specular ? 1 : 0);
   Program& p = lit_[index];
   if (!p.id) {
     if (litFailed_[index]) return nullptr;
     const std::string defines = "#define MODE " + std::to_string(mode) + "\n#define SHADOWS " + (shadows ? "1" : "0") +
                                 "\n#define POINTS " + (points ? "1" : "0") +
-                                "\n#define TEXTURED " + (textured ? "1" : "0") + "\n";
+                                "\n#define TEXTURED " + (textured ? "1" : "0") +
+                                "\n#define SPECULAR " + (specular ? "1" : "0") + "\n";
     if (!Build(p, gl_shaders::kLitVertex, gl_shaders::kLitFragment, true, defines)) {
       litFailed_[index] = true;
       if (p.id) glDeleteProgram(p.id);

@@ -35,6 +35,10 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+#if defined(SHADOWS) && SHADOWS
+uniform mat4 uShadowMatrix;  // world to shadow-map texture space
+out vec3 vShadowCoord;       // affine in the world position, so interpolating it is exact
+#endif
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 wp = model * vec4(aPosition, 1.0);
@@ -44,6 +48,10 @@ void main() {
   mat3 m = mat3(model);
   mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
   vNormal = cof * aNormal * sign(dot(m[0], cof[0]));
+#if defined(SHADOWS) && SHADOWS
+  // Lifted a little along the normal, against acne on surfaces facing the sun.
+  vShadowCoord = (uShadowMatrix * vec4(wp.xyz + normalize(vNormal) * 0.04, 1.0)).xyz;
+#endif
   vUv = aUv;
   vColor = aColor;
   gl_Position = uViewProj * wp;
@@ -51,7 +59,7 @@ void main() {
 )";
 
 // Compiled once per variant with MODE (0 standard, 1 car paint, 2 unlit, 3 mirror), SHADOWS (0 or 1) and
-// POINTS and TEXTURED (0 or 1) defined: a software rasteriser runs every branch of a shader for every pixel, so what a
+// POINTS, TEXTURED and SPECULAR (0 or 1; matte materials go without a highlight) defined: a software rasteriser runs every branch of a shader for every pixel, so what a
 // material does not need is left out rather than skipped.
 inline constexpr const char* kLitFragment = R"(
 in vec3 vWorldPos;
@@ -78,11 +86,11 @@ uniform sampler2D uReflection;
 uniform vec4 uViewport;      // x, y, width, height in pixels
 #endif
 #if SHADOWS
+in vec3 vShadowCoord;
 uniform highp sampler2DShadow uShadowMap;
-uniform mat4 uShadowMatrix;  // world to shadow-map texture space
 uniform vec4 uShadowParams;  // x unused, y texel size, z fade start, w fade end (distance from the camera)
-float sunShadow(vec3 n, float dist) {
-  vec3 sc = (uShadowMatrix * vec4(vWorldPos + n * 0.04, 1.0)).xyz;
+float sunShadow(float dist) {
+  vec3 sc = vShadowCoord;
   // Outside the map (and beyond its reach) nothing is shadowed; the linear filter compares four texels.
   float fade = clamp((dist - uShadowParams.z) / max(uShadowParams.w - uShadowParams.z, 1e-3), 0.0, 1.0);
   vec3 edge = step(vec3(0.0), sc) * step(sc, vec3(1.0));
@@ -106,7 +114,7 @@ void main() {
   n = gl_FrontFacing ? n : -n;
   float ndl = max(dot(n, uSunDir), 0.0);
 #if SHADOWS
-  float shadow = sunShadow(n, dist);
+  float shadow = sunShadow(dist);
 #else
   float shadow = 1.0;
 #endif
@@ -123,9 +131,11 @@ void main() {
   }
 #endif
   col = base.rgb * light;
+#if SPECULAR
   vec3 h = normalize(uSunDir + v);
   float nh = max(dot(n, h), 0.0);
   col += uSunColor * pow(nh, mix(6.0, 96.0, uGloss)) * uGloss * 0.35 * shadow;
+#endif
 #if MODE == 1
   float fres = 0.05 + 0.95 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
   vec3 env = skyColor(reflect(-v, n));
