@@ -1,10 +1,14 @@
 // Frame cost of the Gallery scene with 2,000 extra crates and 200 extra widgets at 1280x720: culling,
 // batching and UI building (null backend), and the whole frame drawn by the GL backend (run it under
 // Xvfb, or with SDL_VIDEODRIVER=offscreen, for Mesa's software renderer). Counters: draw calls,
-// instances and triangles per frame, UI widgets laid out.
+// instances and triangles per frame, UI widgets laid out; the GL run also gives the median and 99th
+// percentile of its frame times.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -63,11 +67,19 @@ void BM_GalleryFrameGl(benchmark::State& state) {
   Screen::SetSize(window->width(), window->height());
   LoadBenchGallery();
   window->Present();
+  std::vector<double> frameMs;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     Step();
     window->Present();  // the software renderer finishes the frame here
+    frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   Report(state);
+  if (!frameMs.empty()) {
+    std::sort(frameMs.begin(), frameMs.end());
+    state.counters["frameMsMedian"] = frameMs[frameMs.size() / 2];
+    state.counters["frameMsP99"] = frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)];
+  }
   state.SetLabel(window->rendererName());
   Engine::Shutdown();
   Graphics::SetBackend(nullptr);
