@@ -327,6 +327,7 @@ GameObject* CityBuilder::Build(const CityLayout& city, const CityMeshes& meshes)
   GameObject* ground = GameObject::Create("Ground", &rt);
   for (size_t i = 0; i < meshes.ground.size(); ++i) {
     GameObject* g = GameObject::Create("GroundMesh" + std::to_string(i), &ground->transform());
+    meshes.ground[i]->keepReadable = false;  // drawn as built: the GPU copy is enough
     ContentLook::Attach(*g, meshes.ground[i], groundMat);
   }
   auto* groundCollider = ground->AddComponent<MeshCollider>();
@@ -338,6 +339,7 @@ GameObject* CityBuilder::Build(const CityLayout& city, const CityMeshes& meshes)
   GameObject* buildings = GameObject::Create("Buildings", &rt);
   for (size_t i = 0; i < meshes.buildings.size(); ++i) {
     GameObject* b = GameObject::Create("BuildingsMesh" + std::to_string(i), &buildings->transform());
+    meshes.buildings[i]->keepReadable = false;
     ContentLook::Attach(*b, meshes.buildings[i], buildingMat);
   }
   auto* buildingCollider = buildings->AddComponent<MeshCollider>();
@@ -346,6 +348,8 @@ GameObject* CityBuilder::Build(const CityLayout& city, const CityMeshes& meshes)
   buildings->SetLayerRecursively(mapLayer);
 
   GameObject* props = GameObject::Create("Props", &rt);
+  meshes.props->keepReadable = false;
+  meshes.lampHeads->keepReadable = false;
   ContentLook::Attach(*props, meshes.props, propMat);
   GameObject* lamps = GameObject::Create("LampHeads", &props->transform());
   ContentLook::Attach(*lamps, meshes.lampHeads, lampMat);

@@ -15,7 +15,19 @@ bool Bounds::Contains(glm::vec3 p) const {
 
 Bounds Bounds::FromMinMax(glm::vec3 lo, glm::vec3 hi) { return Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
 
+void Mesh::ReleaseArrays() {
+  if (keepReadable || released_) return;
+  releasedTriangles_ = indices.size() / 3;
+  released_ = true;
+  std::vector<glm::vec3>().swap(vertices);
+  std::vector<glm::vec3>().swap(normals);
+  std::vector<glm::vec2>().swap(uv);
+  std::vector<glm::vec4>().swap(colors);
+  std::vector<uint32_t>().swap(indices);
+}
+
 void Mesh::RecalculateBounds() {
+  if (released_) return;  // the arrays are gone; the bounds they had stay right
   if (vertices.empty()) {
     bounds_ = Bounds{};
     return;
@@ -52,6 +64,8 @@ void Mesh::Clear() {
   uv.clear();
   colors.clear();
   indices.clear();
+  released_ = false;
+  releasedTriangles_ = 0;
   bounds_ = Bounds{};
   MarkModified();
 }

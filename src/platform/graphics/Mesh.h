@@ -33,6 +33,9 @@ class Mesh {
   std::vector<glm::vec2> uv;
   std::vector<glm::vec4> colors;  // optional per-vertex colour (empty: white)
   std::vector<uint32_t> indices;  // triangles, three per face, clockwise seen from the front
+  /// False for a mesh that stays as built (a city's merged buildings and streets): once a backend holds it
+  /// on the GPU, the arrays above are dropped to save memory; bounds and the triangle count remain.
+  bool keepReadable = true;
 
   /// Bounds of the vertices as of the last RecalculateBounds.
   const Bounds& bounds() const { return bounds_; }
@@ -42,7 +45,11 @@ class Mesh {
   /// Call after changing vertices so renderers upload them again.
   void MarkModified() { ++version_; }
   uint64_t version() const { return version_; }
-  size_t triangleCount() const { return indices.size() / 3; }
+  size_t triangleCount() const { return released_ ? releasedTriangles_ : indices.size() / 3; }
+  /// The arrays were dropped after an upload (keepReadable false).
+  bool released() const { return released_; }
+  /// Drops the arrays of a mesh that need not stay readable; the backend calls this after uploading it.
+  void ReleaseArrays();
   void Clear();
 
   /// The backend's copy of this mesh on the GPU (opaque here); refreshed when `version` grows.
@@ -51,6 +58,8 @@ class Mesh {
  private:
   Bounds bounds_;
   uint64_t version_ = 1;
+  bool released_ = false;
+  size_t releasedTriangles_ = 0;
 };
 
 /// Holds the mesh an object draws and collides with. `sharedMesh` may be shared between many objects;

@@ -133,7 +133,7 @@ void RenderSystem::RenderCamera(Camera& cam) {
   for (auto& ref : seen) {
     if (!ref || !ref->isActiveAndEnabled()) continue;
     const Mesh* mesh = ref->drawMesh();
-    if (!mesh || mesh->indices.empty()) continue;
+    if (!mesh || mesh->triangleCount() == 0) continue;
     const glm::mat4& model = ref->transform().localToWorldMatrix();
     float depth = glm::dot(glm::vec3(model[3]) - pass.cameraPosition, viewDir);
     const Bounds box = ref->bounds();
@@ -143,7 +143,15 @@ void RenderSystem::RenderCamera(Camera& cam) {
       if (m->blendMode == BlendMode::Opaque) pass.opaque.push_back(item); else pass.blended.push_back(item);
     }
   }
-  std::sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+  // Grouped by material, then mesh, for instancing; floors (wide and flat: streets, ground) go after
+  // everything else, which stands on them and hides much of them from the depth test.
+  auto isFloor = [](const DrawItem& d) {
+    const glm::vec3 e = d.bounds.extents;
+    return std::max(e.x, e.z) > 20.0f && e.y < 0.05f * std::max(e.x, e.z);
+  };
+  std::sort(pass.opaque.begin(), pass.opaque.end(), [&](const DrawItem& a, const DrawItem& b) {
+    const bool fa = isFloor(a), fb = isFloor(b);
+    if (fa != fb) return fb;
     if (a.material->id() != b.material->id()) return a.material->id() < b.material->id();
     return a.mesh < b.mesh;
   });

@@ -122,3 +122,50 @@ TEST_P(GlRenderTest, PanelsStayDrawnInTheFrameTheirTextBakesNewGlyphs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, GlRenderTest, ::testing::Values("core", "es"));
+
+TEST_P(GlRenderTest, WideStaticMeshDrawsTheCellsInViewAndOutlivesItsArrays) {
+  // A 480 m square of ground, made of many triangles, drawn lit with sun shadows: only the part in front
+  // of the camera and short of the fog's end is sent, and it keeps being drawn once its arrays are dropped.
+  RenderSettings::environment().fog = true;
+  RenderSettings::environment().fogStart = 20.0f;
+  RenderSettings::environment().fogEnd = 120.0f;
+  GameObject* sun = GameObject::Create("Sun");
+  sun->AddComponent<Light>()->type = LightType::Directional;
+  sun->transform().SetRotation(glm::angleAxis(glm::radians(60.0f), glm::vec3(1, 0, 0)));
+  GameObject* camGo = GameObject::Create("Camera");
+  auto* cam = camGo->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color::Black();
+  cam->farClipPlane = 1000.0f;
+  camGo->transform().SetPosition({0, 2, 0});
+
+  std::shared_ptr<Mesh> ground = MeshBuilder::CreatePlane(480, 480, 64);
+  ground->colors.assign(ground->vertices.size(), Color::Green().vec4());
+  ground->keepReadable = false;
+  const size_t triangles = ground->triangleCount();
+  ASSERT_GT(triangles, 4096u);
+  GameObject* g = GameObject::Create("Ground");
+  g->AddComponent<MeshFilter>()->sharedMesh = ground;
+  g->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("Standard", "Grass", Color::White()));
+  GameObject* box = GameObject::Create("Box");  // a caster, so the shadowed variant is drawn too
+  box->transform().SetPosition({0, 1, 8});
+  box->AddComponent<MeshFilter>()->sharedMesh = MeshBuilder::CreateBox({2, 2, 2});
+  box->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("CarPaint", "Paint", Color::Red()));
+
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    StepFrames(1);
+    EXPECT_TRUE(ground->released()) << "the GPU copy is all that is kept";
+    EXPECT_EQ(ground->triangleCount(), triangles);
+    EXPECT_TRUE(ground->vertices.empty());
+    const RenderStats& stats = Graphics::lastFrameStats();
+    EXPECT_GT(stats.triangles, 0);
+    EXPECT_LT(static_cast<size_t>(stats.triangles), triangles / 2) << "cells behind, aside and beyond the fog left out";
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(Graphics::backend().ReadPixels(nullptr, w, h, px));
+    const glm::u8vec4 near = Pixel(px, w, w / 2, h - 3);
+    EXPECT_GT(near.g, near.r + 20) << "the ground below the camera is drawn, green";
+    EXPECT_GT(Pixel(px, w, w / 2, h / 2 + 8).r, 90) << "the red box in front";
+  }
+}

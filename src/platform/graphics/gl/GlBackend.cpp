@@ -36,18 +36,24 @@ bool Current(uint64_t generation) { return Context().alive && Context().generati
 
 // A large mesh (a city's merged buildings, its ground, its props) is kept on the GPU with its triangles
 // sorted into square cells of its own space, so that a pass draws only the cells its view (or the sun's
-// shadow box) holds and leaves out the ones beyond the fog.
+// shadow box) holds and leaves out the ones beyond the fog. In each cell the small triangles (window
+// panes, markings, lamp posts, leaves) come before the large ones, so that the walls behind them fail the
+// depth test instead of being shaded; far cells are drawn without them.
 struct MeshCell {
   Bounds bounds;  // in the mesh's space
   uint32_t firstIndex = 0;
   uint32_t indexCount = 0;
+  uint32_t smallCount = 0;  // indices of the small triangles, which come first
 };
 constexpr size_t kCellMinTriangles = 2048;
 constexpr float kCellSize = 40.0f;
+constexpr float kDetailArea = 2.0f;        // square metres: smaller triangles are details
+constexpr float kDetailDistance = 150.0f;  // metres: beyond this only a cell's large triangles are drawn
 
 struct GlMesh {
   GLuint vao = 0;
   std::vector<MeshCell> cells;  // empty: drawn whole
+  bool hasNormals = false, hasUv = false, hasColors = false;
   GLuint buffers[2] = {0, 0};  // vertices (interleaved), indices
   GLsizei indexCount = 0;
   uint64_t version = 0;
@@ -116,30 +122,33 @@ std::vector<uint32_t> SortIntoCells(const Mesh& mesh, std::vector<MeshCell>& cel
   const int nx = std::clamp(static_cast<int>(std::ceil((hi.x - lo.x) / kCellSize)), 1, 64);
   const int nz = std::clamp(static_cast<int>(std::ceil((hi.z - lo.z) / kCellSize)), 1, 64);
   if (nx * nz < 4) return {};
+  // Sorted by cell, and in each cell small triangles before large ones: key = cell * 2 + large.
+  const size_t cellCount = static_cast<size_t>(nx * nz);
   std::vector<uint32_t> cellOf(triangles);
-  std::vector<uint32_t> counts(static_cast<size_t>(nx * nz) + 1, 0);
+  std::vector<uint32_t> counts(cellCount * 2 + 1, 0);
   const size_t vertexCount = mesh.vertices.size();
   for (size_t t = 0; t < triangles; ++t) {
-    glm::vec3 c(0.0f);
+    glm::vec3 p[3];
     for (int k = 0; k < 3; ++k) {
       const uint32_t i = mesh.indices[t * 3 + k];
       if (i >= vertexCount) return {};  // broken indices: drawn whole, as the driver sees fit
-      c += mesh.vertices[i];
+      p[k] = mesh.vertices[i];
     }
-    c /= 3.0f;
+    const glm::vec3 c = (p[0] + p[1] + p[2]) / 3.0f;
+    const bool small = glm::length(glm::cross(p[1] - p[0], p[2] - p[0])) * 0.5f < kDetailArea;
     const int cx = std::clamp(static_cast<int>((c.x - lo.x) / kCellSize), 0, nx - 1);
     const int cz = std::clamp(static_cast<int>((c.z - lo.z) / kCellSize), 0, nz - 1);
-    cellOf[t] = static_cast<uint32_t>(cz * nx + cx);
+    cellOf[t] = static_cast<uint32_t>(cz * nx + cx) * 2 + (small ? 0 : 1);
     ++counts[cellOf[t] + 1];
   }
   for (size_t k = 1; k < counts.size(); ++k) counts[k] += counts[k - 1];
   std::vector<uint32_t> out(triangles * 3);
   std::vector<uint32_t> next(counts.begin(), counts.end() - 1);
-  std::vector<glm::vec3> cellLo(static_cast<size_t>(nx * nz), glm::vec3(std::numeric_limits<float>::max()));
-  std::vector<glm::vec3> cellHi(static_cast<size_t>(nx * nz), glm::vec3(-std::numeric_limits<float>::max()));
+  std::vector<glm::vec3> cellLo(cellCount, glm::vec3(std::numeric_limits<float>::max()));
+  std::vector<glm::vec3> cellHi(cellCount, glm::vec3(-std::numeric_limits<float>::max()));
   for (size_t t = 0; t < triangles; ++t) {
-    const uint32_t cell = cellOf[t];
-    const uint32_t at = next[cell]++;
+    const uint32_t key = cellOf[t], cell = key / 2;
+    const uint32_t at = next[key]++;
     for (int k = 0; k < 3; ++k) {
       const uint32_t i = mesh.indices[t * 3 + k];
       out[at * 3 + k] = i;
@@ -147,10 +156,10 @@ std::vector<uint32_t> SortIntoCells(const Mesh& mesh, std::vector<MeshCell>& cel
       cellHi[cell] = glm::max(cellHi[cell], mesh.vertices[i]);
     }
   }
-  for (size_t cell = 0; cell + 1 < counts.size(); ++cell) {
-    const uint32_t n = counts[cell + 1] - counts[cell];
-    if (n == 0) continue;
-    cells.push_back({Bounds::FromMinMax(cellLo[cell], cellHi[cell]), counts[cell] * 3, n * 3});
+  for (size_t cell = 0; cell < cellCount; ++cell) {
+    const uint32_t first = counts[cell * 2], small = counts[cell * 2 + 1] - first, all = counts[cell * 2 + 2] - first;
+    if (all == 0) continue;
+    cells.push_back({Bounds::FromMinMax(cellLo[cell], cellHi[cell]), first * 3, all * 3, small * 3});
   }
   return out;
 }
@@ -160,6 +169,7 @@ struct CellView {
   Frustum frustum;
   glm::vec3 eye{0.0f};
   float maxDistance = std::numeric_limits<float>::max();
+  float detailDistance = std::numeric_limits<float>::max();  // beyond it, cells without their details
 };
 
 class GlBackend final : public RenderBackend {
@@ -391,12 +401,22 @@ GlMesh* GlBackend::Upload(const Mesh& mesh) {
   }
   if (gm->version == mesh.version()) return gm;
   gm->version = mesh.version();
+  if (mesh.released()) {
+    // Its arrays were dropped after an earlier upload: nothing is left to send again.
+    Log::Warning("Mesh no longer readable, not drawn again: " + mesh.name);
+    gm->indexCount = 0;
+    gm->cells.clear();
+    return gm;
+  }
   const size_t n = mesh.vertices.size();
   glBindVertexArray(gm->vao);
   // One interleaved buffer: position as floats, the normal in 10-bit signed parts, uv as floats, the colour
   // in bytes when it lies in 0..1 (as floats otherwise): 28 bytes a vertex instead of 48.
   const bool hasNormals = mesh.normals.size() == n && n > 0, hasUv = mesh.uv.size() == n && n > 0;
   const bool hasColors = mesh.colors.size() == n && n > 0;
+  gm->hasNormals = hasNormals;
+  gm->hasUv = hasUv;
+  gm->hasColors = hasColors;
   bool byteColors = true;
   for (const glm::vec4& c : mesh.colors) {
     byteColors = byteColors && glm::all(glm::greaterThanEqual(c, glm::vec4(0.0f))) && glm::all(glm::lessThanEqual(c, glm::vec4(1.0f)));
@@ -463,6 +483,8 @@ GlMesh* GlBackend::Upload(const Mesh& mesh) {
     glVertexAttribDivisor(4 + i, 1);
   }
   glBindVertexArray(0);
+  // A mesh that stays as built lives on the GPU alone from now on.
+  if (!mesh.keepReadable) const_cast<Mesh&>(mesh).ReleaseArrays();
   return gm;
 }
 
@@ -648,6 +670,7 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, size_t instanceBas
   if (pass.environment && pass.environment->fog && pass.environment->fogEnd > pass.environment->fogStart) {
     view.maxDistance = pass.environment->fogEnd;
   }
+  view.detailDistance = kDetailDistance;
   size_t i = 0;
   while (i < items.size()) {
     const DrawItem& first = items[i];
@@ -671,9 +694,9 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, size_t instanceBas
         lastVersion = first.material->version();
       }
       glBindVertexArray(gm->vao);
-      if (first.mesh->colors.size() != first.mesh->vertices.size()) glVertexAttrib4f(3, 1, 1, 1, 1);
-      if (first.mesh->normals.size() != first.mesh->vertices.size()) glVertexAttrib3f(1, 0, 1, 0);
-      if (first.mesh->uv.size() != first.mesh->vertices.size()) glVertexAttrib2f(2, 0, 0);
+      if (!gm->hasColors) glVertexAttrib4f(3, 1, 1, 1, 1);
+      if (!gm->hasNormals) glVertexAttrib3f(1, 0, 1, 0);
+      if (!gm->hasUv) glVertexAttrib2f(2, 0, 0);
       glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
       const size_t offset = (instanceBase + i) * sizeof(glm::mat4);
       for (int k = 0; k < 4; ++k) {
@@ -703,7 +726,7 @@ int GlBackend::DrawMesh(const GlMesh& gm, const glm::mat4& model, const CellView
   // The fog's reach in the mesh's space (its largest axis scale makes it conservative).
   const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                 glm::length(glm::vec3(model[2])), 1e-6f});
-  const float reach = view.maxDistance / scale;
+  const float reach = view.maxDistance / scale, detailReach = view.detailDistance / scale;
   int triangles = 0;
   // Near cells first: what they hide is then rejected by the depth test before it is shaded.
   visibleCells_.clear();
@@ -712,21 +735,24 @@ int GlBackend::DrawMesh(const GlMesh& gm, const glm::mat4& model, const CellView
     const float distance = glm::length(nearest - eye);
     if (distance > reach) continue;
     if (!view.frustum.Intersects(cell.bounds.Transformed(model))) continue;
-    visibleCells_.emplace_back(distance, &cell);
+    visibleCells_.push_back({distance, &cell});
   }
   std::sort(visibleCells_.begin(), visibleCells_.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
   uint32_t runEnd = std::numeric_limits<uint32_t>::max();
   for (const auto& [distance, cellPtr] : visibleCells_) {
     const MeshCell& cell = *cellPtr;
-    if (cell.firstIndex == runEnd) {
-      rangeCounts_.back() += static_cast<GLsizei>(cell.indexCount);
+    const uint32_t skip = distance > detailReach ? cell.smallCount : 0;
+    const uint32_t first = cell.firstIndex + skip, count = cell.indexCount - skip;
+    if (count == 0) continue;
+    if (first == runEnd) {
+      rangeCounts_.back() += static_cast<GLsizei>(count);
     } else {
-      rangeCounts_.push_back(static_cast<GLsizei>(cell.indexCount));
-      rangeOffsets_.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(cell.firstIndex) * sizeof(uint32_t)));
+      rangeCounts_.push_back(static_cast<GLsizei>(count));
+      rangeOffsets_.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
     }
-    runEnd = cell.firstIndex + cell.indexCount;
-    triangles += static_cast<int>(cell.indexCount / 3);
+    runEnd = first + count;
+    triangles += static_cast<int>(count / 3);
   }
   if (rangeCounts_.empty()) return 0;
   if (gles_) {
