@@ -28,6 +28,38 @@ std::string ScreenshotName() {
   return (DataFolder::Path() / ("screenshot-" + std::string(stamp) + ".png")).string();
 }
 
+/// A machine too slow for the target frame rate gives up the sun's shadows, once: after the first
+/// seconds, when the median of the last frames' work is well over the frame period.
+class ShadowGuard {
+ public:
+  void Add(double workSeconds) {
+    if (given_up_ || RenderSettings::shadowDistance <= 0.0f) return;
+    recent_.push_back(static_cast<float>(workSeconds));
+    if (recent_.size() < kFrames) return;
+    std::vector<float> sorted = recent_;
+    recent_.clear();
+    if (Time::unscaledTime() < kSettleSeconds) return;
+    std::nth_element(sorted.begin(), sorted.begin() + kFrames / 2, sorted.end());
+    const double median = sorted[kFrames / 2], period = 1.0 / std::max(1, Application::targetFrameRate);
+    if (median <= kSlack * period) return;
+    given_up_ = true;
+    offAt_ = Time::unscaledTime();
+    RenderSettings::shadowDistance = 0.0f;
+    Log::Info("Frames take " + std::to_string(static_cast<int>(median * 1000.0 + 0.5)) +
+              " ms: sun shadows off to keep the game moving");
+  }
+  bool gaveUp() const { return given_up_; }
+  double offAt() const { return offAt_; }
+
+ private:
+  static constexpr size_t kFrames = 60;
+  static constexpr double kSettleSeconds = 3.0;
+  static constexpr double kSlack = 1.5;
+  std::vector<float> recent_;
+  bool given_up_ = false;
+  double offAt_ = 0.0;
+};
+
 /// What the backend drew frame by frame, for the run report's "render" section.
 class FrameRenderStats {
  public:
@@ -38,9 +70,11 @@ class FrameRenderStats {
     stateChanges_.push_back(static_cast<float>(s.stateChanges));
     presentMs_.push_back(static_cast<float>(presentSeconds * 1000.0));
   }
-  void Publish() {
+  void Publish(const ShadowGuard& guard) {
     if (presentMs_.empty()) return;
     RunStats::Set("render", {{"backend", Graphics::backend().name()},
+                             {"sunShadows", RenderSettings::shadowDistance > 0.0f},
+                             {"sunShadowsOffAtSeconds", guard.gaveUp() ? std::round(guard.offAt() * 10.0) / 10.0 : 0.0},
                              {"drawCallsMedian", Median(drawCalls_)},
                              {"drawCallsMax", *std::max_element(drawCalls_.begin(), drawCalls_.end())},
                              {"trianglesMedian", Median(triangles_)},
@@ -90,6 +124,7 @@ int RunWindowed(const Options& options) {
     auto nextFrame = Clock::now();
     std::vector<std::string> shots;
     FrameRenderStats renderStats;
+    ShadowGuard shadowGuard;
     while (!ShouldQuit(options)) {
       if (!window->PumpEvents()) break;
       Screen::SetSize(window->width(), window->height());
@@ -115,6 +150,7 @@ int RunWindowed(const Options& options) {
       double presented = WallSeconds();
       report.AddFrame((drawn - start) + (presented - shotsDone));
       renderStats.Add(Graphics::backend().lastFrameStats(), presented - shotsDone);
+      shadowGuard.Add((drawn - start) + (presented - shotsDone));
       // Pace to the target frame rate; after a long stall start again from now instead of racing.
       auto period = std::chrono::duration_cast<Clock::duration>(
           std::chrono::duration<double>(1.0 / std::max(1, Application::targetFrameRate)));
@@ -126,7 +162,7 @@ int RunWindowed(const Options& options) {
         nextFrame = now;
       }
     }
-    renderStats.Publish();
+    renderStats.Publish(shadowGuard);
     if (!shotTaken) Log::Warning("Quit before the screenshot time: " + options.screenshot);
     int finish = FinishGame(options, report);
     if (finish != 0) code = finish;

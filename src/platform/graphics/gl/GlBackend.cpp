@@ -48,7 +48,7 @@ struct MeshCell {
 constexpr size_t kCellMinTriangles = 2048;
 constexpr float kCellSize = 40.0f;
 constexpr float kDetailArea = 2.0f;        // square metres: smaller triangles are details
-constexpr float kDetailDistance = 150.0f;  // metres: beyond this only a cell's large triangles are drawn
+constexpr float kDetailDistance = 200.0f;  // metres: beyond this only a cell's large triangles are drawn
 
 struct GlMesh {
   GLuint vao = 0;
