@@ -33,7 +33,7 @@ std::string ScreenshotName() {
 class ShadowGuard {
  public:
   void Add(double workSeconds) {
-    if (given_up_ || RenderSettings::shadowDistance <= 0.0f) return;
+    if (givenUp_ || RenderSettings::shadowDistance <= 0.0f) return;
     recent_.push_back(static_cast<float>(workSeconds));
     if (recent_.size() < kFrames) return;
     std::vector<float> sorted = recent_;
@@ -42,13 +42,13 @@ class ShadowGuard {
     std::nth_element(sorted.begin(), sorted.begin() + kFrames / 2, sorted.end());
     const double median = sorted[kFrames / 2], period = 1.0 / std::max(1, Application::targetFrameRate);
     if (median <= kSlack * period) return;
-    given_up_ = true;
+    givenUp_ = true;
     offAt_ = Time::unscaledTime();
     RenderSettings::shadowDistance = 0.0f;
     Log::Info("Frames take " + std::to_string(static_cast<int>(median * 1000.0 + 0.5)) +
               " ms: sun shadows off to keep the game moving");
   }
-  bool gaveUp() const { return given_up_; }
+  bool gaveUp() const { return givenUp_; }
   double offAt() const { return offAt_; }
 
  private:
@@ -56,7 +56,7 @@ class ShadowGuard {
   static constexpr double kSettleSeconds = 3.0;
   static constexpr double kSlack = 1.5;
   std::vector<float> recent_;
-  bool given_up_ = false;
+  bool givenUp_ = false;
   double offAt_ = 0.0;
 };
 

@@ -18,6 +18,7 @@
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/Texture.h"
 #include "platform/graphics/gl/GlShaders.h"
+#include "platform/graphics/gl/MeshCells.h"
 
 namespace {
 
@@ -33,22 +34,6 @@ ContextState& Context() {
   return state;
 }
 bool Current(uint64_t generation) { return Context().alive && Context().generation == generation; }
-
-// A large mesh (a city's merged buildings, its ground, its props) is kept on the GPU with its triangles
-// sorted into square cells of its own space, so that a pass draws only the cells its view (or the sun's
-// shadow box) holds and leaves out the ones beyond the fog. In each cell the small triangles (window
-// panes, markings, lamp posts, leaves) come before the large ones, so that the walls behind them fail the
-// depth test instead of being shaded; far cells are drawn without them.
-struct MeshCell {
-  Bounds bounds;  // in the mesh's space
-  uint32_t firstIndex = 0;
-  uint32_t indexCount = 0;
-  uint32_t smallCount = 0;  // indices of the small triangles, which come first
-};
-constexpr size_t kCellMinTriangles = 2048;
-constexpr float kCellSize = 40.0f;
-constexpr float kDetailArea = 2.0f;        // square metres: smaller triangles are details
-constexpr float kDetailDistance = 200.0f;  // metres: beyond this only a cell's large triangles are drawn
 
 struct GlMesh {
   GLuint vao = 0;
@@ -108,70 +93,6 @@ GLuint Compile(GLenum type, const std::string& source) {
   return s;
 }
 
-/// Sorts a large, wide mesh's triangles into cells (by their centres; a cell's box holds all of each of
-/// its triangles). Returns the reordered indices, or nothing (and no cells) for a mesh drawn whole.
-std::vector<uint32_t> SortIntoCells(const Mesh& mesh, std::vector<MeshCell>& cells) {
-  cells.clear();
-  const size_t triangles = mesh.indices.size() / 3;
-  if (triangles < kCellMinTriangles || mesh.vertices.empty()) return {};
-  glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-  for (const glm::vec3& v : mesh.vertices) {
-    lo = glm::min(lo, v);
-    hi = glm::max(hi, v);
-  }
-  const int nx = std::clamp(static_cast<int>(std::ceil((hi.x - lo.x) / kCellSize)), 1, 64);
-  const int nz = std::clamp(static_cast<int>(std::ceil((hi.z - lo.z) / kCellSize)), 1, 64);
-  if (nx * nz < 4) return {};
-  // Sorted by cell, and in each cell small triangles before large ones: key = cell * 2 + large.
-  const size_t cellCount = static_cast<size_t>(nx * nz);
-  std::vector<uint32_t> cellOf(triangles);
-  std::vector<uint32_t> counts(cellCount * 2 + 1, 0);
-  const size_t vertexCount = mesh.vertices.size();
-  for (size_t t = 0; t < triangles; ++t) {
-    glm::vec3 p[3];
-    for (int k = 0; k < 3; ++k) {
-      const uint32_t i = mesh.indices[t * 3 + k];
-      if (i >= vertexCount) return {};  // broken indices: drawn whole, as the driver sees fit
-      p[k] = mesh.vertices[i];
-    }
-    const glm::vec3 c = (p[0] + p[1] + p[2]) / 3.0f;
-    const bool small = glm::length(glm::cross(p[1] - p[0], p[2] - p[0])) * 0.5f < kDetailArea;
-    const int cx = std::clamp(static_cast<int>((c.x - lo.x) / kCellSize), 0, nx - 1);
-    const int cz = std::clamp(static_cast<int>((c.z - lo.z) / kCellSize), 0, nz - 1);
-    cellOf[t] = static_cast<uint32_t>(cz * nx + cx) * 2 + (small ? 0 : 1);
-    ++counts[cellOf[t] + 1];
-  }
-  for (size_t k = 1; k < counts.size(); ++k) counts[k] += counts[k - 1];
-  std::vector<uint32_t> out(triangles * 3);
-  std::vector<uint32_t> next(counts.begin(), counts.end() - 1);
-  std::vector<glm::vec3> cellLo(cellCount, glm::vec3(std::numeric_limits<float>::max()));
-  std::vector<glm::vec3> cellHi(cellCount, glm::vec3(-std::numeric_limits<float>::max()));
-  for (size_t t = 0; t < triangles; ++t) {
-    const uint32_t key = cellOf[t], cell = key / 2;
-    const uint32_t at = next[key]++;
-    for (int k = 0; k < 3; ++k) {
-      const uint32_t i = mesh.indices[t * 3 + k];
-      out[at * 3 + k] = i;
-      cellLo[cell] = glm::min(cellLo[cell], mesh.vertices[i]);
-      cellHi[cell] = glm::max(cellHi[cell], mesh.vertices[i]);
-    }
-  }
-  for (size_t cell = 0; cell < cellCount; ++cell) {
-    const uint32_t first = counts[cell * 2], small = counts[cell * 2 + 1] - first, all = counts[cell * 2 + 2] - first;
-    if (all == 0) continue;
-    cells.push_back({Bounds::FromMinMax(cellLo[cell], cellHi[cell]), first * 3, all * 3, small * 3});
-  }
-  return out;
-}
-
-/// What one pass may see: its frustum, and how far the fog lets anything show.
-struct CellView {
-  Frustum frustum;
-  glm::vec3 eye{0.0f};
-  float maxDistance = std::numeric_limits<float>::max();
-  float detailDistance = std::numeric_limits<float>::max();  // beyond it, cells without their details
-};
-
 class GlBackend final : public RenderBackend {
  public:
   explicit GlBackend(bool gles) : gles_(gles) {}
@@ -230,8 +151,9 @@ class GlBackend final : public RenderBackend {
   GLuint boundTextures_[4] = {0, 0, 0, 0};
   int blend_ = -1;
   std::vector<glm::mat4> instances_;
+  std::vector<std::pair<float, const MeshCell*>> cellScratch_;
+  std::vector<IndexRange> ranges_;
   std::vector<GLsizei> rangeCounts_;
-  std::vector<std::pair<float, const MeshCell*>> visibleCells_;
   std::vector<const void*> rangeOffsets_;
   std::vector<uint32_t> quadIndices_;
 };
@@ -720,41 +642,14 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, size_t instanceBas
 }
 
 int GlBackend::DrawMesh(const GlMesh& gm, const glm::mat4& model, const CellView& view) {
+  const int triangles = CellRanges(gm.cells, model, view, cellScratch_, ranges_);
+  if (ranges_.empty()) return 0;
   rangeCounts_.clear();
   rangeOffsets_.clear();
-  const glm::vec3 eye = glm::vec3(glm::inverse(model) * glm::vec4(view.eye, 1.0f));
-  // The fog's reach in the mesh's space (its largest axis scale makes it conservative).
-  const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                glm::length(glm::vec3(model[2])), 1e-6f});
-  const float reach = view.maxDistance / scale, detailReach = view.detailDistance / scale;
-  int triangles = 0;
-  // Near cells first: what they hide is then rejected by the depth test before it is shaded.
-  visibleCells_.clear();
-  for (const MeshCell& cell : gm.cells) {
-    const glm::vec3 nearest = glm::clamp(eye, cell.bounds.min(), cell.bounds.max());
-    const float distance = glm::length(nearest - eye);
-    if (distance > reach) continue;
-    if (!view.frustum.Intersects(cell.bounds.Transformed(model))) continue;
-    visibleCells_.push_back({distance, &cell});
+  for (const IndexRange& r : ranges_) {
+    rangeCounts_.push_back(static_cast<GLsizei>(r.count));
+    rangeOffsets_.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(r.first) * sizeof(uint32_t)));
   }
-  std::sort(visibleCells_.begin(), visibleCells_.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-  uint32_t runEnd = std::numeric_limits<uint32_t>::max();
-  for (const auto& [distance, cellPtr] : visibleCells_) {
-    const MeshCell& cell = *cellPtr;
-    const uint32_t skip = distance > detailReach ? cell.smallCount : 0;
-    const uint32_t first = cell.firstIndex + skip, count = cell.indexCount - skip;
-    if (count == 0) continue;
-    if (first == runEnd) {
-      rangeCounts_.back() += static_cast<GLsizei>(count);
-    } else {
-      rangeCounts_.push_back(static_cast<GLsizei>(count));
-      rangeOffsets_.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
-    }
-    runEnd = first + count;
-    triangles += static_cast<int>(count / 3);
-  }
-  if (rangeCounts_.empty()) return 0;
   if (gles_) {
     for (size_t k = 0; k < rangeCounts_.size(); ++k) {
       glDrawElements(GL_TRIANGLES, rangeCounts_[k], GL_UNSIGNED_INT, rangeOffsets_[k]);
