@@ -6,6 +6,10 @@
 #include <ctime>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/App.h"
 #include "app/HeadlessRunner.h"
 #include "app/Script.h"
@@ -26,6 +30,14 @@ std::string ScreenshotName() {
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&now));
   DataFolder::EnsureExists();
   return (DataFolder::Path() / ("screenshot-" + std::string(stamp) + ".png")).string();
+}
+
+/// Hands memory freed in bulk (a scene's build, meshes moved to the GPU, shader compiles) back to the
+/// system, where the allocator would otherwise keep it for later.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 /// A machine too slow for the target frame rate gives up the sun's shadows, once: after the first
@@ -125,6 +137,7 @@ int RunWindowed(const Options& options) {
     std::vector<std::string> shots;
     FrameRenderStats renderStats;
     ShadowGuard shadowGuard;
+    int framesShown = 0;
     while (!ShouldQuit(options)) {
       if (!window->PumpEvents()) break;
       Screen::SetSize(window->width(), window->height());
@@ -150,7 +163,9 @@ int RunWindowed(const Options& options) {
       double presented = WallSeconds();
       report.AddFrame((drawn - start) + (presented - shotsDone));
       renderStats.Add(Graphics::backend().lastFrameStats(), presented - shotsDone);
+      const bool hadShadows = !shadowGuard.gaveUp();
       shadowGuard.Add((drawn - start) + (presented - shotsDone));
+      if (++framesShown == 2 || (hadShadows && shadowGuard.gaveUp())) ReturnFreedMemory();
       // Pace to the target frame rate; after a long stall start again from now instead of racing.
       auto period = std::chrono::duration_cast<Clock::duration>(
           std::chrono::duration<double>(1.0 / std::max(1, Application::targetFrameRate)));

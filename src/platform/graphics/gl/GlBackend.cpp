@@ -753,6 +753,13 @@ void GlBackend::DrawShadowMap(const RenderPass& pass) {
       break;
     }
   }
+  if (RenderSettings::shadowDistance <= 0.0f && shadowTexture_) {
+    // Shadows switched off for good: the map's memory goes back.
+    glDeleteFramebuffers(1, &shadowFramebuffer_);
+    glDeleteTextures(1, &shadowTexture_);
+    shadowFramebuffer_ = shadowTexture_ = 0;
+    shadowSize_ = 0;
+  }
   if (!sun || pass.shadowDistance <= 0.0f || pass.opaque.empty()) return;
   const int size = std::clamp(RenderSettings::shadowResolution, 256, 4096);
   if (size != shadowSize_) {
