@@ -151,6 +151,9 @@ class GlBackend final : public RenderBackend {
   GLuint boundTextures_[4] = {0, 0, 0, 0};
   int blend_ = -1;
   std::vector<glm::mat4> instances_;
+  std::vector<const DrawItem*> casters_;
+  std::vector<glm::mat4> shadowInstances_;
+  GLuint shadowInstanceBuffer_ = 0;
   std::vector<std::pair<float, const MeshCell*>> cellScratch_;
   std::vector<IndexRange> ranges_;
   std::vector<GLsizei> rangeCounts_;
@@ -166,8 +169,8 @@ GlBackend::~GlBackend() {
   }
   if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
-  GLuint buffers[] = {instanceBuffer_, dynamicBuffer_, dynamicIndex_, uiBuffer_, uiIndex_};
-  glDeleteBuffers(5, buffers);
+  GLuint buffers[] = {instanceBuffer_, shadowInstanceBuffer_, dynamicBuffer_, dynamicIndex_, uiBuffer_, uiIndex_};
+  glDeleteBuffers(6, buffers);
   GLuint vaos[] = {dynamicVao_, uiVao_, emptyVao_};
   glDeleteVertexArrays(3, vaos);
   glDeleteTextures(1, &whiteTexture_);
@@ -209,6 +212,7 @@ bool GlBackend::Init() {
   ++Context().generation;
   Context().alive = true;
   glGenBuffers(1, &instanceBuffer_);
+  glGenBuffers(1, &shadowInstanceBuffer_);
   glGenVertexArrays(1, &emptyVao_);
 
   glGenVertexArrays(1, &dynamicVao_);
@@ -820,47 +824,43 @@ void GlBackend::DrawShadowMap(const RenderPass& pass) {
   glDisable(GL_CULL_FACE);  // open meshes (roads, quads) cast from either side
   UseProgram(depth_);
   glUniformMatrix4fv(depth_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-  // Casters: what the sun's box holds. Runs of one mesh are drawn together (cells for a single big one);
-  // a run's members outside the box are skipped one by one.
+  // Casters: what the sun's box holds, grouped by mesh whatever their materials, each mesh's instances
+  // drawn in one call from a buffer of their own (a single big mesh by its cells).
   CellView sunView;
   sunView.frustum = Frustum::FromMatrix(lightViewProj);
   sunView.eye = centre;
+  casters_.clear();
+  for (const DrawItem& it : pass.opaque) {
+    if (it.mesh && it.material && it.material->shader().kind() != ShaderKind::Unlit && sunView.frustum.Intersects(it.bounds)) {
+      casters_.push_back(&it);
+    }
+  }
+  std::stable_sort(casters_.begin(), casters_.end(), [](const DrawItem* a, const DrawItem* b) { return a->mesh < b->mesh; });
+  shadowInstances_.clear();
+  for (const DrawItem* it : casters_) shadowInstances_.push_back(it->model);
+  if (!shadowInstances_.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowInstances_.size() * sizeof(glm::mat4)),
+                 shadowInstances_.data(), GL_STREAM_DRAW);
+  }
   size_t i = 0;
-  const auto& items = pass.opaque;
-  while (i < items.size()) {
+  while (i < casters_.size()) {
     size_t j = i + 1;
-    while (j < items.size() && items[j].mesh == items[i].mesh) ++j;
-    GlMesh* gm = items[i].mesh ? Upload(*items[i].mesh) : nullptr;
+    while (j < casters_.size() && casters_[j]->mesh == casters_[i]->mesh) ++j;
+    GlMesh* gm = Upload(*casters_[i]->mesh);
     if (gm && gm->indexCount > 0) {
       glBindVertexArray(gm->vao);
-      glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-      size_t k0 = i;
-      while (k0 < j) {
-        const DrawItem& it = items[k0];
-        const bool casts = it.material && it.material->shader().kind() != ShaderKind::Unlit &&
-                           sunView.frustum.Intersects(it.bounds);
-        if (!casts) {
-          ++k0;
-          continue;
-        }
-        size_t k1 = k0 + 1;
-        while (k1 < j && items[k1].material && items[k1].material->shader().kind() != ShaderKind::Unlit &&
-               sunView.frustum.Intersects(items[k1].bounds)) {
-          ++k1;
-        }
-        const size_t offset = k0 * sizeof(glm::mat4);
-        for (int k = 0; k < 4; ++k) {
-          glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                                reinterpret_cast<void*>(offset + k * sizeof(glm::vec4)));
-        }
-        if (k1 - k0 == 1 && !gm->cells.empty()) {
-          stats_.triangles += DrawMesh(*gm, it.model, sunView);
-        } else {
-          glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(k1 - k0));
-          ++stats_.drawCalls;
-          stats_.triangles += gm->indexCount / 3 * static_cast<int>(k1 - k0);
-        }
-        k0 = k1;
+      glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceBuffer_);
+      const size_t offset = i * sizeof(glm::mat4);
+      for (int k = 0; k < 4; ++k) {
+        glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4), reinterpret_cast<void*>(offset + k * sizeof(glm::vec4)));
+      }
+      if (j - i == 1 && !gm->cells.empty()) {
+        stats_.triangles += DrawMesh(*gm, casters_[i]->model, sunView);
+      } else {
+        glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+        ++stats_.drawCalls;
+        stats_.triangles += gm->indexCount / 3 * static_cast<int>(j - i);
       }
     }
     i = j;
