@@ -91,11 +91,14 @@ uniform highp sampler2DShadow uShadowMap;
 uniform vec4 uShadowParams;  // x unused, y texel size, z fade start, w fade end (distance from the camera)
 float sunShadow(float dist) {
   vec3 sc = vShadowCoord;
-  // Outside the map (and beyond its reach) nothing is shadowed; the linear filter compares four texels.
+  // Outside the map (and beyond its reach) nothing is shadowed.
   float fade = clamp((dist - uShadowParams.z) / max(uShadowParams.w - uShadowParams.z, 1e-3), 0.0, 1.0);
   vec3 edge = step(vec3(0.0), sc) * step(sc, vec3(1.0));
   fade = max(fade, 1.0 - edge.x * edge.y * edge.z);
-  float s = texture(uShadowMap, sc);
+  // Four filtered taps half a texel apart: soft edges without stair steps.
+  vec2 t = vec2(uShadowParams.y * 0.5);
+  float s = (texture(uShadowMap, vec3(sc.xy - t, sc.z)) + texture(uShadowMap, vec3(sc.xy + t, sc.z)) +
+             texture(uShadowMap, vec3(sc.xy + vec2(t.x, -t.y), sc.z)) + texture(uShadowMap, vec3(sc.xy + vec2(-t.x, t.y), sc.z))) * 0.25;
   return mix(s, 1.0, fade);
 }
 #endif
