@@ -32,8 +32,6 @@ CityWorld BuildCityWorld() {
   light->color = Color(1.0f, 0.96f, 0.88f);
   sun->transform().SetRotation(Math::Euler({50.0f, 35.0f, 0.0f}));
 
-  RegisterVehicleResources();
-
   nlohmann::ordered_json counts;
   counts["waypointLines"] = city.waypointLines.size();
   counts["waypoints"] = city.WaypointCount();

@@ -4,7 +4,11 @@
 
 #include "EngineTest.h"
 #include "platform/content/Resources.h"
+#include "platform/content/vehicles/VehicleNames.h"
+#include "platform/content/vehicles/VehicleTemplates.h"
 #include "platform/core/Template.h"
+#include "platform/vehicle/VehicleController.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
@@ -92,6 +96,28 @@ TEST_F(ResourcesTest, RegisteringAgainReplacesTheCachedTemplate) {
   Resources::Unregister("Effects/Explosion");
   LogCapture log;
   EXPECT_EQ(Resources::Load("Effects/Explosion"), nullptr);
+}
+
+// The game registers every car when it starts, so any scene can load one by its template path.
+TEST_F(ResourcesTest, EveryCarLoadsByItsPathOnceTheGameHasStarted) {
+  RegisterScenes();
+  LogCapture log;
+  for (const VehicleSpec& spec : VehicleTemplates::Specs()) {
+    const std::string path = (spec.police ? "Player/Police/" : "Player/Vehicles/") + spec.name;
+    SCOPED_TRACE(path);
+    std::shared_ptr<const Template> t = Resources::Load(path);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->name(), spec.name);
+  }
+  for (const char* path : {"Player/Vehicles/Sedan_Regent", "Player/Police/Police_Interceptor"}) {
+    SCOPED_TRACE(path);
+    GameObject* car = Instantiate(*Resources::Load(path), {0.0f, 0.0f, 0.0f}, glm::quat(1, 0, 0, 0));
+    ASSERT_NE(car, nullptr);
+    EXPECT_NE(car->GetComponent<VehicleController>(), nullptr);
+    EXPECT_NE(car->transform().FindDeep(VehicleNames::kBody), nullptr);
+  }
+  EXPECT_FALSE(log.HasErrors());
+  EXPECT_EQ(Resources::Load("Player/Police/Sedan_Regent"), nullptr) << "a traffic car is no police car";
 }
 
 }  // namespace
