@@ -296,10 +296,10 @@ std::shared_ptr<const VehicleModel> VehicleModel::Build(const VehicleSpec& spec)
       }
     }
     if (spec.style == BodyStyle::Truck) {
-      // The cargo box behind the cab.
+      // The cargo box behind the cab: sharp edges (a rounded box this big shades like a cushion).
       const float z0 = zB + 0.05f, z1 = o.Z(p.cabRear) - 0.08f;
       Box(trim, {0, (belt - 0.15f + H) * 0.5f, (z0 + z1) * 0.5f}, {W, H - belt + 0.15f, z1 - z0},
-          Color(0.86f, 0.86f, 0.83f), 0.06f);
+          Color(0.86f, 0.86f, 0.83f));
     }
     m.trimParts = {std::string(VehicleNames::kTrim), {}, MeshTools::Finish(std::move(trim), n + " Trim"), m.trim};
   }
