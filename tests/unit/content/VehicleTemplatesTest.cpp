@@ -14,7 +14,9 @@
 #include "platform/content/vehicles/VehicleParts.h"
 #include "platform/content/vehicles/VehicleTemplates.h"
 #include "platform/core/Layers.h"
+#include "platform/core/Math.h"
 #include "platform/core/Template.h"
+#include "platform/graphics/Camera.h"
 #include "platform/graphics/Light.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/ParticleSystem.h"
@@ -121,6 +123,15 @@ TEST_F(VehicleTemplatesTest, EveryTemplateHasEveryNamedChild) {
       EXPECT_EQ(wheel->gameObject()->GetComponent<WheelHolder>()->tirePosition, w);
       EXPECT_GE(VariantCount(wheel), 3);
       EXPECT_EQ(ActiveChildren(wheel), 1);
+    }
+    // Every part has a real pose: a finite place and a unit rotation (a zero rotation draws but breaks
+    // every inverse, and with it the lights and dents).
+    std::vector<Transform*> all{&car->transform()};
+    for (std::size_t k = 0; k < all.size(); ++k) {
+      for (int c = 0; c < all[k]->childCount(); ++c) all.push_back(all[k]->GetChild(c));
+      const glm::vec3 p = all[k]->position();
+      EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << all[k]->gameObject()->name();
+      EXPECT_NEAR(glm::length(all[k]->localRotation()), 1.0f, 1e-4f) << all[k]->gameObject()->name();
     }
     Transform* bar = Deep(car, N::kLightBar);
     if (model->spec.police) {
@@ -316,6 +327,18 @@ TEST_F(VehicleTemplatesTest, EveryCarCarriesItsFittingsAndParkedCarsStayQuiet) {
     EXPECT_GT(bar->position().y - car->transform().position().y, model->spec.height) << "above the roof";
   }
   for (AudioSource* source : FindObjectsOfType<AudioSource>(true)) EXPECT_FALSE(source->isPlaying());
+
+  // Shown, a health bar turns square to the camera, wherever the camera looks at the car from.
+  GameObject* camera = GameObject::Create("Camera");
+  camera->SetTag("MainCamera");
+  camera->AddComponent<Camera>();
+  GameObject* car = cars.front().first;
+  camera->transform().SetPosition(car->transform().position() + glm::vec3(9.0f, 3.0f, 4.0f));
+  camera->transform().LookAt(car->transform().position());
+  Transform* bar = Deep(car, N::kHealthBar);
+  bar->gameObject()->SetActive(true);
+  StepFrames(1);
+  EXPECT_LT(Math::Angle(bar->rotation(), camera->transform().rotation()), 0.01f);
 
   // A car from its template drives and has its voice.
   GameObject* driven = Instantiate(VehicleTemplates::TemplateOf(cars.front().second), {0, 0, 30}, glm::quat(1, 0, 0, 0));

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/content/FaceCamera.h"
 #include "platform/content/vehicles/VehicleNames.h"
 #include "platform/core/Math.h"
 #include "platform/graphics/Light.h"
@@ -142,19 +143,20 @@ void BarLight(Transform* at, Color color) {
   auto* light = at->gameObject()->AddComponent<Light>();
   light->type = LightType::Point;
   light->color = color;
-  light->intensity = 3.0f;
-  light->range = 14.0f;
+  light->intensity = 2.5f;
+  light->range = 12.0f;
   light->SetEnabled(false);
 }
 
 // The small health bar over the car: a world-space canvas with a slider whose fill image the game tints,
-// hidden until the car becomes a traffic or police car.
+// turned to the camera, hidden until the car becomes a traffic or police car.
 void HealthBar(Transform& root, const VehicleModel& m) {
   constexpr float kMetresPerUnit = 0.012f;  // 120 x 14 units: 1.44 m x 0.17 m
   const glm::vec2 size(120.0f, 14.0f);
   Canvas* canvas = ui::CreateWorldCanvas(N::kHealthBar, &root, size, kMetresPerUnit);
   canvas->transform().SetLocalPosition(m.healthBar);
   GameObject* go = canvas->gameObject();
+  go->AddComponent<FaceCamera>();
 
   Image* back = ui::CreatePanel("Background", &go->transform(), {0.5f, 0.5f}, {0, 0}, size,
                                 Color(0.05f, 0.06f, 0.08f, 0.8f), 6);
