@@ -308,6 +308,9 @@ TEST_F(VehicleTemplatesTest, EveryCarCarriesItsFittingsAndParkedCarsStayQuiet) {
       EXPECT_EQ(red->type, LightType::Point);
       EXPECT_GT(red->color.r, red->color.b);
       EXPECT_GT(blue->color.b, blue->color.r);
+      auto* siren = Deep(car, N::kLightBar)->gameObject()->GetComponent<AudioSource>();
+      ASSERT_NE(siren, nullptr) << "the siren sounds from the light bar";
+      EXPECT_TRUE(siren->loop && siren->spatial);
     }
     for (Light* l : lights) EXPECT_FALSE(l->isActiveAndEnabled()) << "bar lights are off until the game flashes them";
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/content/FaceCamera.h"
 #include "platform/content/vehicles/VehicleNames.h"
 #include "platform/core/Math.h"
@@ -148,6 +149,18 @@ void BarLight(Transform* at, Color color) {
   light->SetEnabled(false);
 }
 
+// Where the siren sounds from: a looping 3D source on the light bar, silent and without a clip until the
+// police car's effects pick one and play it.
+void Siren(Transform* at) {
+  if (!at) return;
+  auto* siren = at->gameObject()->AddComponent<AudioSource>();
+  siren->spatial = true;
+  siren->loop = true;
+  siren->playOnAwake = false;
+  siren->minDistance = 12.0f;
+  siren->maxDistance = 300.0f;
+}
+
 // The small health bar over the car: a world-space canvas with a slider whose fill image the game tints,
 // turned to the camera, hidden until the car becomes a traffic or police car.
 void HealthBar(Transform& root, const VehicleModel& m) {
@@ -207,6 +220,7 @@ void VehicleFittings::Fit(GameObject& root, const VehicleModel& model) {
   if (model.spec.police) {
     BarLight(rt.FindDeep(N::kRedLight), Color(1.0f, 0.08f, 0.05f));
     BarLight(rt.FindDeep(N::kBlueLight), Color(0.1f, 0.3f, 1.0f));
+    Siren(rt.FindDeep(N::kLightBar));
   }
   HealthBar(rt, model);
 }
