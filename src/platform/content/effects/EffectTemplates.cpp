@@ -56,7 +56,7 @@ void Fireball(GameObject& root, float scale, int count) {
   fire->shapeRadius = 0.6f * scale;
   fire->startLifetime = {0.45f, 1.0f};
   fire->startSpeed = {1.5f * scale, 5.0f * scale};
-  fire->startSize = {1.2f * scale, 2.6f * scale};
+  fire->startSize = {1.6f * scale, 3.2f * scale};
   fire->startColor = Color(1.0f, 0.85f, 0.4f, 1.0f);
   fire->startColor2 = Color(1.0f, 0.45f, 0.1f, 0.9f);
   fire->colorOverLifetimeEnd = Color(0.5f, 0.08f, 0.02f, 0.0f);
@@ -64,13 +64,15 @@ void Fireball(GameObject& root, float scale, int count) {
   fire->drag = 1.5f;
   fire->gravityModifier = -0.15f;
 
+  // The smoke comes a moment after the flame, so the fireball is seen before the smoke hides it.
   ParticleSystem* smoke = Burst(root, "Smoke", count / 2 + 4, Soot());
+  smoke->bursts = {{0.3f, count / 2 + 4}};
   smoke->shapeRadius = 0.8f * scale;
   smoke->startLifetime = {2.0f, 3.6f};
   smoke->startSpeed = {0.8f * scale, 2.4f * scale};
   smoke->startSize = {1.4f * scale, 2.4f * scale};
-  smoke->startColor = Color(0.12f, 0.12f, 0.13f, 0.75f);
-  smoke->startColor2 = Color(0.3f, 0.29f, 0.28f, 0.6f);
+  smoke->startColor = Color(0.16f, 0.16f, 0.17f, 0.6f);
+  smoke->startColor2 = Color(0.34f, 0.33f, 0.32f, 0.5f);
   smoke->colorOverLifetimeEnd = Color(1.0f, 1.0f, 1.0f, 0.0f);
   smoke->sizeOverLifetimeEnd = 2.6f;
   smoke->gravityModifier = -0.08f;
