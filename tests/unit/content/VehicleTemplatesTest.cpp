@@ -8,6 +8,7 @@
 
 #include "EngineTest.h"
 #include "platform/content/ContentLook.h"
+#include "platform/content/ContentSprites.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/vehicles/VehicleBuilder.h"
 #include "platform/content/vehicles/VehicleNames.h"
@@ -326,7 +327,9 @@ TEST_F(VehicleTemplatesTest, EveryCarCarriesItsFittingsAndParkedCarsStayQuiet) {
     EXPECT_FLOAT_EQ(slider->maxValue(), model->spec.maxDamage);
     EXPECT_FLOAT_EQ(slider->value(), model->spec.maxDamage);
     ASSERT_TRUE(slider->fillRect);
-    EXPECT_NE(slider->fillRect->gameObject()->GetComponent<Image>(), nullptr) << "the bar image the game tints";
+    auto* fill = slider->fillRect->gameObject()->GetComponent<Image>();
+    ASSERT_NE(fill, nullptr) << "the bar image the game swaps";
+    EXPECT_EQ(fill->sprite, ContentSprites::GreenBar());
     EXPECT_GT(bar->position().y - car->transform().position().y, model->spec.height) << "above the roof";
   }
   for (AudioSource* source : FindObjectsOfType<AudioSource>(true)) EXPECT_FALSE(source->isPlaying());

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/content/ContentSprites.h"
 #include "platform/content/FaceCamera.h"
 #include "platform/content/vehicles/VehicleNames.h"
 #include "platform/core/Math.h"
@@ -176,7 +177,10 @@ void HealthBar(Transform& root, const VehicleModel& m) {
   back->raycastTarget = false;
   GameObject* sliderGo = ui::CreateStretched("HealthSlider", &go->transform(), {2, 2, 2, 2});
   GameObject* fillArea = ui::CreateStretched("Fill Area", &sliderGo->transform());
-  Image* fill = ui::CreatePanel("Fill", &fillArea->transform(), {0, 0}, {0, 0}, {0, 0}, Color(0.26f, 0.78f, 0.35f), 5);
+  // The fill shows the green bar as it is; the game swaps in the yellow and red ones as the car weakens.
+  Image* fill = ui::CreatePanel("Fill", &fillArea->transform(), {0, 0}, {0, 0}, {0, 0}, Color::White(), 5);
+  fill->sprite = ContentSprites::GreenBar();
+  fill->type = Image::Type::Simple;
   fill->raycastTarget = false;
   fill->rectTransform().SetStretch({0, 0}, {1, 1});
   auto* slider = sliderGo->AddComponent<Slider>();
