@@ -287,6 +287,22 @@ CityMeshes CityBuilder::BuildMeshes(const CityLayout& city) {
       chunk.Block(c - h, c + h, y0, y0 + footing, kConcrete * 0.75f, kConcrete);
       chunk.Block(c - h, c + h, y0 + footing, y1, kWall, kWall);
       chunk.Block(c - h - glm::vec2(0.12f), c + h + glm::vec2(0.12f), y1, y1 + 0.14f, kCoping, kCoping);
+      // Piers every few metres on the side facing the city break the long face up; cars meet them too.
+      const bool alongX = w.size.x > w.size.z;
+      const glm::vec2 along = alongX ? glm::vec2(1, 0) : glm::vec2(0, 1);
+      const glm::vec2 across = alongX ? glm::vec2(0, 1) : glm::vec2(1, 0);
+      const glm::vec2 middle = city.bounds.Centre();
+      const float inward = glm::dot(middle - c, across) >= 0.0f ? 1.0f : -1.0f;
+      const float length = alongX ? w.size.x : w.size.z, half = alongX ? h.y : h.x;
+      constexpr float kPierSpacing = 9.0f, kPierWidth = 0.6f, kPierDepth = 0.22f;
+      const int piers = static_cast<int>(length / kPierSpacing);
+      for (int k = 0; k <= piers; ++k) {
+        const float t = -0.5f * piers * kPierSpacing + k * kPierSpacing;
+        const glm::vec2 centre = c + along * t + across * (inward * (half + kPierDepth * 0.5f));
+        const glm::vec2 ph = along * (kPierWidth * 0.5f) + across * (kPierDepth * 0.5f);
+        chunk.Block(centre - ph, centre + ph, y0, y1 + 0.05f, kCoping, kCoping);
+        collider.Block(centre - ph, centre + ph, y0, y1, Color::White(), Color::White());
+      }
       collider.Block(c - h, c + h, y0, y1, Color::White(), Color::White());
     }
     for (size_t i = 0; i < chunks.size(); ++i) {
