@@ -368,26 +368,27 @@ std::shared_ptr<const VehicleModel> VehicleModel::Build(const VehicleSpec& spec)
     panel(VehiclePanelKind::Hood, VehicleNames::kHood, pose, std::move(hood), m.paint, {1, 0, 0}, -55.0f, 0.0f);
   }
   VehiclePose spoilerBase;  // where the spoiler variants sit, in the car's frame
-  {  // trunk lid, rear hatch, tailgate or cargo doors
+  {  // trunk lid, rear hatch, tailgate or cargo doors (flat panels keep sharp edges: rounded ones this big
+     // shade like cushions)
     Mesh trunk;
     VehiclePose pose;
     if (spec.style == BodyStyle::Pickup) {
       // Tailgate: hinged at its foot; turned half round so the hinge's positive swing drops it backwards.
       const float y0 = clr + 0.3f, y1 = belt + 0.04f;
       pose = {{0, y0, zB + 0.02f}, glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0))};
-      Box(trunk, {0, (y0 + y1) * 0.5f, zB + 0.02f}, {W * 0.82f, y1 - y0, 0.06f}, Color::White(), 0.02f);
+      Box(trunk, {0, (y0 + y1) * 0.5f, zB + 0.02f}, {W * 0.82f, y1 - y0, 0.06f}, Color::White());
       spoilerBase = {{0, y1, zB + 0.02f}};
     } else if (spec.style == BodyStyle::Truck) {
       const float y0 = belt, y1 = H - 0.1f;
       pose = {{0, y1, zB + 0.02f}};
-      Box(trunk, {0, (y0 + y1) * 0.5f, zB + 0.02f}, {W * 0.9f, y1 - y0, 0.06f}, Color::White(), 0.02f);
+      Box(trunk, {0, (y0 + y1) * 0.5f, zB + 0.02f}, {W * 0.9f, y1 - y0, 0.06f}, Color::White());
       spoilerBase = {{0, H + 0.02f, zB + 0.3f}};
     } else if (p.hatch) {
       // Rear hatch below the rear window, hinged at its top.
       const float y0 = clr + 0.28f, y1 = o.Top(zB + 0.05f) - 0.02f;
       const float z = zB + 0.015f;
       pose = {{0, y1, z}};
-      Box(trunk, {0, (y0 + y1) * 0.5f, z}, {W * 0.78f, y1 - y0, 0.05f}, Color::White(), 0.02f);
+      Box(trunk, {0, (y0 + y1) * 0.5f, z}, {W * 0.78f, y1 - y0, 0.05f}, Color::White());
       spoilerBase = {{0, H - 0.01f, o.Z(p.roofRear) - 0.02f}};
     } else {
       // Boot lid on the rear deck, hinged at its front edge below the rear window.
