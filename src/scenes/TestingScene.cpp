@@ -91,6 +91,12 @@ const std::shared_ptr<const VehicleModel>* ChooseModel(const std::vector<std::sh
   return cars.front();
 }
 
+/// Remembers where a parked car was put, so the run can tell how many got shoved about.
+class ParkedSpot : public Component {
+ public:
+  glm::vec3 origin{0.0f};
+};
+
 /// A car that is only ever scenery: the visual car with its body and wheels but no driver, its brakes on.
 /// It is not built from the drivable template, so no game rule can turn it into the player's car.
 GameObject* SpawnParkedCar(const std::shared_ptr<const VehicleModel>& model, glm::vec3 position, float yawDegrees,
@@ -107,6 +113,7 @@ GameObject* SpawnParkedCar(const std::shared_ptr<const VehicleModel>& model, glm
     }
     int layer = Layers::NameToLayer("BodyAi");
     if (layer >= 0) car->SetLayerRecursively(layer);
+    car->AddComponent<ParkedSpot>()->origin = position;
   }
   return car;
 }
@@ -168,7 +175,8 @@ void BuildTestingScene() {
     if (!m->spec.police) carModels.push_back(&m);
   }
   int toPark = std::max(0, settings.parkedCars);
-  for (int i = 0; i < toPark && !nearby.empty(); ++i) {
+  std::vector<glm::vec3> spots;
+  for (int i = 0, placed = 0; placed < toPark && i < toPark * 4 && !nearby.empty(); ++i) {
     const CityLane& lane = *nearby[static_cast<size_t>(i) % nearby.size()];
     glm::vec3 dir = lane.Direction();
     glm::vec3 right(dir.z, 0.0f, -dir.x);
@@ -179,8 +187,17 @@ void BuildTestingScene() {
                             std::max(1.0f, length - 20.0f));
     glm::vec3 p = lane.start + dir * along + right * 1.3f + glm::vec3(0, 0.3f, 0);
     if (glm::distance(p, spawn.position) < 14.0f) continue;  // never on top of the player
+    // Nor straight ahead of it: the player starts with an open road.
+    glm::vec3 fromSpawn = p - spawn.position;
+    glm::vec3 spawnForward = Math::Euler(0.0f, spawn.yawDegrees, 0.0f) * Math::kForward;
+    float ahead = glm::dot(fromSpawn, spawnForward);
+    if (ahead > 0.0f && ahead < 90.0f && glm::length(fromSpawn - spawnForward * ahead) < 4.5f) continue;
+    bool crowded = std::any_of(spots.begin(), spots.end(), [&](glm::vec3 q) { return glm::distance(p, q) < 7.0f; });
+    if (crowded) continue;
+    spots.push_back(p);
     const auto& model = *carModels[static_cast<size_t>(rng.Int(0, static_cast<int>(carModels.size()) - 1))];
     SpawnParkedCar(model, p, lane.YawDegrees() + rng.Range(-6.0f, 6.0f), &parked->transform());
+    ++placed;
   }
 
   // The chase camera.
@@ -217,4 +234,11 @@ void CollectTestingSceneStats() {
     }
     RunStats::Set("player", player);
   }
+  int parkedCars = 0, pushed = 0;
+  for (ParkedSpot* spot : FindObjectsOfType<ParkedSpot>()) {
+    ++parkedCars;
+    glm::vec3 moved = spot->transform().position() - spot->origin;
+    if (glm::length(glm::vec2(moved.x, moved.z)) > 1.0f) ++pushed;
+  }
+  RunStats::Set("testing", {{"parkedCars", parkedCars}, {"parkedCarsPushed", pushed}});
 }
