@@ -2,7 +2,8 @@
 // under it and puffs smoke; a wheel that rolls leaves nothing. The vehicle controller writes each wheel's
 // contact and slip into `wheels` every physics step. Marks and smoke go to a TireEffectsOutput (the
 // renderer's skid-mark mesh and particle system); without one the decisions still run and are counted.
-// With a VehicleController on the same object the wheels are read from it every frame.
+// With a VehicleController on the same object the wheels are read from it every frame; while that
+// controller is switched off (or the car is kinematic) its wheels count as off the ground.
 #pragma once
 
 #include <memory>
