@@ -81,8 +81,15 @@ void SkidMarks::AddSegment(glm::vec3 from, glm::vec3 to, glm::vec3 normal, float
   for (size_t k = 0; k < 6; ++k) m.indices[slot * 6 + k] = tri[k];
   next_ = (next_ + 1) % maxSegments;
   count_ = std::min(count_ + 1, maxSegments);
-  m.RecalculateBounds();
-  m.MarkModified();
+  dirty_ = true;
+}
+
+void SkidMarks::LateUpdate() {
+  // Once a frame, however many wheels laid a piece: the bounds walk the whole mesh.
+  if (!dirty_ || !mesh_) return;
+  mesh_->RecalculateBounds();
+  mesh_->MarkModified();
+  dirty_ = false;
 }
 
 // ---- the scene's output ------------------------------------------------------------------------------------

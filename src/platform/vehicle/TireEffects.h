@@ -48,11 +48,13 @@ class SkidMarks : public Component {
   void AddSegment(glm::vec3 from, glm::vec3 to, glm::vec3 normal, float width, float intensity);
   int segmentCount() const { return count_; }
   void Awake() override;
+  void LateUpdate() override;
 
  private:
   std::shared_ptr<class Mesh> mesh_;
   int next_ = 0;
   int count_ = 0;
+  bool dirty_ = false;  // pieces laid since the mesh last told the renderer
 };
 
 /// Marks into the scene's SkidMarks and smoke from a particle system under the car (child "TireSmoke").
