@@ -159,8 +159,10 @@ static void BM_ParkedCarsFrame(benchmark::State& state) {
       vc->brakeInput = 1.0f;
       vc->handbrakeInput = 1.0f;
       if (state.range(0)) {
-        if (!car->GetComponent<VehicleAudio>()) car->AddComponent<VehicleAudio>();
-        if (!car->GetComponent<TireEffects>()) car->AddComponent<TireEffects>();
+        auto* audio = car->GetComponent<VehicleAudio>();
+        (audio ? audio : car->AddComponent<VehicleAudio>())->SetEnabled(true);
+        auto* tires = car->GetComponent<TireEffects>();
+        (tires ? tires : car->AddComponent<TireEffects>())->SetEnabled(true);
       } else {
         if (auto* a = car->GetComponent<VehicleAudio>()) a->SetEnabled(false);
         if (auto* t = car->GetComponent<TireEffects>()) t->SetEnabled(false);

@@ -121,7 +121,7 @@ void VehicleAudio::Awake() {
   if (!impactLightClip) impactLightClip = ClipLibrary::Get(ClipLibrary::kImpactLight);
   if (!impactMediumClip) impactMediumClip = ClipLibrary::Get(ClipLibrary::kImpactMedium);
   if (!impactHeavyClip) impactHeavyClip = ClipLibrary::Get(ClipLibrary::kImpactHeavy);
-  EnsureSources();
+  // The sources come with the first OnEnable: a car built with its sound off (parked scenery) costs none.
   FindController();
 }
 

@@ -32,10 +32,13 @@ class CountingBackend : public NullAudioBackend {
   int plays = 0;
 };
 
+/// The car's own component of that kind, switched on, or a new one.
 template <class T>
 T* Ensure(GameObject* car) {
   T* c = car->GetComponent<T>();
-  return c ? c : car->AddComponent<T>();
+  if (!c) return car->AddComponent<T>();
+  c->SetEnabled(true);
+  return c;
 }
 
 /// The plain test car with its sound put on before the controller (`soundFirst`) or after it.
@@ -93,6 +96,20 @@ GameObject* LiveBuiltCarWithSound() {
   return car;
 }
 
+/// A built car whose sound was off from the start (parked scenery) and is switched on once it stands.
+GameObject* QuietBuiltCarSwitchedOn() {
+  GameObject* car = nullptr;
+  {
+    WakeBatch batch;
+    car = VehicleBuilder::Build(Sedan());
+    if (!car->GetComponent<VehicleAudio>()) car->AddComponent<VehicleAudio>()->SetEnabled(false);
+  }
+  EXPECT_EQ(car->transform().Find("VehicleSounds"), nullptr) << "a car with its sound off holds no sources";
+  Ensure<VehicleAudio>(car);
+  Ensure<TireEffects>(car);
+  return car;
+}
+
 class BuiltCarSoundTest : public EngineTest {
  protected:
   void SetUp() override {
@@ -139,11 +156,12 @@ TEST_F(BuiltCarSoundTest, MotorSkidsAndImpactsWhereverTheSoundIsPutOnTheCar) {
       {"plain car, sound after the controller, one batch", [] { return PlainCarWithSound(false, true); }},
       {"catalogue car, sound added by a template step", TemplateCarWithSound},
       {"catalogue car, sound added to the awake car", LiveBuiltCarWithSound},
+      {"catalogue car built with its sound off, switched on", QuietBuiltCarSwitchedOn},
   };
   int lane = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const float x = float(lane++) * 40.0f - 80.0f;
+    const float x = float(lane++) * 40.0f - 100.0f;
     GameObject* car = c.build();
     ASSERT_TRUE(car);
     Place(car, {x, 0.5f, -400.0f});
@@ -224,8 +242,8 @@ TEST_F(BuiltCarSoundTest, AStreetOfParkedCarsStaysQuietAndCheap) {
   GameObject* ears = GameObject::Create("Camera");
   ears->transform().SetPosition({0, 1.5f, 0});
   ears->AddComponent<AudioListener>();
-  // Thirty parked cars along the kerb, every 12 m from the listener to 360 m down the road, brakes on, as
-  // the Testing scene parks them.
+  // Thirty cars standing at the kerb, every 12 m from the listener to 360 m down the road, brakes on, as
+  // the Testing scene parks them, but with their sound on (a queue of traffic, say).
   std::vector<GameObject*> cars;
   {
     WakeBatch batch;

@@ -53,7 +53,8 @@ TEST_F(DriveMixTest, ADrivenCarSoundsLikeACar) {
   auto model = VehicleTemplates::Find("Sedan_Regent", false);
   ASSERT_TRUE(model);
   VehicleTemplates::AddStep(VehicleTemplates::Phase::Platform, "test-drive-sound", [](GameObject& root, const VehicleModel&) {
-    if (!root.GetComponent<VehicleAudio>()) root.AddComponent<VehicleAudio>();
+    auto* sound = root.GetComponent<VehicleAudio>();
+    (sound ? sound : root.AddComponent<VehicleAudio>())->SetEnabled(true);
     if (!root.GetComponent<TireEffects>()) root.AddComponent<TireEffects>();
   });
   GameObject* car = Instantiate(VehicleTemplates::TemplateOf(model), {5, 0.3f, -300}, glm::quat(1, 0, 0, 0));
