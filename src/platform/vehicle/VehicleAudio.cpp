@@ -67,6 +67,7 @@ VehicleAudio::VehicleAudio(const VehicleAudio& other)
       impactMinSpeed(other.impactMinSpeed),
       impactMediumSpeed(other.impactMediumSpeed),
       impactHeavySpeed(other.impactHeavySpeed),
+      impactRepeatSeconds(other.impactRepeatSeconds),
       minDistance(other.minDistance),
       maxDistance(other.maxDistance),
       voiceVariation(other.voiceVariation) {}
@@ -299,6 +300,12 @@ void VehicleAudio::OnImpact(float impactSpeed, glm::vec3 position) {
   if (speed < impactMinSpeed) return;
   // A crash out of earshot is not worth a voice (a point sound never fades below its far gain).
   if (!(glm::length(position - AudioSystem::Get().listener().position) <= maxDistance)) return;
+  // Scraping along a wall is one long crash, not a drum roll: a hit soon after a thud sounds only when
+  // it is clearly harder.
+  const double now = Time::time();
+  if (now - lastImpactTime_ < double(impactRepeatSeconds) && speed < lastImpactSpeed_ * 1.25f) return;
+  lastImpactTime_ = now;
+  lastImpactSpeed_ = speed;
   const AudioClipPtr& clip =
       speed >= impactHeavySpeed ? impactHeavyClip : speed >= impactMediumSpeed ? impactMediumClip : impactLightClip;
   // Within its band a harder hit is louder; the softest audible hit still carries.

@@ -66,6 +66,8 @@ class VehicleAudio : public Component {
   float impactMinSpeed = 1.5f;     // m/s; softer hits make no sound
   float impactMediumSpeed = 5.0f;  // m/s
   float impactHeavySpeed = 12.0f;  // m/s
+  float impactRepeatSeconds = 0.5f; // after a thud, hits no harder than it wait this long (a car grinding
+                                    // along a wall reports one every impact interval)
   float minDistance = 6.0f;        // metres at full volume
   float maxDistance = 150.0f;      // metres; farther cars stop their loops until they come closer
   float voiceVariation = 0.06f;    // each car's motor pitch differs by up to this share
@@ -109,6 +111,8 @@ class VehicleAudio : public Component {
   float skid_ = 0.0f;              // the squeal's volume as it follows skidVolume()
   float voiceSpread_ = 0.0f;       // -1..1, this car's place in voiceVariation
   bool audible_ = true;            // within earshot (with a little hysteresis at the edge)
+  double lastImpactTime_ = -1e9;   // game time of the last thud
+  float lastImpactSpeed_ = 0.0f;
   float loudness_ = 0.0f;          // the motor's volume at the listener this frame, for the voice budget
   bool motorVoiced_ = false;       // given a motor voice by the budget
 };
