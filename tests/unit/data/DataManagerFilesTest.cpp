@@ -251,6 +251,7 @@ TEST(DataManagerText, CompressionHexAndWhiteSpace) {
   const std::uint8_t bytes[] = {10, 255};
   EXPECT_EQ(DataManager::ByteArrayToHex(bytes), "0AFF");
   EXPECT_EQ(DataManager::StringToByteArray("0aff"), (std::vector<std::uint8_t>{10, 255}));
+  EXPECT_EQ(DataManager::StringToByteArray("0AFF"), (std::vector<std::uint8_t>{10, 255}));
   EXPECT_EQ(DataManager::StringToByteArray(""), std::vector<std::uint8_t>{});
   EXPECT_FALSE(DataManager::StringToByteArray("0af").has_value());
   EXPECT_FALSE(DataManager::StringToByteArray("0g").has_value());
