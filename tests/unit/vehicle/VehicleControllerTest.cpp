@@ -145,23 +145,39 @@ TEST_F(VehicleControllerTest, ImpactEventsAreSpacedByTheIntervalInTheCarsFrame) 
   std::vector<double> times;
   std::vector<VehicleImpact> impacts;
   int collisions = 0;
-  car.controller->onCollision.Subscribe([&](const Collision&) { ++collisions; });
+  // The car-frame relative velocity of every contact since the last event, as the controller should
+  // be summing it.
+  glm::vec3 sinceLastEvent(0.0f);
+  int checkedBetween = 0;
+  car.controller->onCollision.Subscribe([&](const Collision& c) {
+    ++collisions;
+    sinceLastEvent += car.root->transform().InverseTransformDirection(c.relativeVelocity);
+  });
   car.controller->onImpact.Subscribe([&](const VehicleImpact& impact) {
     times.push_back(Time::time());
     impacts.push_back(impact);
+    EXPECT_LT(glm::distance(impact.localVelocity, sinceLastEvent), 1e-3f * std::max(1.0f, glm::length(sinceLastEvent)));
+    sinceLastEvent = glm::vec3(0.0f);
   });
   Launch(car, 15.0f);
-  Cruise(car, 15.0f, 150);
+  Cruise(car, 15.0f, 150, [&] {
+    // Between events the velocity gathered so far is readable; right after one, that event's.
+    if (sinceLastEvent != glm::vec3(0.0f)) {
+      EXPECT_LT(glm::distance(car.controller->localImpactVelocity, sinceLastEvent), 1e-3f * glm::length(sinceLastEvent));
+      ++checkedBetween;
+    } else if (!impacts.empty()) {
+      EXPECT_EQ(car.controller->localImpactVelocity, impacts.back().localVelocity);
+    }
+  });
   ASSERT_GE(impacts.size(), 2u);
   EXPECT_GT(collisions, static_cast<int>(impacts.size()));
+  EXPECT_GT(checkedBetween, 5);
   for (size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 0.5 - 1e-6);
   for (const VehicleImpact& impact : impacts) {
     EXPECT_GT(impact.localVelocity.z, 5.0f);
     EXPECT_LT(std::abs(impact.localVelocity.x), 0.5f * impact.localVelocity.z);
     EXPECT_GT(impact.localPosition.z, 1.5f);  // at the nose
   }
-  // Between events the accumulated velocity stays readable.
-  EXPECT_GE(glm::length(car.controller->localImpactVelocity), 0.0f);
 }
 
 TEST_F(VehicleControllerTest, DisabledControllerAppliesNoForceAndRaisesNoEvent) {
