@@ -199,6 +199,43 @@ TEST_F(VehicleControllerTest, DisabledControllerAppliesNoForceAndRaisesNoEvent) 
   EXPECT_GT(car.controller->speed(), 1.0f);
 }
 
+TEST_F(VehicleControllerTest, StoppedByAKinematicToggleParkedAndPutBackItDrivesOn) {
+  // A car pulled into a garage: stopped dead by a kinematic toggle, controller off, moved away; later
+  // put back where it was (a little above it), released and switched on again.
+  fixtures::PlainCar car = NewCar();
+  Launch(car, 15.0f);
+  Cruise(car, 15.0f, 50);
+  Transform& t = car.root->transform();
+  const glm::vec3 where = t.position();
+  const glm::quat heading = t.rotation();
+  car.body->SetKinematic(true);
+  car.body->SetKinematic(false);
+  car.controller->SetEnabled(false);
+  EXPECT_EQ(car.body->velocity(), glm::vec3(0.0f));
+  EXPECT_EQ(car.body->angularVelocity(), glm::vec3(0.0f));
+
+  const glm::vec3 garage = where + glm::vec3(12.0f, 0.0f, -40.0f);
+  t.SetPositionAndRotation(garage, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  car.controller->throttleInput = 1.0f;  // read by no one while it is off
+  Drive(100);
+  EXPECT_LT(glm::distance(glm::vec2(t.position().x, t.position().z), glm::vec2(garage.x, garage.z)), 0.05f);
+  EXPECT_LT(glm::length(car.body->velocity()), 0.05f);
+
+  car.controller->throttleInput = 0.0f;
+  car.body->SetKinematic(true);
+  t.SetPositionAndRotation(where + glm::vec3(0.0f, 0.75f, 0.0f), heading);
+  car.body->SetKinematic(false);
+  car.controller->SetEnabled(true);
+  Drive(100);
+  EXPECT_GT(Upright(car), 0.99f);
+  EXPECT_LT(glm::distance(glm::vec2(t.position().x, t.position().z), glm::vec2(where.x, where.z)), 0.05f);
+  EXPECT_LT(glm::length(car.body->velocity()), 0.05f);
+  for (WheelCollider* w : car.wheels) EXPECT_TRUE(w->isGrounded());
+  car.controller->throttleInput = 1.0f;
+  Drive(100);
+  EXPECT_GT(car.controller->speed(), 3.0f);
+}
+
 TEST_F(VehicleControllerTest, ThrottleAndBrakeTogetherGiveTheSignOfAcceleration) {
   struct Row {
     float throttle, brake;
