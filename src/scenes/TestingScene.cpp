@@ -20,11 +20,14 @@
 #include "platform/core/Time.h"
 #include "platform/graphics/Camera.h"
 #include "platform/input/Input.h"
+#include "platform/input/Pointers.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Sprites.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TouchControl.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
@@ -50,6 +53,51 @@ class SpeedReadout : public Component {
  private:
   int shown_ = -1;
 };
+
+/// Shows the on-screen driving controls once a finger touches the screen; keyboard and gamepad players
+/// never see them.
+class TouchControlsReveal : public Component {
+ public:
+  Ref<GameObject> controls;
+  void Update() override {
+    if (!controls || controls->activeSelf() || !Pointers::touchSeen()) return;
+    controls->SetActive(true);
+  }
+};
+
+/// The on-screen controls of a phone: the steering wheel at the bottom left; gas, brake and handbrake
+/// at the bottom right, above the speed readout.
+GameObject* BuildTouchControls(Transform* canvasRoot) {
+  GameObject* root = ui::CreateStretched("Touch Controls", canvasRoot);
+  Image* wheel = ui::CreatePanel("Steering Wheel", &root->transform(), {0, 0}, {160, 160}, {240, 240},
+                                 Color(1, 1, 1, 0.75f));
+  wheel->sprite = Sprites::SteeringWheel();
+  wheel->gameObject()->AddComponent<SteeringWheel>();
+  struct Pedal {
+    const char* name;
+    const char* label;
+    const char* axis;
+    float value;
+    glm::vec2 position, size;
+    Color color;
+  };
+  const Pedal pedals[] = {
+      {"Gas Pedal", "GAS", "Vertical", 1.0f, {-80, 230}, {120, 170}, Color(0.2f, 0.7f, 0.3f, 0.7f)},
+      {"Brake Pedal", "BRAKE", "Vertical", -1.0f, {-220, 210}, {120, 130}, Color(0.8f, 0.25f, 0.2f, 0.7f)},
+      {"Handbrake Button", "HAND\nBRAKE", "Handbrake", 1.0f, {-360, 190}, {110, 90}, Color(0.9f, 0.6f, 0.1f, 0.7f)},
+  };
+  for (const Pedal& p : pedals) {
+    Image* image = ui::CreatePanel(p.name, &root->transform(), {1, 0}, p.position, p.size, p.color, 16);
+    Text* label = ui::CreateText(std::string(p.name) + " Label", &image->transform(), p.label, 22, Color::White(),
+                                 TextAnchor::MiddleCenter, true);
+    label->rectTransform().SetStretch({0, 0}, {1, 1}, {4, 4, 4, 4});
+    auto* button = image->gameObject()->AddComponent<TouchAxisButton>();
+    button->axis = p.axis;
+    button->value = p.value;
+  }
+  root->SetActive(false);
+  return root;
+}
 
 /// C (or the gamepad's Y) cycles the chase camera through three distances and heights.
 class CameraPresets : public Component {
@@ -223,6 +271,7 @@ void BuildTestingScene() {
   auto* readout = canvas->gameObject()->AddComponent<SpeedReadout>();
   readout->car = controller;
   readout->text = speed;
+  canvas->gameObject()->AddComponent<TouchControlsReveal>()->controls = BuildTouchControls(&canvas->transform());
 }
 
 void CollectTestingSceneStats() {

@@ -112,3 +112,32 @@ TEST(TestingE2e, ScriptedDriveThroughTheCity) {
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }
+
+// On a touch screen the first tap brings up the on-screen controls; holding the gas pedal then drives.
+TEST(TestingE2e, TouchControlsAppearOnTheFirstTapAndDrive) {
+  const std::filesystem::path dir = MakeTempDir();
+  ASSERT_FALSE(dir.empty());
+  const auto shot = dir / "touch.png";
+  {
+    std::ofstream script(dir / "touch.txt");
+    // The gas pedal sits 80 px from the right edge and 230 px up from the bottom.
+    script << "0.3 press 640 300\n0.4 release 640 300\n"
+           << "0.8 press 1200 490\n3.5 screenshot " << shot.string() << "\n3.6 release 1200 490\n";
+  }
+  GameRun run = RunGame({"--scene", "Testing", "--seed", "1", "--script", (dir / "touch.txt").string(), "--quit-after",
+                         "4"},
+                        {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "LP_NUM_THREADS=2"});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ASSERT_TRUE(run.report.is_object()) << run.output;
+  EXPECT_GT(run.report["player"]["distanceMeters"].get<double>(), 3.0) << run.report.dump(2);
+
+  // The gas pedal is drawn: green over the street.
+  Picture p = Load(shot);
+  ASSERT_EQ(p.width, 1280);
+  const uint8_t* gas = p.At(1200, 450);
+  EXPECT_GT(gas[1], gas[0] + 30);
+  EXPECT_GT(gas[1], gas[2] + 30);
+
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
