@@ -31,9 +31,11 @@ class Passive : public Component {};
 
 }  // namespace
 
-// Create 10,000 empty children of one parent and destroy them all in the same frame.
+// Create 10,000 empty children of one parent and destroy them all in the same frame, in an empty scene
+// and in one that already holds 5,000 top-level objects (a city's worth).
 static void BM_CreateDestroy10kChildren(benchmark::State& state) {
   EngineScope engine;
+  for (int64_t i = 0; i < state.range(0); ++i) GameObject::Create("scenery");
   GameObject* parent = GameObject::Create("markers");
   for (auto _ : state) {
     for (int i = 0; i < 10000; ++i) {
@@ -44,7 +46,7 @@ static void BM_CreateDestroy10kChildren(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 10000);
 }
-BENCHMARK(BM_CreateDestroy10kChildren)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateDestroy10kChildren)->Arg(0)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // One frame with 1,000 components: with an empty Update each, and with no per-frame callback at all.
 static void BM_FrameWith1000IdleComponents(benchmark::State& state) {

@@ -22,8 +22,17 @@ void EngineInternal::RegisterObject(GameObject* go, Transform* parent) {
     go->pendingWake_ = true;
     pendingWakeObjects.push_back(go);
   }
-  roots.push_back(go);
-  if (parent) go->transform().SetParent(parent, false);
+  if (!parent) {
+    roots.push_back(go);
+    return;
+  }
+  // Straight under its parent: never listed as a top-level object, so creating a child costs the same
+  // however many objects the scene holds.
+  Transform& t = go->transform();
+  t.parent_ = parent;
+  parent->children_.push_back(&t);
+  t.MarkDirty();
+  go->RefreshActiveInHierarchy();
 }
 
 void EngineInternal::Attach(GameObject& go, Component* c) {
