@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/routine/Routine.h"
 
 namespace {
 
@@ -64,3 +65,37 @@ static void BM_FrameWith1000IdleComponents(benchmark::State& state) {
   for (auto _ : state) Frame();
 }
 BENCHMARK(BM_FrameWith1000IdleComponents)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+class Patrol : public Component {
+ public:
+  int laps = 0;
+  Routine Drive() {
+    for (;;) {
+      co_await NextFrame();
+      ++laps;
+    }
+  }
+  Routine Wait() {
+    for (;;) {
+      co_await WaitForSeconds(10.0);
+      ++laps;
+    }
+  }
+};
+
+}  // namespace
+
+// One frame with 1,000 running routines: each resumed every frame, or each waiting out a long wait.
+static void BM_FrameWith1000Routines(benchmark::State& state) {
+  EngineScope engine;
+  bool everyFrame = state.range(0) != 0;
+  for (int i = 0; i < 1000; ++i) {
+    auto* p = GameObject::Create("patrol")->AddComponent<Patrol>();
+    p->StartRoutine(everyFrame ? p->Drive() : p->Wait());
+  }
+  Frame();
+  for (auto _ : state) Frame();
+}
+BENCHMARK(BM_FrameWith1000Routines)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
