@@ -456,3 +456,25 @@ TEST_F(LifecycleTest, ReparentingKeepsWorldPose) {
   b->transform().SetParent(nullptr, true);
   EXPECT_NEAR(b->transform().position().z, 5.0f, 1e-4f);
 }
+
+TEST_F(LifecycleTest, ObjectsMovedUnderOrOutOfADestroyedHierarchyStillGetTheirCallbacks) {
+  auto* car = GameObject::Create("car");
+  auto* wheel = GameObject::Create("wheel", &car->transform());
+  auto* smoke = GameObject::Create("smoke");
+  smoke->AddComponent<Recorder>("smoke");
+  wheel->AddComponent<Recorder>("wheel");
+  StepFrames(1);
+  journal.clear();
+  size_t before = Engine::liveObjectCount();
+  Destroy(car);
+  smoke->transform().SetParent(&car->transform());  // parented to the wreck in the frame it goes
+  wheel->transform().SetParent(nullptr);             // an object being destroyed stays where it is
+  EXPECT_EQ(wheel->transform().parent(), &car->transform());
+  StepFrames(1);
+  // The smoke plays on through the frame and goes with the wreck at its end.
+  std::erase_if(journal, [](const std::string& s) { return s.find("Update") != std::string::npos; });
+  std::sort(journal.begin(), journal.end());
+  EXPECT_EQ(journal, (std::vector<std::string>{"smoke.OnDestroy", "smoke.OnDisable", "wheel.OnDestroy",
+                                               "wheel.OnDisable"}));
+  EXPECT_EQ(Engine::liveObjectCount(), before - 5);  // three objects, two components
+}
