@@ -153,7 +153,9 @@ TEST_F(VehiclePartsTest, StandardInputDrivesAndReleasesWhenSwitchedOff) {
   Input::SetAxisSource("Horizontal", Input::Source::Touch, 0.5f);
   Input::SetAxisSource("Vertical", Input::Source::Touch, 1.0f);
   Input::SetKey(KeyCode::Space, true);
+  Input::SetAxisSource("Nitro", Input::Source::Touch, 1.0f);
   StepFrames(2);
+  EXPECT_FLOAT_EQ(input->nitroInput, 1.0f);
   EXPECT_FLOAT_EQ(car.controller->steerInput, 0.5f);
   EXPECT_FLOAT_EQ(car.controller->throttleInput, 1.0f);
   EXPECT_FLOAT_EQ(car.controller->handbrakeInput, 1.0f);
@@ -174,6 +176,7 @@ TEST_F(VehiclePartsTest, StandardInputDrivesAndReleasesWhenSwitchedOff) {
   EXPECT_EQ(car.controller->throttleInput, 0.0f);
   EXPECT_EQ(car.controller->brakeInput, 0.0f);
   EXPECT_EQ(car.controller->handbrakeInput, 0.0f);
+  EXPECT_EQ(input->nitroInput, 0.0f);
   StepFrames(5);
   EXPECT_EQ(car.controller->throttleInput, 0.0f);  // stays released while off
 }
