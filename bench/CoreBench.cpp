@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/routine/Routine.h"
 
 namespace {
 
@@ -31,9 +32,11 @@ class Passive : public Component {};
 
 }  // namespace
 
-// Create 10,000 empty children of one parent and destroy them all in the same frame.
+// Create 10,000 empty children of one parent and destroy them all in the same frame, in an empty scene
+// and in one that already holds 5,000 top-level objects (a city's worth).
 static void BM_CreateDestroy10kChildren(benchmark::State& state) {
   EngineScope engine;
+  for (int64_t i = 0; i < state.range(0); ++i) GameObject::Create("scenery");
   GameObject* parent = GameObject::Create("markers");
   for (auto _ : state) {
     for (int i = 0; i < 10000; ++i) {
@@ -44,7 +47,7 @@ static void BM_CreateDestroy10kChildren(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 10000);
 }
-BENCHMARK(BM_CreateDestroy10kChildren)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateDestroy10kChildren)->Arg(0)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // One frame with 1,000 components: with an empty Update each, and with no per-frame callback at all.
 static void BM_FrameWith1000IdleComponents(benchmark::State& state) {
@@ -62,3 +65,37 @@ static void BM_FrameWith1000IdleComponents(benchmark::State& state) {
   for (auto _ : state) Frame();
 }
 BENCHMARK(BM_FrameWith1000IdleComponents)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+class Patrol : public Component {
+ public:
+  int laps = 0;
+  Routine Drive() {
+    for (;;) {
+      co_await NextFrame();
+      ++laps;
+    }
+  }
+  Routine Wait() {
+    for (;;) {
+      co_await WaitForSeconds(10.0);
+      ++laps;
+    }
+  }
+};
+
+}  // namespace
+
+// One frame with 1,000 running routines: each resumed every frame, or each waiting out a long wait.
+static void BM_FrameWith1000Routines(benchmark::State& state) {
+  EngineScope engine;
+  bool everyFrame = state.range(0) != 0;
+  for (int i = 0; i < 1000; ++i) {
+    auto* p = GameObject::Create("patrol")->AddComponent<Patrol>();
+    p->StartRoutine(everyFrame ? p->Drive() : p->Wait());
+  }
+  Frame();
+  for (auto _ : state) Frame();
+}
+BENCHMARK(BM_FrameWith1000Routines)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);

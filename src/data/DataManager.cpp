@@ -116,7 +116,7 @@ bool DataManager::FileExists(std::string_view baseDir, std::string_view fileName
 
 fs::path DataManager::BackupOf(const fs::path& file) { return AtomicFile::BackupPathFor(file); }
 
-bool DataManager::WriteRecordText(const fs::path& file, const std::string& text) {
+bool DataManager::WriteRecordText(const fs::path& file, const std::string& text, bool mayBackUp) {
   if (file.empty()) {
     LogError("DataManager: refusing to save a record whose name leaves its folder");
     return false;
@@ -128,7 +128,7 @@ bool DataManager::WriteRecordText(const fs::path& file, const std::string& text)
     return false;
   }
   std::string error;
-  const bool keepBackup = IsReadableRecord(file);
+  const bool keepBackup = mayBackUp && IsReadableRecord(file);
   if (!AtomicFile::Write(file, text, keepBackup, &error)) {
     LogError("DataManager: cannot save " + Name(file) + ": " + error);
     return false;
@@ -159,11 +159,11 @@ std::optional<std::string> DataManager::ReadRecordText(const fs::path& file, Loa
 
 bool DataManager::SetAsideDamaged(const fs::path& file, const std::string& why) {
   std::string error;
-  auto aside = AtomicFile::SetAside(file, &error);
+  auto aside = AtomicFile::CopyAside(file, &error);
   if (aside)
     LogError("DataManager: " + Name(file) + " is damaged (" + why + "), kept aside as " + aside->filename().string());
   else
-    LogError("DataManager: " + Name(file) + " is damaged (" + why + ") and could not be moved aside, left as it is: " +
+    LogError("DataManager: " + Name(file) + " is damaged (" + why + ") and could not be kept aside, left as it is: " +
              error);
   return aside.has_value();
 }

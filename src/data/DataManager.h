@@ -3,7 +3,8 @@
 //
 // Every save replaces the file atomically and keeps the previous good copy as "<name>.json.bak".
 // LoadData reports a file it cannot read to its caller; LoadOrRecover is the load path callers use to
-// start anyway: the bad file is kept aside, the backup (or a fresh record) is used and written back.
+// start anyway: a copy of the bad file is kept aside, the backup (or a fresh record) is used and written
+// back over it.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -69,7 +70,7 @@ class DataManager {
   }
 
   /// The load path that always lets the game start. None only when the record has no file.
-  /// A file that cannot be read is moved aside and logged; then the backup is used if it reads cleanly,
+  /// A file that cannot be read is copied aside and logged; then the backup is used if it reads cleanly,
   /// else `fresh`. A file with members of the wrong type is kept aside too, and its readable members are
   /// laid over the backup (or `fresh`). The chosen record is written back so the file exists again.
   template <SavedRecord T>
@@ -93,8 +94,10 @@ class DataManager {
       LogProblems(file, again, fromBackup ? "takes the backup's value" : "keeps its default");
     }
     LogRecovery(file, fromBackup, partlyReadable);
-    // Only once the damaged file is safe aside may the recovered record take its place.
-    if (keptAside) WriteRecordText(file, ToJson(record));
+    // Only once a copy of the damaged file is safe aside may the recovered record replace it. The damaged
+    // file stays in place until then, so a crash here leaves the record to be recovered again next time;
+    // it never becomes the backup.
+    if (keptAside) WriteRecordText(file, ToJson(record), false);
     return record;
   }
 
@@ -173,7 +176,8 @@ class DataManager {
   static std::string RemoveWhitespace(std::string_view input);
 
  private:
-  static bool WriteRecordText(const std::filesystem::path& file, const std::string& text);
+  /// `mayBackUp`: a readable previous file becomes the backup.
+  static bool WriteRecordText(const std::filesystem::path& file, const std::string& text, bool mayBackUp = true);
   static std::optional<std::string> ReadRecordText(const std::filesystem::path& file, LoadStatus& status,
                                                    std::string& error);
   static bool SetAsideDamaged(const std::filesystem::path& file, const std::string& why);

@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/RunStats.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/graphics/Light.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/Navigation.h"
@@ -25,14 +26,17 @@ CityWorld BuildCityWorld() {
   world.nav = Navigation::BuildAndSet(city.drivableSurface.vertices, city.drivableSurface.indices);
   world.navBuildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 
+  // The city's own sky and fog, whatever came before; below the horizon the sky is the fog, so the land
+  // fades into it.
+  Environment& env = RenderSettings::environment();
+  env = Environment{};
+  env.skyGround = env.fogColor;
   GameObject* sun = GameObject::Create("Sun");
   auto* light = sun->AddComponent<Light>();
   light->type = LightType::Directional;
   light->intensity = 1.1f;
   light->color = Color(1.0f, 0.96f, 0.88f);
   sun->transform().SetRotation(Math::Euler({50.0f, 35.0f, 0.0f}));
-
-  RegisterVehicleResources();
 
   nlohmann::ordered_json counts;
   counts["waypointLines"] = city.waypointLines.size();

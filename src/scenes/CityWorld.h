@@ -1,5 +1,5 @@
 // What every scene set in the city builds first: the layout from assets/city.json, its meshes and
-// colliders, the navigation mesh, the sun, the car templates, and the world counts for the run report.
+// colliders, the navigation mesh, the sun, and the world and template counts for the run report.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "platform/content/ContentResources.h"
 #include "platform/core/SceneManager.h"
 #include "platform/sdk/DataFolder.h"
 #include "scenes/GalleryScene.h"
@@ -18,6 +19,8 @@ void ConfigureGame(const GameSettings& settings) {
 }
 
 void RegisterScenes() {
+  // Every scene can load a car, an effect or a prop by its template path from here on.
+  RegisterContentResources();
   SceneManager::RegisterScene(0, "Preloader", BuildPreloaderScene);
   SceneManager::RegisterScene(1, "MainMenu", BuildMainMenuScene);
   SceneManager::RegisterScene(2, "Gameplay", BuildGameplayScene, 30);

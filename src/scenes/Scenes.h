@@ -20,7 +20,8 @@ struct GameSettings {
 
 /// Applies the run's settings (data folder and the like) before any scene is built.
 void ConfigureGame(const GameSettings& settings);
-/// Registers every scene: 0 "Preloader", 1 "MainMenu", 2 "Gameplay", 3 "Testing", 4 "City", 5 "Gallery".
+/// Registers every scene: 0 "Preloader", 1 "MainMenu", 2 "Gameplay", 3 "Testing", 4 "City", 5 "Gallery",
+/// and the built-in templates with the resource registry (cars, effects, props).
 void RegisterScenes();
 /// Puts the scene's figures (world counts, the player's drive) into the run report before it is written.
 void CollectRunStats();

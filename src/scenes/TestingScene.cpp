@@ -20,11 +20,14 @@
 #include "platform/core/Time.h"
 #include "platform/graphics/Camera.h"
 #include "platform/input/Input.h"
+#include "platform/input/Pointers.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Sprites.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TouchControl.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
@@ -50,6 +53,51 @@ class SpeedReadout : public Component {
  private:
   int shown_ = -1;
 };
+
+/// Shows the on-screen driving controls once a finger touches the screen; keyboard and gamepad players
+/// never see them.
+class TouchControlsReveal : public Component {
+ public:
+  Ref<GameObject> controls;
+  void Update() override {
+    if (!controls || controls->activeSelf() || !Pointers::touchSeen()) return;
+    controls->SetActive(true);
+  }
+};
+
+/// The on-screen controls of a phone: the steering wheel at the bottom left; gas, brake and handbrake
+/// at the bottom right, above the speed readout.
+GameObject* BuildTouchControls(Transform* canvasRoot) {
+  GameObject* root = ui::CreateStretched("Touch Controls", canvasRoot);
+  Image* wheel = ui::CreatePanel("Steering Wheel", &root->transform(), {0, 0}, {160, 160}, {240, 240},
+                                 Color(1, 1, 1, 0.75f));
+  wheel->sprite = Sprites::SteeringWheel();
+  wheel->gameObject()->AddComponent<SteeringWheel>();
+  struct Pedal {
+    const char* name;
+    const char* label;
+    const char* axis;
+    float value;
+    glm::vec2 position, size;
+    Color color;
+  };
+  const Pedal pedals[] = {
+      {"Gas Pedal", "GAS", "Vertical", 1.0f, {-80, 230}, {120, 170}, Color(0.2f, 0.7f, 0.3f, 0.7f)},
+      {"Brake Pedal", "BRAKE", "Vertical", -1.0f, {-220, 210}, {120, 130}, Color(0.8f, 0.25f, 0.2f, 0.7f)},
+      {"Handbrake Button", "HAND\nBRAKE", "Handbrake", 1.0f, {-360, 190}, {110, 90}, Color(0.9f, 0.6f, 0.1f, 0.7f)},
+  };
+  for (const Pedal& p : pedals) {
+    Image* image = ui::CreatePanel(p.name, &root->transform(), {1, 0}, p.position, p.size, p.color, 16);
+    Text* label = ui::CreateText(std::string(p.name) + " Label", &image->transform(), p.label, 22, Color::White(),
+                                 TextAnchor::MiddleCenter, true);
+    label->rectTransform().SetStretch({0, 0}, {1, 1}, {4, 4, 4, 4});
+    auto* button = image->gameObject()->AddComponent<TouchAxisButton>();
+    button->axis = p.axis;
+    button->value = p.value;
+  }
+  root->SetActive(false);
+  return root;
+}
 
 /// C (or the gamepad's Y) cycles the chase camera through three distances and heights.
 class CameraPresets : public Component {
@@ -91,6 +139,12 @@ const std::shared_ptr<const VehicleModel>* ChooseModel(const std::vector<std::sh
   return cars.front();
 }
 
+/// Remembers where a parked car was put, so the run can tell how many got shoved about.
+class ParkedSpot : public Component {
+ public:
+  glm::vec3 origin{0.0f};
+};
+
 /// A car that is only ever scenery: the visual car with its body and wheels but no driver, its brakes on.
 /// It is not built from the drivable template, so no game rule can turn it into the player's car.
 GameObject* SpawnParkedCar(const std::shared_ptr<const VehicleModel>& model, glm::vec3 position, float yawDegrees,
@@ -107,6 +161,7 @@ GameObject* SpawnParkedCar(const std::shared_ptr<const VehicleModel>& model, glm
     }
     int layer = Layers::NameToLayer("BodyAi");
     if (layer >= 0) car->SetLayerRecursively(layer);
+    car->AddComponent<ParkedSpot>()->origin = position;
   }
   return car;
 }
@@ -168,7 +223,8 @@ void BuildTestingScene() {
     if (!m->spec.police) carModels.push_back(&m);
   }
   int toPark = std::max(0, settings.parkedCars);
-  for (int i = 0; i < toPark && !nearby.empty(); ++i) {
+  std::vector<glm::vec3> spots;
+  for (int i = 0, placed = 0; placed < toPark && i < toPark * 4 && !nearby.empty(); ++i) {
     const CityLane& lane = *nearby[static_cast<size_t>(i) % nearby.size()];
     glm::vec3 dir = lane.Direction();
     glm::vec3 right(dir.z, 0.0f, -dir.x);
@@ -179,8 +235,17 @@ void BuildTestingScene() {
                             std::max(1.0f, length - 20.0f));
     glm::vec3 p = lane.start + dir * along + right * 1.3f + glm::vec3(0, 0.3f, 0);
     if (glm::distance(p, spawn.position) < 14.0f) continue;  // never on top of the player
+    // Nor straight ahead of it: the player starts with an open road.
+    glm::vec3 fromSpawn = p - spawn.position;
+    glm::vec3 spawnForward = Math::Euler(0.0f, spawn.yawDegrees, 0.0f) * Math::kForward;
+    float ahead = glm::dot(fromSpawn, spawnForward);
+    if (ahead > 0.0f && ahead < 90.0f && glm::length(fromSpawn - spawnForward * ahead) < 4.5f) continue;
+    bool crowded = std::any_of(spots.begin(), spots.end(), [&](glm::vec3 q) { return glm::distance(p, q) < 7.0f; });
+    if (crowded) continue;
+    spots.push_back(p);
     const auto& model = *carModels[static_cast<size_t>(rng.Int(0, static_cast<int>(carModels.size()) - 1))];
     SpawnParkedCar(model, p, lane.YawDegrees() + rng.Range(-6.0f, 6.0f), &parked->transform());
+    ++placed;
   }
 
   // The chase camera.
@@ -206,6 +271,7 @@ void BuildTestingScene() {
   auto* readout = canvas->gameObject()->AddComponent<SpeedReadout>();
   readout->car = controller;
   readout->text = speed;
+  canvas->gameObject()->AddComponent<TouchControlsReveal>()->controls = BuildTouchControls(&canvas->transform());
 }
 
 void CollectTestingSceneStats() {
@@ -217,4 +283,11 @@ void CollectTestingSceneStats() {
     }
     RunStats::Set("player", player);
   }
+  int parkedCars = 0, pushed = 0;
+  for (ParkedSpot* spot : FindObjectsOfType<ParkedSpot>()) {
+    ++parkedCars;
+    glm::vec3 moved = spot->transform().position() - spot->origin;
+    if (glm::length(glm::vec2(moved.x, moved.z)) > 1.0f) ++pushed;
+  }
+  RunStats::Set("testing", {{"parkedCars", parkedCars}, {"parkedCarsPushed", pushed}});
 }

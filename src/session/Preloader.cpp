@@ -1,8 +1,13 @@
 #include "session/Preloader.h"
 
+#include "platform/audio/ClipLibrary.h"
 #include "platform/core/SceneManager.h"
 
-void Preloader::Start() { StartRoutine(LoadNext()); }
+void Preloader::Start() {
+  // Every synthesised sound is made here, behind the loading screen, not when a car first appears.
+  ClipLibrary::Preload();
+  StartRoutine(LoadNext());
+}
 
 Routine Preloader::LoadNext() {
   co_await WaitForSeconds(delay);

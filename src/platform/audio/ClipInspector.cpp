@@ -50,7 +50,73 @@ std::vector<float> FramePower(const std::vector<float>& s, size_t start, size_t 
   return power;
 }
 
+/// The samples of [startSeconds, +seconds), clamped to the clip.
+std::vector<float> Stretch(const AudioClip& clip, float startSeconds, float seconds) {
+  const auto& s = clip.samples();
+  const float rate = float(clip.sampleRate());
+  size_t from = size_t(std::clamp(startSeconds * rate, 0.0f, float(s.size())));
+  size_t to = size_t(std::clamp((startSeconds + seconds) * rate, float(from), float(s.size())));
+  return std::vector<float>(s.begin() + std::ptrdiff_t(from), s.begin() + std::ptrdiff_t(to));
+}
+
+size_t PowerOfTwoAtLeast(size_t n) {
+  size_t p = 1;
+  while (p < n) p <<= 1;
+  return p;
+}
+
 }  // namespace
+
+float ClipInspector::BandRms(const AudioClip& clip, float startSeconds, float seconds, float loHz, float hiHz) {
+  std::vector<float> x = Stretch(clip, startSeconds, seconds);
+  if (x.size() < 16) return 0.0f;
+  const size_t n = x.size(), size = PowerOfTwoAtLeast(n);
+  std::vector<std::complex<float>> buf(size);
+  for (size_t i = 0; i < n; ++i) buf[i] = x[i] * (0.5f - 0.5f * std::cos(2.0f * kPi * float(i) / float(n - 1)));
+  Fft(buf);
+  const float binHz = float(clip.sampleRate()) / float(size);
+  double energy = 0.0;
+  for (size_t k = 1; k < size / 2; ++k) {
+    float hz = float(k) * binHz;
+    if (hz >= loHz && hz <= hiHz) energy += std::norm(buf[k]);
+  }
+  // Both halves of the spectrum (Parseval), and the Hann window's mean power of 3/8 given back.
+  return float(std::sqrt(2.0 * energy / double(size) / double(n) / 0.375));
+}
+
+float ClipInspector::RepetitionHz(const AudioClip& clip, float startSeconds, float seconds, float minHz, float maxHz) {
+  std::vector<float> x = Stretch(clip, startSeconds, seconds);
+  const float rate = float(clip.sampleRate());
+  if (!(minHz > 0.0f) || !(maxHz > minHz) || x.size() < size_t(2.0f * rate / minHz)) return 0.0f;
+  const size_t n = x.size(), size = PowerOfTwoAtLeast(2 * n);
+  std::vector<std::complex<float>> buf(size);
+  for (size_t i = 0; i < n; ++i) buf[i] = x[i];
+  Fft(buf);
+  // The autocorrelation is the transform of the power spectrum, here of its band only.
+  const float binHz = rate / float(size);
+  for (size_t k = 0; k < size; ++k) {
+    float hz = float(std::min(k, size - k)) * binHz;
+    buf[k] = hz >= minHz * 0.5f && hz <= maxHz * 2.5f ? std::norm(buf[k]) : 0.0f;
+  }
+  Fft(buf);
+  const size_t minLag = size_t(std::floor(rate / maxHz)), maxLag = std::min(size_t(std::ceil(rate / minHz)), n / 2);
+  if (!(buf[0].real() > 0.0f) || minLag < 2 || maxLag <= minLag + 2) return 0.0f;
+  std::vector<float> r(maxLag + 2);
+  for (size_t lag = 0; lag < r.size(); ++lag) r[lag] = buf[lag].real() / buf[0].real() * float(n) / float(n - lag);
+  float best = 0.0f;
+  for (size_t lag = minLag; lag <= maxLag; ++lag) best = std::max(best, r[lag]);
+  if (best < 0.3f) return 0.0f;
+  // The shortest lag that repeats nearly as well as the best: a motor's uneven cylinders make its whole
+  // cycle repeat a little better than one firing, but the firing is what the ear hears as its pitch.
+  for (size_t lag = minLag; lag <= maxLag; ++lag) {
+    if (r[lag] < 0.8f * best || r[lag] < r[lag - 1] || r[lag] < r[lag + 1]) continue;
+    float a = r[lag - 1], b = r[lag], c = r[lag + 1];
+    float denom = a - 2.0f * b + c;
+    float shift = std::fabs(denom) > 1e-9f ? 0.5f * (a - c) / denom : 0.0f;
+    return rate / (float(lag) + std::clamp(shift, -0.5f, 0.5f));
+  }
+  return 0.0f;
+}
 
 ClipStats ClipInspector::Measure(const AudioClip& clip) {
   ClipStats st;

@@ -29,6 +29,8 @@ constexpr Color kGrass(0.30f, 0.52f, 0.22f);
 constexpr Color kStone(0.72f, 0.66f, 0.56f);
 constexpr Color kOuter(0.36f, 0.46f, 0.26f);
 constexpr Color kConcrete(0.62f, 0.6f, 0.57f);
+constexpr Color kWall(0.84f, 0.82f, 0.77f);
+constexpr Color kCoping(0.93f, 0.92f, 0.9f);
 
 Color Rgb(glm::vec3 c) { return Color(c.x, c.y, c.z); }
 
@@ -244,7 +246,8 @@ CityMeshes CityBuilder::BuildMeshes(const CityLayout& city) {
   // Ground: the land beyond the walls, the drivable surface, raised areas with their kerbs, and the paint.
   {
     FlatMesh g;
-    const CityRect outer = CityGeometry::Grow(city.bounds, 200.0f);
+    // Land far enough out that from high above the fog, not the end of the world, meets the sky.
+    const CityRect outer = CityGeometry::Grow(city.bounds, 1600.0f);
     g.Up(outer, -0.03f, kOuter);
     g.Add(city.drivableSurface, kAsphalt);
     for (const CityRaisedArea& a : city.raisedAreas) {
@@ -277,7 +280,29 @@ CityMeshes CityBuilder::BuildMeshes(const CityLayout& city) {
     for (const CityWall& w : city.walls) {
       const glm::vec2 c(w.centre.x, w.centre.z), h(w.size.x * 0.5f, w.size.z * 0.5f);
       const float y0 = w.centre.y - w.size.y * 0.5f, y1 = w.centre.y + w.size.y * 0.5f;
-      chunks[chunkOf(c)].Block(c - h, c + h, y0, y1, kConcrete, kConcrete * 1.1f);
+      // A pale concrete wall on a darker footing under a coping a little wider than the wall, so a long
+      // stretch of it reads as a wall and not as a slab even in its own shade.
+      FlatMesh& chunk = chunks[chunkOf(c)];
+      const float footing = std::min(0.6f, (y1 - y0) * 0.3f);
+      chunk.Block(c - h, c + h, y0, y0 + footing, kConcrete * 0.75f, kConcrete);
+      chunk.Block(c - h, c + h, y0 + footing, y1, kWall, kWall);
+      chunk.Block(c - h - glm::vec2(0.12f), c + h + glm::vec2(0.12f), y1, y1 + 0.14f, kCoping, kCoping);
+      // Piers every few metres on the side facing the city break the long face up; cars meet them too.
+      const bool alongX = w.size.x > w.size.z;
+      const glm::vec2 along = alongX ? glm::vec2(1, 0) : glm::vec2(0, 1);
+      const glm::vec2 across = alongX ? glm::vec2(0, 1) : glm::vec2(1, 0);
+      const glm::vec2 middle = city.bounds.Centre();
+      const float inward = glm::dot(middle - c, across) >= 0.0f ? 1.0f : -1.0f;
+      const float length = alongX ? w.size.x : w.size.z, half = alongX ? h.y : h.x;
+      constexpr float kPierSpacing = 9.0f, kPierWidth = 0.6f, kPierDepth = 0.22f;
+      const int piers = static_cast<int>(length / kPierSpacing);
+      for (int k = 0; k <= piers; ++k) {
+        const float t = -0.5f * piers * kPierSpacing + k * kPierSpacing;
+        const glm::vec2 centre = c + along * t + across * (inward * (half + kPierDepth * 0.5f));
+        const glm::vec2 ph = along * (kPierWidth * 0.5f) + across * (kPierDepth * 0.5f);
+        chunk.Block(centre - ph, centre + ph, y0, y1 + 0.05f, kCoping, kCoping);
+        collider.Block(centre - ph, centre + ph, y0, y1, Color::White(), Color::White());
+      }
       collider.Block(c - h, c + h, y0, y1, Color::White(), Color::White());
     }
     for (size_t i = 0; i < chunks.size(); ++i) {

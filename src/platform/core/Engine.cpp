@@ -22,8 +22,17 @@ void EngineInternal::RegisterObject(GameObject* go, Transform* parent) {
     go->pendingWake_ = true;
     pendingWakeObjects.push_back(go);
   }
-  roots.push_back(go);
-  if (parent) go->transform().SetParent(parent, false);
+  if (!parent) {
+    roots.push_back(go);
+    return;
+  }
+  // Straight under its parent: never listed as a top-level object, so creating a child costs the same
+  // however many objects the scene holds.
+  Transform& t = go->transform();
+  t.parent_ = parent;
+  parent->children_.push_back(&t);
+  t.MarkDirty();
+  go->RefreshActiveInHierarchy();
 }
 
 void EngineInternal::Attach(GameObject& go, Component* c) {
@@ -207,12 +216,6 @@ void EngineInternal::FreeMarked() {
   std::vector<Object*> batch;
   batch.swap(marked);
 
-  auto dead = [](const Component* c) { return c->destroyed_; };
-  std::erase_if(fixedList, dead);
-  std::erase_if(updateList, dead);
-  std::erase_if(lateList, dead);
-  std::erase_if(pendingStarts, dead);
-
   std::vector<GameObject*> goneObjects;
   std::vector<Component*> goneComponents;
   for (Object* o : batch) {
@@ -222,6 +225,28 @@ void EngineInternal::FreeMarked() {
       goneComponents.push_back(static_cast<Component*>(o));
     }
   }
+
+  // An object put under a destroyed one after the mark goes with it, and gets its callbacks now. They
+  // may change the hierarchy again, so look until a whole pass finds nothing alive.
+  for (bool markedMore = true; markedMore;) {
+    markedMore = false;
+    std::vector<GameObject*> stack(goneObjects.begin(), goneObjects.end());
+    while (!stack.empty() && !markedMore) {
+      GameObject* g = stack.back();
+      stack.pop_back();
+      if (!g->destroyed_) {
+        MarkGameObject(*g);
+        markedMore = true;
+      }
+      for (Transform* c : g->transform().children_) stack.push_back(c->gameObject());
+    }
+  }
+
+  auto dead = [](const Component* c) { return c->destroyed_; };
+  std::erase_if(fixedList, dead);
+  std::erase_if(updateList, dead);
+  std::erase_if(lateList, dead);
+  std::erase_if(pendingStarts, dead);
 
   // Lone components: removed from their (surviving) object.
   for (Component* c : goneComponents) {

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 
 namespace {
 uint64_t nextVersion = 1;
@@ -130,6 +131,11 @@ void Transform::LookAt(glm::vec3 worldPoint, glm::vec3 worldUp) {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
+  if (gameObject_->IsDestroyed()) {
+    // It goes with the hierarchy it was destroyed in; moved out it would never be freed.
+    Log::Warning("SetParent ignored: " + gameObject_->name() + " is being destroyed");
+    return;
+  }
   for (Transform* p = parent; p; p = p->parent_) {
     if (p == this) {
       assert(!"SetParent would make a cycle");

@@ -9,7 +9,7 @@ namespace {
 constexpr int kKeys = static_cast<int>(KeyCode::Count);
 constexpr int kSources = static_cast<int>(Input::Source::Count);
 
-enum Axis { Horizontal, Vertical, Nitro, AxisCount };
+enum Axis { Horizontal, Vertical, Nitro, Handbrake, AxisCount };
 
 struct State {
   std::array<bool, kKeys> down{};
@@ -29,6 +29,7 @@ int AxisIndex(std::string_view name) {
   if (name == "Horizontal") return Horizontal;
   if (name == "Vertical") return Vertical;
   if (name == "Nitro") return Nitro;
+  if (name == "Handbrake") return Handbrake;
   return -1;
 }
 
@@ -43,6 +44,7 @@ float KeyboardAxis(int axis) {
       return (Key(KeyCode::UpArrow) || Key(KeyCode::W) ? 1.0f : 0.0f) -
              (Key(KeyCode::DownArrow) || Key(KeyCode::S) ? 1.0f : 0.0f);
     case Nitro: return Key(KeyCode::LeftShift) ? 1.0f : 0.0f;
+    case Handbrake: return Key(KeyCode::Space) ? 1.0f : 0.0f;
   }
   return 0.0f;
 }

@@ -1,5 +1,5 @@
 // Virtual axes and keys. Keyboard, gamepad and the on-screen touch controls all feed the same axes:
-// "Horizontal" (steering, -1 left … 1 right), "Vertical" (throttle 1 / brake-reverse -1), "Nitro" (0 or 1).
+// "Horizontal" (steering, -1 left … 1 right), "Vertical" (throttle 1 / brake-reverse -1), "Nitro" and "Handbrake" (0 or 1).
 // Device backends write raw state here at the input step of the frame; game code only reads.
 #pragma once
 

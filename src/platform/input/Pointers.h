@@ -22,5 +22,7 @@ class Pointers {
   static std::vector<PointerEvent> Drain();
   /// Where the mouse was last seen.
   static glm::vec2 mousePosition();
+  /// True once a finger has touched the screen: scenes show their on-screen controls from then on.
+  static bool touchSeen();
   static void Reset();
 };

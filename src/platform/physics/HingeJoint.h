@@ -39,6 +39,9 @@ class HingeJoint : public Component {
   void SetUseLimits(bool use);
   JointLimits limits() const { return limits_; }
   void SetLimits(const JointLimits& limits);
+  // Break rule: after each physics step the joint's force at the anchor and its torque about the anchor
+  // (the impulses it applied in that step over the step's 0.02 s) are each held against their own limit;
+  // either one exceeded breaks it, and that step's hold is taken back so the parts fly apart.
   /// N; infinity never breaks.
   float breakForce() const { return breakForce_; }
   void SetBreakForce(float newtons);

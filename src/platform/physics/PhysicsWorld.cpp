@@ -234,6 +234,7 @@ class BodyImpl final : public Body {
     rb->activate(true);
   }
   glm::vec3 GetPointVelocity(const glm::vec3& p) const override {
+    Refresh();
     return ToGlm(rb->getVelocityInLocalPoint(ToBt(p) - rb->getCenterOfMassPosition()));
   }
 
@@ -267,7 +268,10 @@ class BodyImpl final : public Body {
     world->world.updateSingleAabb(rb.get());
     rb->activate(true);
   }
-  glm::vec3 worldCenterOfMass() const override { return ToGlm(rb->getCenterOfMassPosition()); }
+  glm::vec3 worldCenterOfMass() const override {
+    Refresh();
+    return ToGlm(rb->getCenterOfMassPosition());
+  }
   void SetCenterOfMass(const glm::vec3& local) override {
     if (!Finite(local)) return;
     comAuto = false;
@@ -280,13 +284,22 @@ class BodyImpl final : public Body {
     dirty = true;
     Rebuild();
   }
-  glm::vec3 centerOfMass() const override { return com; }
-  glm::vec3 inertiaTensor() const override { return inertia; }
+  glm::vec3 centerOfMass() const override {
+    Refresh();
+    return com;
+  }
+  glm::vec3 inertiaTensor() const override {
+    Refresh();
+    return inertia;
+  }
   void WakeUp() override { rb->activate(true); }
   bool isSleeping() const override { return rb->getActivationState() == ISLAND_SLEEPING; }
   int shapeCount() const override { return static_cast<int>(children.size()); }
 
   void Rebuild();
+  // Colliders gained or lost since the last step are built in now, so that mass properties read and
+  // pushes given before the next step already see them.
+  void Refresh() const { const_cast<BodyImpl*>(this)->Rebuild(); }
   void RefreshInWorld() {
     // Re-adding the body drops its broadphase pairs so filters apply from the next step.
     world->world.removeRigidBody(rb.get());
@@ -660,6 +673,7 @@ void BodyImpl::SetKinematic(bool k) {
 
 void BodyImpl::AddForce(const glm::vec3& f, ForceMode mode) {
   if (kinematic || !Finite(f)) return;
+  Rebuild();
   rb->activate(true);
   switch (mode) {
     case ForceMode::Force: rb->applyCentralForce(ToBt(f)); break;
@@ -671,6 +685,7 @@ void BodyImpl::AddForce(const glm::vec3& f, ForceMode mode) {
 
 void BodyImpl::AddForceAtPosition(const glm::vec3& f, const glm::vec3& p, ForceMode mode) {
   if (kinematic || !Finite(f) || !Finite(p)) return;
+  Rebuild();
   rb->activate(true);
   const btVector3 rel = ToBt(p) - rb->getCenterOfMassPosition();
   switch (mode) {
@@ -683,6 +698,7 @@ void BodyImpl::AddForceAtPosition(const glm::vec3& f, const glm::vec3& p, ForceM
 
 void BodyImpl::AddTorque(const glm::vec3& t, ForceMode mode) {
   if (kinematic || !Finite(t)) return;
+  Rebuild();
   rb->activate(true);
   switch (mode) {
     case ForceMode::Force: rb->applyTorque(ToBt(t)); break;

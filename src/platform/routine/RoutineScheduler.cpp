@@ -49,10 +49,10 @@ std::vector<RoutineScheduler::Timer>& RoutineScheduler::timers() {
 }
 
 RoutineScheduler::Entry* RoutineScheduler::Find(uint64_t id) {
-  for (auto& e : entries()) {
-    if (e.id == id) return &e;
-  }
-  return nullptr;
+  // Entries are appended as their ids are handed out and compaction keeps their order: sorted by id.
+  auto& list = entries();
+  auto it = std::lower_bound(list.begin(), list.end(), id, [](const Entry& e, uint64_t v) { return e.id < v; });
+  return it != list.end() && it->id == id ? &*it : nullptr;
 }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {

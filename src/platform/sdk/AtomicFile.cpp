@@ -134,31 +134,47 @@ std::optional<std::string> AtomicFile::ReadAll(const std::filesystem::path& file
   return text;
 }
 
-std::optional<std::filesystem::path> AtomicFile::SetAside(const std::filesystem::path& file, std::string* error) {
+std::optional<std::filesystem::path> AtomicFile::CopyAside(const std::filesystem::path& file, std::string* error) {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm utc{};
   gmtime_r(&now, &utc);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
   const std::string base = file.string() + ".unreadable-" + stamp;
+  std::optional<std::string> content;  // read only if hard links are not available
   for (int n = 0; n < 1000; ++n) {
     const std::filesystem::path candidate = n == 0 ? base : base + "-" + std::to_string(n);
-    struct stat st {};
-    if (::lstat(candidate.c_str(), &st) == 0) continue;
-    // link + unlink rather than rename, so an existing name is never overwritten.
-    if (::link(file.c_str(), candidate.c_str()) == 0) {
-      ::unlink(file.c_str());
-      SyncFolder(file.parent_path());
-      return candidate;
+    // A hard link is an instant, complete copy; link never overwrites an existing name.
+    if (!content) {
+      if (::link(file.c_str(), candidate.c_str()) == 0) {
+        SyncFolder(file.parent_path());
+        return candidate;
+      }
+      if (errno == EEXIST) continue;
+      if (errno == ENOENT) {
+        if (error) *error = ErrnoText("cannot keep aside", file);
+        return std::nullopt;
+      }
+      content = ReadAll(file, error);
+      if (!content) return std::nullopt;
     }
-    if (errno == EEXIST) continue;
-    if (::rename(file.c_str(), candidate.c_str()) == 0) {
-      SyncFolder(file.parent_path());
-      return candidate;
+    // No hard links here: copy into a name that is created exclusively.
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      if (error) *error = ErrnoText("cannot create", candidate);
+      return std::nullopt;
     }
-    if (error) *error = ErrnoText("cannot move aside", file);
-    return std::nullopt;
+    const bool ok = WriteWhole(fd, *content) && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok) {
+      if (error) *error = ErrnoText("cannot write", candidate);
+      ::unlink(candidate.c_str());
+      return std::nullopt;
+    }
+    SyncFolder(file.parent_path());
+    return candidate;
   }
-  if (error) *error = "no free name to move aside " + file.string();
+  if (error) *error = "no free name to keep aside " + file.string();
   return std::nullopt;
 }

@@ -20,9 +20,10 @@ class AtomicFile {
   /// The whole content of `file`, or none (with `error`) when it cannot be read.
   static std::optional<std::string> ReadAll(const std::filesystem::path& file, std::string* error = nullptr);
 
-  /// Moves an unreadable file out of the way under a new, unused name and returns that name.
-  static std::optional<std::filesystem::path> SetAside(const std::filesystem::path& file,
-                                                       std::string* error = nullptr);
+  /// Keeps a copy of an unreadable file under a new, unused name and returns that name. The file itself
+  /// stays where it is until a Write replaces it, so a crash in between never leaves the record missing.
+  static std::optional<std::filesystem::path> CopyAside(const std::filesystem::path& file,
+                                                        std::string* error = nullptr);
 
   static std::filesystem::path TempPathFor(const std::filesystem::path& target);
   static std::filesystem::path BackupPathFor(const std::filesystem::path& target);

@@ -1,5 +1,7 @@
 #include "platform/sdk/PlayerPrefs.h"
 
+#include <unistd.h>
+
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -13,6 +15,7 @@ struct Store {
   std::map<std::string, int, std::less<>> ints;
   std::map<std::string, std::string, std::less<>> strings;
   std::uint64_t folderGeneration = 0;  // 0: not loaded
+  bool fileDamaged = false;            // the file on disk is unreadable: it must never become the backup
 };
 
 Store store;
@@ -55,10 +58,11 @@ std::string Serialise(const Store& s) {
 bool WriteStore() {
   if (!DataFolder::EnsureExists()) return false;
   std::string error;
-  if (!AtomicFile::Write(PlayerPrefs::FilePath(), Serialise(store), true, &error)) {
+  if (!AtomicFile::Write(PlayerPrefs::FilePath(), Serialise(store), !store.fileDamaged, &error)) {
     Log::Error("PlayerPrefs: cannot save preferences: " + error);
     return false;
   }
+  store.fileDamaged = false;
   return true;
 }
 
@@ -73,16 +77,21 @@ void EnsureLoaded() {
   auto text = AtomicFile::ReadAll(file, &error);
   if (text && Parse(*text, file.filename().string(), store)) return;
 
-  // Unreadable: keep it aside for inspection, then fall back on the backup or an empty store.
+  // Unreadable: keep a copy aside for inspection, then fall back on the backup or an empty store. The
+  // damaged file stays until the backup's values replace it, so a crash in between loses nothing.
   store.ints.clear();
   store.strings.clear();
-  auto aside = AtomicFile::SetAside(file, &error);
+  store.fileDamaged = true;
+  auto aside = AtomicFile::CopyAside(file, &error);
   Log::Error("PlayerPrefs: unreadable preferences file moved aside to " +
                  (aside ? aside->filename().string() : std::string("(could not move: ") + error + ")"));
   const auto backup = AtomicFile::BackupPathFor(file);
   if (auto old = AtomicFile::ReadAll(backup); old && Parse(*old, backup.filename().string(), store)) {
     Log::Error("PlayerPrefs: using the backup " + backup.filename().string());
-    WriteStore();
+    if (aside) WriteStore();  // a damaged file that could not be copied is not written over
+  } else if (aside) {
+    ::unlink(file.c_str());
+    store.fileDamaged = false;
   }
 }
 

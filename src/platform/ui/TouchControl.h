@@ -13,7 +13,7 @@ class TouchControl : public Component, public PointerHandler {
   TouchControl() = default;
   TouchControl(const TouchControl& other) : Component(other), axis(other.axis) {}
 
-  /// "Horizontal", "Vertical" or "Nitro".
+  /// "Horizontal", "Vertical", "Nitro" or "Handbrake".
   std::string axis = "Horizontal";
   /// What this control adds to its axis now.
   virtual float AxisValue() const = 0;

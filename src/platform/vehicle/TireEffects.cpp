@@ -10,6 +10,7 @@
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/graphics/Renderer.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/WheelCollider.h"
 
@@ -80,8 +81,15 @@ void SkidMarks::AddSegment(glm::vec3 from, glm::vec3 to, glm::vec3 normal, float
   for (size_t k = 0; k < 6; ++k) m.indices[slot * 6 + k] = tri[k];
   next_ = (next_ + 1) % maxSegments;
   count_ = std::min(count_ + 1, maxSegments);
-  m.RecalculateBounds();
-  m.MarkModified();
+  dirty_ = true;
+}
+
+void SkidMarks::LateUpdate() {
+  // Once a frame, however many wheels laid a piece: the bounds walk the whole mesh.
+  if (!dirty_ || !mesh_) return;
+  mesh_->RecalculateBounds();
+  mesh_->MarkModified();
+  dirty_ = false;
 }
 
 // ---- the scene's output ------------------------------------------------------------------------------------
@@ -89,6 +97,7 @@ void SkidMarks::AddSegment(glm::vec3 from, glm::vec3 to, glm::vec3 normal, float
 SceneTireEffectsOutput::SceneTireEffectsOutput(GameObject& car) {
   Transform* existing = car.transform().Find("TireSmoke");
   GameObject* holder = existing ? existing->gameObject() : GameObject::Create("TireSmoke", &car.transform());
+  if (!existing) holder->SetLayer(car.layer());
   ParticleSystem* ps = holder->GetComponent<ParticleSystem>();
   if (!ps) {
     ps = holder->AddComponent<ParticleSystem>();
@@ -157,6 +166,13 @@ void TireEffects::ReadController() {
   if (!c) return;
   const auto& source = c->wheels();
   wheels.resize(source.size());
+  // A controller that does not step (switched off, or the car moved kinematically) keeps its wheels' last
+  // contacts: they are not touching anything now, so they lay nothing.
+  const RigidBody* body = c->rigidBody();
+  if (!c->isActiveAndEnabled() || !body || body->isKinematic()) {
+    for (WheelContact& w : wheels) w = WheelContact{};
+    return;
+  }
   for (size_t i = 0; i < source.size(); ++i) {
     WheelContact& w = wheels[i];
     const WheelCollider* wc = source[i].get();
@@ -173,6 +189,8 @@ void TireEffects::ReadController() {
 }
 
 void TireEffects::Update() {
+  // A controller added to the car after this component is picked up now and then.
+  if (!controller_ && Time::frameCount() % 30 == 0) controller_ = GetComponent<VehicleController>();
   ReadController();
   if (state_.size() != wheels.size()) {
     EndAll();

@@ -2,7 +2,8 @@
 // under it and puffs smoke; a wheel that rolls leaves nothing. The vehicle controller writes each wheel's
 // contact and slip into `wheels` every physics step. Marks and smoke go to a TireEffectsOutput (the
 // renderer's skid-mark mesh and particle system); without one the decisions still run and are counted.
-// With a VehicleController on the same object the wheels are read from it every frame.
+// With a VehicleController on the same object the wheels are read from it every frame; while that
+// controller is switched off (or the car is kinematic) its wheels count as off the ground.
 #pragma once
 
 #include <memory>
@@ -47,11 +48,13 @@ class SkidMarks : public Component {
   void AddSegment(glm::vec3 from, glm::vec3 to, glm::vec3 normal, float width, float intensity);
   int segmentCount() const { return count_; }
   void Awake() override;
+  void LateUpdate() override;
 
  private:
   std::shared_ptr<class Mesh> mesh_;
   int next_ = 0;
   int count_ = 0;
+  bool dirty_ = false;  // pieces laid since the mesh last told the renderer
 };
 
 /// Marks into the scene's SkidMarks and smoke from a particle system under the car (child "TireSmoke").

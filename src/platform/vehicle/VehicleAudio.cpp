@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
+#include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/ClipLibrary.h"
@@ -10,6 +13,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/WheelCollider.h"
 
@@ -63,9 +67,44 @@ VehicleAudio::VehicleAudio(const VehicleAudio& other)
       impactMinSpeed(other.impactMinSpeed),
       impactMediumSpeed(other.impactMediumSpeed),
       impactHeavySpeed(other.impactHeavySpeed),
+      impactRepeatSeconds(other.impactRepeatSeconds),
       minDistance(other.minDistance),
       maxDistance(other.maxDistance),
       voiceVariation(other.voiceVariation) {}
+
+// Hands the scene's motor voices to the cars loudest at the listener, once a frame after they updated.
+class MotorVoiceBudget final : public EngineSystem {
+ public:
+  static MotorVoiceBudget& Get() { return Engine::GetOrAddSystem<MotorVoiceBudget>(); }
+  void Add(VehicleAudio& car) {
+    for (const Ref<VehicleAudio>& c : cars_) {
+      if (c.get() == &car) return;
+    }
+    cars_.emplace_back(&car);
+  }
+  void Remove(VehicleAudio& car) {
+    std::erase_if(cars_, [&](const Ref<VehicleAudio>& c) { return !c || c.get() == &car; });
+  }
+  void PostLateUpdate() override {
+    std::erase_if(cars_, [](const Ref<VehicleAudio>& c) { return !c; });
+    ranked_.clear();
+    for (const Ref<VehicleAudio>& ref : cars_) {
+      VehicleAudio* c = ref.get();
+      c->motorVoiced_ = false;
+      // A car that already sounds keeps its voice against one only a little louder: no swapping back and
+      // forth between two cars at the same distance.
+      if (c->loudness_ > 0.0f) ranked_.emplace_back(c->loudness_ * (c->motorPlaying() ? 1.25f : 1.0f), c);
+    }
+    const size_t keep = std::min(ranked_.size(), size_t(VehicleAudio::kAudibleMotors));
+    std::partial_sort(ranked_.begin(), ranked_.begin() + std::ptrdiff_t(keep), ranked_.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t i = 0; i < keep; ++i) ranked_[i].second->motorVoiced_ = true;
+  }
+
+ private:
+  std::vector<Ref<VehicleAudio>> cars_;
+  std::vector<std::pair<float, VehicleAudio*>> ranked_;
+};
 
 void VehicleAudio::Awake() {
   // Each car's motor sits a little higher or lower than the next, so traffic is not one voice.
@@ -83,7 +122,7 @@ void VehicleAudio::Awake() {
   if (!impactLightClip) impactLightClip = ClipLibrary::Get(ClipLibrary::kImpactLight);
   if (!impactMediumClip) impactMediumClip = ClipLibrary::Get(ClipLibrary::kImpactMedium);
   if (!impactHeavyClip) impactHeavyClip = ClipLibrary::Get(ClipLibrary::kImpactHeavy);
-  EnsureSources();
+  // The sources come with the first OnEnable: a car built with its sound off (parked scenery) costs none.
   FindController();
 }
 
@@ -106,8 +145,16 @@ void VehicleAudio::ReadController() {
   VehicleController* c = controller_.get();
   if (!c) return;
   input.forwardSpeed = c->speed();
-  input.throttle = c->throttleInput;
   input.maxForwardSpeed = c->maxSpeedForward;
+  // A controller that does not step (switched off, or the car moved kinematically) keeps its wheels'
+  // last slip: nobody drives, so no throttle and no squeal however the car was left.
+  const RigidBody* body = c->rigidBody();
+  if (!c->isActiveAndEnabled() || !body || body->isKinematic()) {
+    input.throttle = 0.0f;
+    input.tireSlip = 0.0f;
+    return;
+  }
+  input.throttle = c->throttleInput;
   float slip = 0.0f;
   for (const Ref<WheelCollider>& w : c->wheels()) {
     if (!w || !w->state.grounded) continue;
@@ -122,6 +169,7 @@ void VehicleAudio::EnsureSources() {
   // car's template put there. A copied car brings its child along and reuses it.
   Transform* child = transform().Find(kSoundObjectName);
   GameObject* holder = child ? child->gameObject() : GameObject::Create(kSoundObjectName, &transform());
+  if (!child) holder->SetLayer(gameObject()->layer());
   auto sources = holder->GetComponents<AudioSource>();
   AudioSource* m = sources.size() > 0 ? sources[0] : holder->AddComponent<AudioSource>();
   AudioSource* s = sources.size() > 1 ? sources[1] : holder->AddComponent<AudioSource>();
@@ -144,23 +192,40 @@ void VehicleAudio::EnsureSources() {
 void VehicleAudio::OnEnable() {
   EnsureSources();
   rpm_ = motor.Rpm(motor.Rev(input.forwardSpeed, input.maxForwardSpeed, input.throttle));
+  MotorVoiceBudget::Get().Add(*this);
 }
 
 void VehicleAudio::OnDisable() {
   if (motorSource_) motorSource_->Stop();
   if (motorHighSource_) motorHighSource_->Stop();
   if (skidSource_) skidSource_->Stop();
+  skid_ = 0.0f;
+  loudness_ = 0.0f;
+  motorVoiced_ = false;
+  if (auto* budget = Engine::GetSystem<MotorVoiceBudget>()) budget->Remove(*this);
 }
 
 void VehicleAudio::Update() {
+  // A controller added to the car after this component is picked up now and then.
+  if (!controller_ && Time::frameCount() % 30 == 0) FindController();
   ReadController();
-  float rev = motor.Rev(input.forwardSpeed, input.maxForwardSpeed, input.throttle);
-  float target = motor.Rpm(rev);
-  // Follow the target smoothly (exponentially), in real time so a paused game does not freeze the revs.
-  float dt = Time::unscaledDeltaTime();
-  rpm_ += (target - rpm_) * (1.0f - std::exp(-std::max(pitchResponse, 0.0f) * dt));
-  float loudness = std::clamp(volume, 0.0f, 1.0f) * motor.Volume(rev, input.throttle);
-  float high = motor.HighShare(rpm_);
+  // Follow the target revs smoothly (exponentially), in real time so a paused game does not freeze them.
+  const float dt = Time::unscaledDeltaTime();
+  const float rev = motor.Rev(input.forwardSpeed, input.maxForwardSpeed, input.throttle);
+  rpm_ += (motor.Rpm(rev) - rpm_) * (1.0f - std::exp(-std::max(pitchResponse, 0.0f) * dt));
+  // A car out of earshot gives its voices back (traffic far away would otherwise fill the device); a
+  // little hysteresis keeps one at the edge from starting and stopping.
+  const float distance = glm::length(transform().position() - AudioSystem::Get().listener().position);
+  if (audible_ && !(distance <= maxDistance * 1.15f)) audible_ = false;
+  if (!audible_ && distance < maxDistance) audible_ = true;
+  const float loudness = std::clamp(volume, 0.0f, 1.0f) * motor.Volume(rev, input.throttle);
+  loudness_ = audible_ ? loudness * SpatialGain(distance, minDistance, maxDistance) : 0.0f;
+  UpdateMotor(loudness);
+  UpdateSkid(dt);
+}
+
+void VehicleAudio::UpdateMotor(float loudness) {
+  const float high = motor.HighShare(rpm_);
   const float quarter = 1.5707963f;
   struct Layer {
     AudioSource* source;
@@ -170,40 +235,39 @@ void VehicleAudio::Update() {
   };
   const Layer layers[2] = {{motorSource_.get(), motorClip, motorClipRpm, std::cos(high * quarter)},
                            {motorHighSource_.get(), motorHighClip, motorHighClipRpm, std::sin(high * quarter)}};
-  // A car out of earshot gives its voices back (traffic far away would otherwise fill the device); a
-  // little hysteresis keeps one at the edge from starting and stopping.
-  float distance = glm::length(transform().position() - AudioSystem::Get().listener().position);
-  if (audible_ && distance > maxDistance * 1.15f) audible_ = false;
-  if (!audible_ && distance < maxDistance) audible_ = true;
   const float variation = 1.0f + voiceVariation * voiceSpread_;
   for (const Layer& l : layers) {
     if (!l.source) continue;
     l.source->pitch = variation * rpm_ / std::max(l.clipRpm, 1.0f);
     l.source->volume = loudness * l.gain;
-    if (!audible_) {
+    // A layer holds a voice only while it is heard: an idling car plays its low loop alone. It starts
+    // and stops at a whisper of its crossfade, so the handover never clicks.
+    const bool want = audible_ && motorVoiced_ && l.gain > 1e-3f && l.clip;
+    if (!want) {
       if (l.source->isPlaying()) l.source->Stop();
       continue;
     }
     // Started here rather than in OnEnable: a car assembled in one batch wakes its sound child after us.
-    // Both layers run all the time so they stay in step; the silent one costs a voice, not a click.
-    if (!l.source->isPlaying() && l.source->isActiveAndEnabled() && l.clip) {
+    if (!l.source->isPlaying() && l.source->isActiveAndEnabled()) {
       l.source->clip = l.clip;
       l.source->Play();
     }
   }
-  if (AudioSource* s = skidSource_.get()) {
-    // A squeal bites in fast and lets go a little slower, as rubber does.
-    float target = skidVolume();
-    float rate = target > skid_ ? 25.0f : 8.0f;
-    skid_ += (target - skid_) * (1.0f - std::exp(-rate * dt));
-    if (target == 0.0f && skid_ < 0.002f) skid_ = 0.0f;
-    float v = skid_;
-    s->volume = v;
-    s->pitch = 0.92f + 0.16f * std::clamp((Finite(input.tireSlip) - skidSlipStart) / 10.0f, 0.0f, 1.0f);
-    bool want = v > 0.001f && audible_;
-    if (want && !s->isPlaying() && s->isActiveAndEnabled()) s->Play();
-    if (!want && s->isPlaying()) s->Stop();
-  }
+}
+
+void VehicleAudio::UpdateSkid(float dt) {
+  AudioSource* s = skidSource_.get();
+  if (!s) return;
+  // A squeal bites in fast and lets go a little slower, as rubber does.
+  const float target = skidVolume();
+  const float rate = target > skid_ ? 25.0f : 8.0f;
+  skid_ += (target - skid_) * (1.0f - std::exp(-rate * dt));
+  if (target == 0.0f && skid_ < 0.002f) skid_ = 0.0f;
+  s->volume = skid_;
+  s->pitch = 0.92f + 0.16f * std::clamp((Finite(input.tireSlip) - skidSlipStart) / 10.0f, 0.0f, 1.0f);
+  const bool want = skid_ > 0.001f && audible_;
+  if (want && !s->isPlaying() && s->isActiveAndEnabled()) s->Play();
+  if (!want && s->isPlaying()) s->Stop();
 }
 
 float VehicleAudio::motorVolume() const {
@@ -224,10 +288,24 @@ bool VehicleAudio::motorPlaying() const {
   return (motorSource_ && motorSource_->isPlaying()) || (motorHighSource_ && motorHighSource_->isPlaying());
 }
 
+int VehicleAudio::voices() const {
+  int n = 0;
+  for (const Ref<AudioSource>& s : {motorSource_, motorHighSource_, skidSource_}) n += s && s->isPlaying() ? 1 : 0;
+  return n;
+}
+
 void VehicleAudio::OnImpact(float impactSpeed, glm::vec3 position) {
   if (!isActiveAndEnabled()) return;
   float speed = std::fabs(Finite(impactSpeed));
   if (speed < impactMinSpeed) return;
+  // A crash out of earshot is not worth a voice (a point sound never fades below its far gain).
+  if (!(glm::length(position - AudioSystem::Get().listener().position) <= maxDistance)) return;
+  // Scraping along a wall is one long crash, not a drum roll: a hit soon after a thud sounds only when
+  // it is clearly harder.
+  const double now = Time::time();
+  if (now - lastImpactTime_ < double(impactRepeatSeconds) && speed < lastImpactSpeed_ * 1.25f) return;
+  lastImpactTime_ = now;
+  lastImpactSpeed_ = speed;
   const AudioClipPtr& clip =
       speed >= impactHeavySpeed ? impactHeavyClip : speed >= impactMediumSpeed ? impactMediumClip : impactLightClip;
   // Within its band a harder hit is louder; the softest audible hit still carries.

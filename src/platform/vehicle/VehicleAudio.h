@@ -3,7 +3,11 @@
 // squeal that swells with wheel slip, impact thuds chosen by the strength of a hit, and one-shots at a
 // point (the explosion of a wreck). With a VehicleController on the same object it reads the speed, throttle
 // and wheel slip from it every frame and hears its impact events; without one, `input` and `OnImpact` are
-// fed by hand. The role of the car switches this component on and off.
+// fed by hand. A controller that is switched off (or a kinematic car) drives nothing: the motor then follows
+// the body's speed with no throttle and the tires are quiet. The role of the car switches this component on
+// and off.
+// Traffic and parked cars are many: only the `kAudibleMotors` motors loudest at the listener sound at once,
+// cars out of earshot play nothing at all, and a motor uses its high-rev loop's voice only while it revs.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -41,6 +45,9 @@ struct MotorModel {
 
 class VehicleAudio : public Component {
  public:
+  /// Motors that sound at once over the whole scene, the loudest at the listener first.
+  static constexpr int kAudibleMotors = 12;
+
   VehicleAudio() = default;
   VehicleAudio(const VehicleAudio& other);
 
@@ -59,6 +66,8 @@ class VehicleAudio : public Component {
   float impactMinSpeed = 1.5f;     // m/s; softer hits make no sound
   float impactMediumSpeed = 5.0f;  // m/s
   float impactHeavySpeed = 12.0f;  // m/s
+  float impactRepeatSeconds = 0.5f; // after a thud, hits no harder than it wait this long (a car grinding
+                                    // along a wall reports one every impact interval)
   float minDistance = 6.0f;        // metres at full volume
   float maxDistance = 150.0f;      // metres; farther cars stop their loops until they come closer
   float voiceVariation = 0.06f;    // each car's motor pitch differs by up to this share
@@ -78,6 +87,8 @@ class VehicleAudio : public Component {
   float motorVolume() const;
   float skidVolume() const;
   bool motorPlaying() const;
+  /// Voices this car holds now (motor layers and squeal; one-shots are not counted).
+  int voices() const;
 
   void Awake() override;
   void Start() override;
@@ -86,15 +97,22 @@ class VehicleAudio : public Component {
   void Update() override;
 
  private:
+  friend class MotorVoiceBudget;
   void EnsureSources();
   void FindController();
   void ReadController();
+  void UpdateMotor(float loudness);
+  void UpdateSkid(float dt);
   Ref<class VehicleController> controller_;
   Ref<AudioSource> motorSource_;
   Ref<AudioSource> motorHighSource_;
   Ref<AudioSource> skidSource_;
   float rpm_ = 0.0f;
-  float skid_ = 0.0f;
+  float skid_ = 0.0f;              // the squeal's volume as it follows skidVolume()
   float voiceSpread_ = 0.0f;       // -1..1, this car's place in voiceVariation
-  bool audible_ = true;              // the squeal's volume as it follows skidVolume()
+  bool audible_ = true;            // within earshot (with a little hysteresis at the edge)
+  double lastImpactTime_ = -1e9;   // game time of the last thud
+  float lastImpactSpeed_ = 0.0f;
+  float loudness_ = 0.0f;          // the motor's volume at the listener this frame, for the voice budget
+  bool motorVoiced_ = false;       // given a motor voice by the budget
 };

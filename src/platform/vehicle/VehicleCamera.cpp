@@ -8,6 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/graphics/Camera.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
 
 void VehicleCamera::LateUpdate() {
   const float dt = Time::deltaTime();
@@ -37,8 +38,32 @@ void VehicleCamera::Follow(float dt, bool snap) {
   const float y = snap ? wantedHeight : Math::Lerp(currentHeight, wantedHeight, heightDamping * dt);
   glm::vec3 position = goal - Math::Euler(0.0f, yaw, 0.0f) * glm::vec3(0.0f, 0.0f, distance);
   position.y = y;
-  self.SetPosition(position);
-  self.LookAt(goal + glm::vec3(0.0f, lookAtHeight, 0.0f));
+  const glm::vec3 lookAt = goal + glm::vec3(0.0f, lookAtHeight, 0.0f);
+  self.SetPosition(AvoidObstacles(lookAt, position, dt, snap));
+  self.LookAt(lookAt);
+}
+
+glm::vec3 VehicleCamera::AvoidObstacles(const glm::vec3& lookAt, const glm::vec3& wanted, float dt, bool snap) {
+  if (obstacleMask == 0) return wanted;
+  const glm::vec3 offset = wanted - lookAt;
+  const float full = glm::length(offset);
+  if (!(full > minObstacleDistance)) return wanted;
+  const glm::vec3 dir = offset / full;
+  // Keep a little air between the lens and the wall so the near plane does not cut into it.
+  constexpr float kMargin = 0.35f;
+  float allowed = full;
+  RaycastHit hit;
+  if (Physics::Raycast(lookAt, dir, hit, full + kMargin, obstacleMask)) {
+    allowed = std::clamp(hit.distance - kMargin, std::min(minObstacleDistance, full), full);
+  }
+  // In at once (never a frame inside a wall), out gently (no jump when the post has passed).
+  if (snap || clearDistance_ < 0.0f || allowed < clearDistance_) clearDistance_ = allowed;
+  else clearDistance_ = std::min(allowed, clearDistance_ + obstacleReturnSpeed * dt);
+  if (clearDistance_ >= full) {
+    clearDistance_ = -1.0f;
+    return wanted;
+  }
+  return lookAt + dir * clearDistance_;
 }
 
 void VehicleCamera::Orbit(float dt) {

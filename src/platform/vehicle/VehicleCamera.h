@@ -3,10 +3,14 @@
 // re-parented freely: it always works in world space.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
 
 class VehicleCamera : public Component {
  public:
@@ -29,6 +33,11 @@ class VehicleCamera : public Component {
   float autoOrbitSpeed = 0.0f;     ///< degrees per second of turning with no input
   std::string orbitAxis = "Mouse X";
   float fieldOfView = 60.0f;       ///< degrees, vertical; given to the Camera on this object each frame
+  /// In follow mode the camera comes in front of walls, posts and buildings on these layers rather than
+  /// looking through them (0: never). Cars are not on them, so a car passing by never pushes it in.
+  uint32_t obstacleMask = Layers::GetMask({"Map"});
+  float minObstacleDistance = 1.2f;  ///< m from the look-at point it may come in to
+  float obstacleReturnSpeed = 4.0f;  ///< m per second it eases back out once the way is clear
 
   void SetOrbitMode(bool orbit) { mode = orbit ? Mode::Orbit : Mode::SmoothFollow; }
   bool orbitMode() const { return mode == Mode::Orbit; }
@@ -37,5 +46,7 @@ class VehicleCamera : public Component {
 
  private:
   void Follow(float dt, bool snap);
+  glm::vec3 AvoidObstacles(const glm::vec3& lookAt, const glm::vec3& wanted, float dt, bool snap);
   void Orbit(float dt);
+  float clearDistance_ = -1.0f;  // how far out the camera may go now; < 0: as far as it likes
 };

@@ -87,3 +87,22 @@ TEST(ClipLibrary, ExportForListening) {
     EXPECT_TRUE(ClipInspector::WriteSpectrogram(*clip, std::string(dir) + "/" + name + ".png"));
   }
 }
+
+// The inspector the drive recordings are judged by: it hears a motor's firing rate and a tone's band.
+TEST(ClipLibrary, InspectorHearsFiringRatesAndBands) {
+  // Four-cylinder motors fire twice a revolution: 1,800 rpm is 60 Hz, 4,800 rpm 160 Hz.
+  auto motor = ClipLibrary::Get(ClipLibrary::kMotor);
+  auto high = ClipLibrary::Get(ClipLibrary::kMotorHigh);
+  EXPECT_NEAR(ClipInspector::RepetitionHz(*motor, 0.2f, 0.25f, 20.0f, 300.0f), 60.0f, 1.5f);
+  EXPECT_NEAR(ClipInspector::RepetitionHz(*high, 0.2f, 0.25f, 20.0f, 300.0f), 160.0f, 3.0f);
+  std::vector<float> noise(44100);
+  uint32_t state = 1;
+  for (float& v : noise) v = float((state = state * 1664525u + 1013904223u) >> 8) / float(1u << 24) - 0.5f;
+  EXPECT_EQ(ClipInspector::RepetitionHz(AudioClip("Noise", noise), 0.2f, 0.25f, 20.0f, 300.0f), 0.0f);
+
+  std::vector<float> tone(44100);
+  for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(2.0f * 3.14159265f * 1000.0f * float(i) / 44100.0f);
+  AudioClip clip("Tone", tone);
+  EXPECT_NEAR(ClipInspector::BandRms(clip, 0.1f, 0.2f, 800.0f, 1200.0f), 0.5f / std::sqrt(2.0f), 0.02f);
+  EXPECT_LT(ClipInspector::BandRms(clip, 0.1f, 0.2f, 30.0f, 250.0f), 0.01f);
+}

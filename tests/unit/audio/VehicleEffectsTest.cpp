@@ -108,6 +108,18 @@ TEST_F(VehicleEffectsTest, ImpactsPlayByStrengthAtTheirPoint) {
       EXPECT_EQ(Count(playing, c.clip), 1);
     }
   }
+  // Grinding along a wall, the controller reports a hit every 0.22 s: a thud, then those no harder wait
+  // for half a second; a clearly harder one comes through at once.
+  StepSeconds(1.0);
+  int thuds = 0;
+  for (int i = 0; i < 10; ++i) {
+    size_t before = AudioSystem::Get().playingVoices();
+    audio->OnImpact(i == 5 ? 30.0f : 20.0f, {1, 0, 2});
+    thuds += AudioSystem::Get().playingVoices() > before ? 1 : 0;
+    StepSeconds(0.22);
+  }
+  EXPECT_EQ(thuds, 4);  // the first, the third hit after it, the harder one, and the third after that
+
   // Switched off by its car's role: no motor, no impact sounds, but an explicit one-shot still plays
   // (a wreck's explosion goes through its audio).
   audio->SetEnabled(false);

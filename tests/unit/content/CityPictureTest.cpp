@@ -9,6 +9,7 @@
 #include <string>
 
 #include "EngineTest.h"
+#include "RunGame.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImageFile.h"
 #include "platform/graphics/Window.h"
@@ -44,9 +45,8 @@ TEST_F(CityPictureTest, FlightShowsTheCarsTheStreetsAndTheCityFromAbove) {
   if (const char* keep = std::getenv("WRECKWAY_PICTURES_DIR")) {
     dir = keep;
   } else {
-    char pattern[] = "/tmp/wreckway-city-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
+    dir = MakeTempDir();
+    ASSERT_FALSE(dir.empty());
   }
   BuildCityScene();
   double at = 0.0;

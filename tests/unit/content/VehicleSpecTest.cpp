@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RunGame.h"
 #include "platform/content/vehicles/VehicleSpec.h"
 
 namespace {
@@ -80,9 +81,8 @@ TEST(VehicleSpecTest, UnusableFilesAreLeftOut) {
 }
 
 TEST(VehicleSpecTest, FolderSkipsBrokenFilesAndDuplicates) {
-  char pattern[] = "/tmp/wreckway-cars-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::filesystem::path dir(pattern);
+  const std::filesystem::path dir(MakeTempDir());
+  ASSERT_FALSE(dir.empty());
   auto write = [&](const char* file, const char* text) { std::ofstream(dir / file) << text; };
   write("a.json", R"({"name": "Alpha", "style": "van"})");
   write("b.json", R"({"name": "Alpha", "style": "sedan"})");

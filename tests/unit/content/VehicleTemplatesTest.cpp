@@ -8,15 +8,28 @@
 
 #include "EngineTest.h"
 #include "platform/content/ContentLook.h"
+#include "platform/content/ContentSprites.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/content/vehicles/VehicleBuilder.h"
 #include "platform/content/vehicles/VehicleNames.h"
 #include "platform/content/vehicles/VehicleParts.h"
 #include "platform/content/vehicles/VehicleTemplates.h"
 #include "platform/core/Layers.h"
+#include "platform/core/Math.h"
 #include "platform/core/Template.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Light.h"
 #include "platform/graphics/Mesh.h"
+#include "platform/graphics/ParticleSystem.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/vehicle/MeshDamage.h"
+#include "platform/vehicle/TireEffects.h"
+#include "platform/vehicle/VehicleAudio.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/WheelCollider.h"
 
@@ -111,6 +124,15 @@ TEST_F(VehicleTemplatesTest, EveryTemplateHasEveryNamedChild) {
       EXPECT_EQ(wheel->gameObject()->GetComponent<WheelHolder>()->tirePosition, w);
       EXPECT_GE(VariantCount(wheel), 3);
       EXPECT_EQ(ActiveChildren(wheel), 1);
+    }
+    // Every part has a real pose: a finite place and a unit rotation (a zero rotation draws but breaks
+    // every inverse, and with it the lights and dents).
+    std::vector<Transform*> all{&car->transform()};
+    for (std::size_t k = 0; k < all.size(); ++k) {
+      for (int c = 0; c < all[k]->childCount(); ++c) all.push_back(all[k]->GetChild(c));
+      const glm::vec3 p = all[k]->position();
+      EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << all[k]->gameObject()->name();
+      EXPECT_NEAR(glm::length(all[k]->localRotation()), 1.0f, 1e-4f) << all[k]->gameObject()->name();
     }
     Transform* bar = Deep(car, N::kLightBar);
     if (model->spec.police) {
@@ -236,6 +258,127 @@ TEST_F(VehicleTemplatesTest, EveryCarSettlesOnFlatGroundOnItsWheels) {
     EXPECT_GT(car->transform().position().y, -0.1f) << "the body does not rest on the road";
     EXPECT_LT(car->transform().position().y, 0.15f);
   }
+}
+
+// Every car carries its fittings ready for the game, and a street of them built as parked scenery stays
+// quiet: no effect emits, no voice plays, no light shines, every health bar is hidden.
+TEST_F(VehicleTemplatesTest, EveryCarCarriesItsFittingsAndParkedCarsStayQuiet) {
+  std::vector<std::pair<GameObject*, std::shared_ptr<const VehicleModel>>> cars;
+  {
+    WakeBatch batch;
+    float x = -100.0f;
+    for (const auto& model : VehicleTemplates::Models()) {
+      GameObject* car = VehicleBuilder::Build(model);
+      car->transform().SetPosition({x += 6.0f, 0.0f, 0.0f});
+      cars.emplace_back(car, model);
+    }
+  }
+  StepSeconds(1.0);
+  std::shared_ptr<Material> sparksMaterial;
+  for (auto& [car, model] : cars) {
+    SCOPED_TRACE(model->spec.name);
+    auto* damage = car->GetComponent<MeshDamage>();
+    ASSERT_NE(damage, nullptr);
+    EXPECT_TRUE(damage->enabled());
+    ASSERT_FALSE(damage->meshes.empty());
+    EXPECT_EQ(damage->meshes.front().get(), Deep(car, N::kBody)->gameObject()->GetComponent<MeshFilter>());
+    EXPECT_GE(damage->nodes.size(), 6u) << "the six panels at least";
+    ASSERT_NE(car->GetComponent<VehicleAudio>(), nullptr);
+    EXPECT_FALSE(car->GetComponent<VehicleAudio>()->enabled()) << "parked cars make no sound";
+    EXPECT_NE(car->GetComponent<TireEffects>(), nullptr);
+
+    for (const char* name : {N::kSparks, N::kSmoke, N::kFire, N::kLeftBoost, N::kRightBoost}) {
+      auto* ps = Deep(car, name)->gameObject()->GetComponent<ParticleSystem>();
+      ASSERT_NE(ps, nullptr) << name;
+      EXPECT_FALSE(ps->isPlaying()) << name;
+      EXPECT_EQ(ps->particleCount(), 0) << name;
+      ASSERT_NE(ps->material, nullptr) << name;
+      EXPECT_EQ(ps->material->shader().name(), "Particle") << name;
+    }
+    // Effects share one material per kind across all cars.
+    auto* sparks = Deep(car, N::kSparks)->gameObject()->GetComponent<ParticleSystem>();
+    if (!sparksMaterial) sparksMaterial = sparks->material;
+    EXPECT_EQ(sparks->material, sparksMaterial);
+
+    const std::vector<Light*> lights = car->GetComponentsInChildren<Light>(true);
+    if (model->spec.police) {
+      ASSERT_EQ(lights.size(), 2u);
+      auto* red = Deep(car, N::kRedLight)->gameObject()->GetComponent<Light>();
+      auto* blue = Deep(car, N::kBlueLight)->gameObject()->GetComponent<Light>();
+      ASSERT_TRUE(red && blue);
+      EXPECT_EQ(red->type, LightType::Point);
+      EXPECT_GT(red->color.r, red->color.b);
+      EXPECT_GT(blue->color.b, blue->color.r);
+      auto* siren = Deep(car, N::kLightBar)->gameObject()->GetComponent<AudioSource>();
+      ASSERT_NE(siren, nullptr) << "the siren sounds from the light bar";
+      EXPECT_TRUE(siren->loop && siren->spatial);
+    }
+    for (Light* l : lights) EXPECT_FALSE(l->isActiveAndEnabled()) << "bar lights are off until the game flashes them";
+
+    Transform* bar = Deep(car, N::kHealthBar);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->gameObject()->activeSelf()) << "hidden until the car is a traffic or police car";
+    auto* canvas = bar->gameObject()->GetComponent<Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->renderMode, Canvas::RenderMode::WorldSpace);
+    auto* slider = bar->gameObject()->GetComponentInChildren<Slider>(true);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_FALSE(slider->interactable);
+    EXPECT_FLOAT_EQ(slider->maxValue(), model->spec.maxDamage);
+    EXPECT_FLOAT_EQ(slider->value(), model->spec.maxDamage);
+    ASSERT_TRUE(slider->fillRect);
+    auto* fill = slider->fillRect->gameObject()->GetComponent<Image>();
+    ASSERT_NE(fill, nullptr) << "the bar image the game swaps";
+    EXPECT_EQ(fill->sprite, ContentSprites::GreenBar());
+    EXPECT_GT(bar->position().y - car->transform().position().y, model->spec.height) << "above the roof";
+  }
+  for (AudioSource* source : FindObjectsOfType<AudioSource>(true)) EXPECT_FALSE(source->isPlaying());
+
+  // Shown, a health bar turns square to the camera, wherever the camera looks at the car from.
+  GameObject* camera = GameObject::Create("Camera");
+  camera->SetTag("MainCamera");
+  camera->AddComponent<Camera>();
+  GameObject* car = cars.front().first;
+  camera->transform().SetPosition(car->transform().position() + glm::vec3(9.0f, 3.0f, 4.0f));
+  camera->transform().LookAt(car->transform().position());
+  Transform* bar = Deep(car, N::kHealthBar);
+  bar->gameObject()->SetActive(true);
+  StepFrames(1);
+  EXPECT_LT(Math::Angle(bar->rotation(), camera->transform().rotation()), 0.01f);
+
+  // A car from its template drives and has its voice.
+  GameObject* driven = Instantiate(VehicleTemplates::TemplateOf(cars.front().second), {0, 0, 30}, glm::quat(1, 0, 0, 0));
+  EXPECT_TRUE(driven->GetComponent<VehicleAudio>()->enabled());
+}
+
+// An impact the controller reports dents this car's body and pushes its panel, and no other car's.
+TEST_F(VehicleTemplatesTest, AnImpactDentsTheBodyAndPushesThePanelsOfThatCarOnly) {
+  auto model = VehicleTemplates::Find("Sedan_Regent", false);
+  ASSERT_NE(model, nullptr);
+  Template t = VehicleTemplates::TemplateOf(model);
+  GameObject* hit = Instantiate(t, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+  GameObject* other = Instantiate(t, {8, 0, 0}, glm::quat(1, 0, 0, 0));
+  StepFrames(2);
+  auto bodyMesh = [](GameObject* car) { return car->transform().FindDeep(N::kBody)->gameObject()->GetComponent<MeshFilter>()->sharedMesh; };
+  const std::vector<glm::vec3> before = bodyMesh(hit)->vertices;
+  const std::vector<glm::vec3> otherBefore = bodyMesh(other)->vertices;
+  Transform* bumper = Deep(hit, N::kBumperFront);
+  const glm::vec3 bumperBefore = bumper->localPosition();
+
+  // A head-on hit at 14 m/s on the front of the car.
+  VehicleImpact impact;
+  impact.localPosition = bumper->localPosition() + glm::vec3(0.0f, 0.2f, 0.1f);
+  impact.position = hit->transform().TransformPoint(impact.localPosition);
+  impact.localVelocity = {0.0f, 0.0f, 14.0f};
+  hit->GetComponent<VehicleController>()->onImpact.Invoke(impact);
+
+  int moved = 0;
+  const auto& after = bodyMesh(hit)->vertices;
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) moved += before[i] != after[i];
+  EXPECT_GT(moved, 0) << "the body is dented";
+  EXPECT_LT(bumper->localPosition().z, bumperBefore.z) << "the bumper is pushed in";
+  EXPECT_EQ(bodyMesh(other)->vertices, otherBefore) << "the other car's body is its own";
 }
 
 TEST_F(VehicleTemplatesTest, InstancesShareMeshesAndMaterialsAndRunTheSteps) {

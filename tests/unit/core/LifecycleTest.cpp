@@ -35,6 +35,7 @@ class Recorder : public Component {
 /// Marks the engine-system steps of the frame in the journal.
 class StepRecorder : public EngineSystem {
  public:
+  void ProcessInput() override { journal.push_back("input"); }
   void BeforePhysicsStep() override { journal.push_back("push"); }
   void PhysicsStep(float) override { journal.push_back("step"); }
   void AfterPhysicsStep() override { journal.push_back("pull"); }
@@ -42,6 +43,7 @@ class StepRecorder : public EngineSystem {
   void UpdateTweens() override { journal.push_back("tweens"); }
   void PostLateUpdate() override { journal.push_back("audio"); }
   void Render() override { journal.push_back("render"); }
+  void EndOfFrame() override { journal.push_back("freed"); }
 };
 
 class FrameRecorder : public Recorder {
@@ -92,16 +94,42 @@ class LifecycleTest : public EngineTest {
 }  // namespace
 
 TEST_F(LifecycleTest, OneFrameFollowsTheDocumentedOrder) {
+  SceneManager::RegisterScene(0, "Order", [] {});
+  SceneManager::sceneLoaded.Subscribe([](const SceneInfo&) { journal.push_back("sceneLoaded"); });
   Engine::GetOrAddSystem<StepRecorder>();
   auto* go = GameObject::Create("car");
+  DontDestroyOnLoad(go);
   go->AddComponent<FrameRecorder>();
   StepFrame(0.02);  // start + exactly one physics step
+  // Everything the next frame has to do, queued from outside it.
+  SceneManager::LoadScene(0);
+  Engine::PostToMainThread([] { journal.push_back("async"); });
+  GameObject* newcomer = GameObject::Create("newcomer");
+  DontDestroyOnLoad(newcomer);
+  newcomer->AddComponent<Recorder>("new");
+  Ref<Recorder> victim = GameObject::Create("victim")->AddComponent<Recorder>("victim");
+  DontDestroyOnLoad(victim->gameObject());
+  Destroy(victim->gameObject(), 0.01);
   journal.clear();
   StepFrame(0.02);
-  std::vector<std::string> expected = {"r.FixedUpdate", "r.afterFixed", "push", "step", "pull", "r.Update",
-                                       "nav",           "r.due",        "r.timer", "tweens", "r.LateUpdate", "audio",
-                                       "render",        "r.endOfFrame"};
+  std::vector<std::string> expected = {
+      "sceneLoaded",                                   // 1
+      "input",                                         // 2
+      "async",                                         // 3
+      "new.Start", "victim.Start",                     // 4
+      "r.FixedUpdate", "new.FixedUpdate", "victim.FixedUpdate", "r.afterFixed", "push", "step", "pull",  // 5
+      "r.Update", "new.Update", "victim.Update",       // 6
+      "nav",                                           // 7
+      "r.due", "r.timer",                              // 8
+      "tweens",                                        // 9
+      "r.LateUpdate", "new.LateUpdate", "victim.LateUpdate",  // 10
+      "audio",                                         // 11
+      "render",                                        // 12
+      "r.endOfFrame",                                  // 13
+      "victim.OnDisable", "victim.OnDestroy", "freed"  // 14
+  };
   EXPECT_EQ(journal, expected);
+  EXPECT_FALSE(victim);
 }
 
 TEST_F(LifecycleTest, AwakeAndEnableAtAddStartOnceBeforeFirstUpdateOrPhysicsStep) {
@@ -174,10 +202,14 @@ TEST_F(LifecycleTest, InactiveObjectsGetNothingUntilFirstActivation) {
   auto* parent = GameObject::Create("parent");
   parent->SetActive(false);
   auto* child = GameObject::Create("child", &parent->transform());
+  child->SetTag("Player");
   child->AddComponent<Recorder>();
   StepFrames(3);
   EXPECT_TRUE(journal.empty());
   EXPECT_EQ(GameObject::Find("child"), nullptr);
+  EXPECT_EQ(GameObject::FindWithTag("Player"), nullptr);
+  EXPECT_EQ(parent->GetComponentInChildren<Recorder>(), nullptr);
+  EXPECT_EQ(parent->GetComponentsInChildren<Recorder>(true).size(), 1u);
   EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
   EXPECT_NE(FindObjectOfType<Recorder>(true), nullptr);
   parent->SetActive(true);
@@ -293,12 +325,17 @@ class Manager : public Component, public Singleton<Manager> {
     }
     DontDestroyOnLoad(gameObject());
   }
-  void Start() override { ++starts; }
+  void Start() override {
+    ++starts;
+    ++allStarts;
+  }
   int starts = 0;
+  static inline int allStarts = 0;  // every instance's, the destroyed duplicate's included
 };
 }  // namespace
 
 TEST_F(LifecycleTest, DuplicateSingletonDestroyedInAwakeNeverStartsAndTheFirstSurvivesSceneLoads) {
+  Manager::allStarts = 0;
   int loads = 0;
   SceneManager::RegisterScene(0, "One", [] {
     GameObject::Create("Manager")->AddComponent<Manager>();
@@ -318,7 +355,47 @@ TEST_F(LifecycleTest, DuplicateSingletonDestroyedInAwakeNeverStartsAndTheFirstSu
   EXPECT_EQ(Manager::Instance(), first);
   EXPECT_EQ(FindObjectsOfType<Manager>().size(), 1u);
   EXPECT_EQ(first->starts, 1);
+  EXPECT_EQ(Manager::allStarts, 1);
   EXPECT_EQ(GameObject::Find("Scenery"), nullptr);
+}
+
+TEST_F(LifecycleTest, SceneLoadKeepsPersistentHierarchiesAndWakesTheNewSceneInHierarchyOrder) {
+  struct Configured : Recorder {
+    using Recorder::Recorder;
+    int speed = 0;
+    void Awake() override { Note("Awake speed=" + std::to_string(speed)); }
+  };
+  SceneManager::RegisterScene(0, "Menu", [] {
+    auto* root = GameObject::Create("root");
+    root->AddComponent<Configured>("root")->speed = 20;  // set after AddComponent, seen in Awake
+    GameObject::Create("child", &root->transform())->AddComponent<Configured>("child")->speed = 75;
+    GameObject::Create("other")->AddComponent<Configured>("other")->speed = 1;
+  });
+  SceneManager::RegisterScene(1, "Garage", [] {});
+  auto* keeper = GameObject::Create("keeper");
+  auto* kept = GameObject::Create("kept", &keeper->transform());
+  kept->AddComponent<Recorder>("kept");
+  DontDestroyOnLoad(keeper);
+  Ref<GameObject> keptRef = kept;
+  SceneManager::LoadScene("Menu");
+  StepFrames(1);
+  auto awakes = journal;
+  std::erase_if(awakes, [](const std::string& s) { return s.find(".Awake") == std::string::npos; });
+  EXPECT_EQ(awakes, (std::vector<std::string>{"kept.Awake", "root.Awake speed=20", "child.Awake speed=75",
+                                              "other.Awake speed=1"}));
+  Ref<GameObject> sceneObject = GameObject::Find("child");
+  ASSERT_TRUE(sceneObject);
+  journal.clear();
+  SceneManager::LoadScene(1);
+  StepFrames(1);
+  EXPECT_FALSE(sceneObject);
+  ASSERT_TRUE(keptRef);
+  EXPECT_EQ(GameObject::Find("kept"), kept);
+  // The persistent object lives on undisturbed: no teardown, no second wake.
+  auto keptCalls = Filtered(journal, "kept.");
+  std::erase(keptCalls, "kept.FixedUpdate");
+  EXPECT_EQ(keptCalls, (std::vector<std::string>{"kept.Update", "kept.LateUpdate"}));
+  EXPECT_EQ(Filtered(journal, "root.").size(), 2u);  // OnDisable, OnDestroy
 }
 
 TEST_F(LifecycleTest, EventSubscriberDestroyedDuringDispatchIsNotCalled) {
@@ -378,4 +455,26 @@ TEST_F(LifecycleTest, ReparentingKeepsWorldPose) {
   EXPECT_NEAR(b->transform().position().x, 0.0f, 1e-4f);
   b->transform().SetParent(nullptr, true);
   EXPECT_NEAR(b->transform().position().z, 5.0f, 1e-4f);
+}
+
+TEST_F(LifecycleTest, ObjectsMovedUnderOrOutOfADestroyedHierarchyStillGetTheirCallbacks) {
+  auto* car = GameObject::Create("car");
+  auto* wheel = GameObject::Create("wheel", &car->transform());
+  auto* smoke = GameObject::Create("smoke");
+  smoke->AddComponent<Recorder>("smoke");
+  wheel->AddComponent<Recorder>("wheel");
+  StepFrames(1);
+  journal.clear();
+  size_t before = Engine::liveObjectCount();
+  Destroy(car);
+  smoke->transform().SetParent(&car->transform());  // parented to the wreck in the frame it goes
+  wheel->transform().SetParent(nullptr);             // an object being destroyed stays where it is
+  EXPECT_EQ(wheel->transform().parent(), &car->transform());
+  StepFrames(1);
+  // The smoke plays on through the frame and goes with the wreck at its end.
+  std::erase_if(journal, [](const std::string& s) { return s.find("Update") != std::string::npos; });
+  std::sort(journal.begin(), journal.end());
+  EXPECT_EQ(journal, (std::vector<std::string>{"smoke.OnDestroy", "smoke.OnDisable", "wheel.OnDestroy",
+                                               "wheel.OnDisable"}));
+  EXPECT_EQ(Engine::liveObjectCount(), before - 5);  // three objects, two components
 }

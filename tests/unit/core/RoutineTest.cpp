@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/routine/AsyncResult.h"
 #include "platform/routine/Routine.h"
+#include "platform/routine/RoutineScheduler.h"
 
 namespace {
 
@@ -97,16 +98,41 @@ TEST_F(RoutineTest, AwaitingARoutineWaitsForItToFinish) {
 }
 
 TEST_F(RoutineTest, RoutinesEndWithTheirObjectsDestructionOrDeactivation) {
-  auto* a = GameObject::Create("a")->AddComponent<Steps>();
-  auto* b = GameObject::Create("b")->AddComponent<Steps>();
-  a->StartRoutine(a->Count(0));
-  b->StartRoutine(b->Count(0));
+  struct Ticker : Component {
+    int* ticks = nullptr;
+    Routine Tick() {
+      for (;;) {
+        ++*ticks;
+        co_await NextFrame();
+      }
+    }
+    Routine SelfDestruct() {
+      ++*ticks;
+      Destroy(gameObject());
+      co_await NextFrame();
+      ++*ticks;  // never: the routine ended with its object
+    }
+  };
+  int aTicks = 0, bTicks = 0, cTicks = 0;
+  auto* c = GameObject::Create("c")->AddComponent<Ticker>();
+  c->ticks = &cTicks;
+  c->StartRoutine(c->SelfDestruct());
+  auto* a = GameObject::Create("a")->AddComponent<Ticker>();
+  auto* b = GameObject::Create("b")->AddComponent<Ticker>();
+  a->ticks = &aTicks;
+  b->ticks = &bTicks;
+  a->StartRoutine(a->Tick());
+  b->StartRoutine(b->Tick());
   StepFrames(1);
-  Destroy(a->gameObject());
+  EXPECT_EQ(aTicks, 2);
+  Destroy(a->gameObject());  // its routine ends at once, although the object lives to the end of the frame
   b->gameObject()->SetActive(false);
   b->gameObject()->SetActive(true);  // deactivation ended it; reactivation does not bring it back
   StepFrames(3);
-  EXPECT_EQ(b->seen, (std::vector<int>{0, 1}));
+  EXPECT_EQ(aTicks, 2);
+  EXPECT_EQ(bTicks, 2);
+  EXPECT_EQ(cTicks, 1);
+  EXPECT_EQ(RoutineScheduler::routineCount(), 0u);
 }
 
 TEST_F(RoutineTest, WaitUntilAndAsyncResultsResumeOnTheMainLoop) {

@@ -116,6 +116,12 @@ TEST(CatalogueAssets, EveryEntryResolvesToATemplate) {
   for (const auto& mode : *modes)
     for (const auto& car : mode.playerType == GameModeType::Police ? *police : *cars)
       paths.push_back("Player/" + mode.modeTemplateDir + "/" + car.templateName);
+  // Traffic outside the player-police mode draws its models from these indices of the car list.
+  for (std::size_t i : {5u, 15u, 16u, 20u, 21u, 22u, 23u, 26u, 27u, 28u, 29u, 31u}) {
+    ASSERT_LT(i, cars->size());
+    EXPECT_EQ(cars->at(i).playerType, GameModeType::Car);
+    paths.push_back("Player/Vehicles/" + cars->at(i).templateName);
+  }
   LogCapture log;
   for (const auto& path : paths) {
     SCOPED_TRACE(path);

@@ -140,6 +140,72 @@ TEST(DataManagerFiles, DamagedFilesAreKeptAsideAndTheGameGoesOn) {
   }
 }
 
+TEST(DataManagerFiles, CrashWhileRecoveringLosesNothing) {
+  const struct {
+    const char* label;
+    std::string damage;
+    int cashAfter;  // wrong-type members come from the backup, readable ones from the file
+  } cases[] = {{"garbage", "not a profile", 900}, {"wrong type", R"({"cashBalance": 1500, "highGraphics": 2})", 1500}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDataFolder folder;
+    PlayerProfile p;
+    p.cashBalance = 900;
+    p.highGraphics = true;
+    DataManager::SaveData(p, "P1", "Profile");
+    p.cashBalance = 1000;
+    DataManager::SaveData(p, "P1", "Profile");  // the backup holds 900
+    folder.Write("DataCache/P1/Profile.json", c.damage);
+
+    // The game dies while writing the recovered record back.
+    LogCapture log;
+    AtomicFile::SimulateCrashBeforeRename(true);
+    auto first = DataManager::LoadOrRecover<PlayerProfile>("P1", "Profile", PlayerProfile{});
+    AtomicFile::SimulateCrashBeforeRename(false);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->cashBalance, c.cashAfter);
+
+    // The record is still there, the good backup untouched: the next start recovers the same values.
+    ASSERT_TRUE(DataManager::FileExists("P1", "Profile"));
+    EXPECT_EQ(DataManager::FromJson<PlayerProfile>(folder.Read("DataCache/P1/Profile.json.bak")).cashBalance, 900);
+    auto second = DataManager::LoadOrRecover<PlayerProfile>("P1", "Profile", PlayerProfile{});
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->cashBalance, c.cashAfter);
+    EXPECT_TRUE(second->highGraphics);
+    auto clean = DataManager::LoadData<PlayerProfile>("P1", "Profile");
+    ASSERT_EQ(clean.status, LoadStatus::Loaded);
+    EXPECT_TRUE(clean.report.clean());
+    EXPECT_EQ(clean->cashBalance, c.cashAfter);
+    EXPECT_EQ(DataManager::FromJson<PlayerProfile>(folder.Read("DataCache/P1/Profile.json.bak")).cashBalance, 900);
+  }
+}
+
+TEST(DataManagerFiles, FilesWithExtraOrMissingMembersLoad) {
+  TempDataFolder folder;
+  // Written by a later version (an extra member, an enumeration by name) and by an earlier one (members
+  // missing): both load cleanly, missing members at their defaults.
+  folder.Write("DataCache/P1/Sedan_A.json",
+               R"({"health": {"type": "Upgrade", "index": 2, "turbo": true}, "boostValue": 0.25, "wheelCamber": [1]})");
+  folder.Write("DataCache/P1/Profile.json", R"({"cashBalance": 250, "sessionCountFreeRoam": 4})");
+  LogCapture log;
+  auto car = DataManager::LoadData<CarProfile>("P1", "Sedan_A");
+  ASSERT_EQ(car.status, LoadStatus::Loaded);
+  EXPECT_TRUE(car.report.clean());
+  EXPECT_EQ(car->health.index, 2);
+  EXPECT_EQ(car->health.maxIndex, 3);
+  EXPECT_EQ(car->health.color, "Default");
+  EXPECT_EQ(car->boostValue, 0.25f);
+  EXPECT_EQ(car->tireFriction, -1.0f);
+  EXPECT_EQ(car->bodyPart, CarUpgrade{});
+  auto profile = DataManager::LoadData<PlayerProfile>("P1", "Profile");
+  ASSERT_EQ(profile.status, LoadStatus::Loaded);
+  EXPECT_EQ(profile->cashBalance, 250);
+  EXPECT_EQ(profile->sessionCountFreeRoam, 4);
+  EXPECT_FALSE(profile->highGraphics);
+  EXPECT_EQ(profile->totalSessionCount, 0);
+  EXPECT_FALSE(log.HasErrors());
+}
+
 TEST(DataManagerFiles, ListingDeletionAndTheSaveRoot) {
   TempDataFolder folder;
   EXPECT_TRUE(DataManager::GetJsonStringsFromAllFiles("P1").empty());
@@ -185,6 +251,7 @@ TEST(DataManagerText, CompressionHexAndWhiteSpace) {
   const std::uint8_t bytes[] = {10, 255};
   EXPECT_EQ(DataManager::ByteArrayToHex(bytes), "0AFF");
   EXPECT_EQ(DataManager::StringToByteArray("0aff"), (std::vector<std::uint8_t>{10, 255}));
+  EXPECT_EQ(DataManager::StringToByteArray("0AFF"), (std::vector<std::uint8_t>{10, 255}));
   EXPECT_EQ(DataManager::StringToByteArray(""), std::vector<std::uint8_t>{});
   EXPECT_FALSE(DataManager::StringToByteArray("0af").has_value());
   EXPECT_FALSE(DataManager::StringToByteArray("0g").has_value());

@@ -71,18 +71,44 @@ TEST_F(ProfileManagerTest, StoredProfileLoadsAndADuplicateNeverReplacesIt) {
 TEST_F(ProfileManagerTest, DamagedProfileStillStartsTheGame) {
   PlayerProfile good;
   good.cashBalance = 5000;
-  DataManager::SaveData(good, "P1", "Profile");
+  good.highGraphics = true;
+  const std::string goodText = DataManager::ToJson(good);
   good.cashBalance = 6000;
-  DataManager::SaveData(good, "P1", "Profile");  // backup now holds 5000
-  const std::string text = folder.Read("DataCache/P1/Profile.json");
-  folder.Write("DataCache/P1/Profile.json", text.substr(0, text.size() / 2));
+  const std::string newerText = DataManager::ToJson(good);
+  const struct {
+    const char* label;
+    std::string damage;
+    bool withBackup;
+    int cash;
+    const char* recovery;
+  } cases[] = {
+      {"cut in half", newerText.substr(0, newerText.size() / 2), true, 5000, "restored from its backup"},
+      {"garbage", "\x1f\x8b\x08 PK\x03\x04", true, 5000, "restored from its backup"},
+      {"garbage, no backup", "\x1f\x8b\x08 PK\x03\x04", false, 0, "starts from a fresh record"},
+      {"wrong type", R"({"cashBalance": "6000", "highGraphics": true})", true, 5000, "restored from its backup"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove_all(folder.path() / "DataCache");  // a fresh save folder per case
+    const TempDataFolder& data = folder;
+    if (c.withBackup) data.Write("DataCache/P1/Profile.json.bak", goodText);
+    data.Write("DataCache/P1/Profile.json", c.damage);
 
-  LogCapture log;
-  ProfileManager* pm = StartManager();
-  EXPECT_EQ(pm->playerProfile.cashBalance, 5000);
-  EXPECT_TRUE(log.ContainsFragment("Profile.json is damaged"));
-  EXPECT_TRUE(log.ContainsFragment("restored from its backup"));
-  EXPECT_EQ(DataManager::LoadData<PlayerProfile>("P1", "Profile")->cashBalance, 5000);
+    LogCapture log;
+    ProfileManager* pm = StartManager();
+    EXPECT_EQ(pm->playerProfile.cashBalance, c.cash);
+    EXPECT_TRUE(log.ContainsFragment("Profile.json is damaged"));
+    EXPECT_TRUE(log.ContainsFragment(c.recovery));
+    int aside = 0;
+    for (const auto& name : data.List("DataCache/P1"))
+      if (name.starts_with("Profile.json.unreadable-")) aside += data.Read("DataCache/P1/" + name) == c.damage;
+    EXPECT_EQ(aside, 1);
+    EXPECT_EQ(DataManager::LoadData<PlayerProfile>("P1", "Profile")->cashBalance, c.cash);
+    pm->AddCash(100);  // the game goes on saving as usual
+    EXPECT_EQ(DataManager::LoadData<PlayerProfile>("P1", "Profile")->cashBalance, c.cash + 100);
+    Destroy(pm->gameObject());
+    StepFrames(1);
+  }
 }
 
 TEST_F(ProfileManagerTest, SessionCashBuckets) {

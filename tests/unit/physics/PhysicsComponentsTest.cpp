@@ -11,6 +11,7 @@
 #include "platform/core/Math.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/HingeJoint.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSystem.h"
 
@@ -71,27 +72,76 @@ TEST_F(PhysicsTest, ExplosionForceFallsOffWithDistanceAndTiltsUpwards) {
   }
 }
 
-TEST_F(PhysicsTest, ForceModesScaleByMassAndStep) {
+TEST_F(PhysicsTest, ForceAndTorqueModesScaleByMassInertiaAndStep) {
   struct Row {
     ForceMode mode;
-    float expectedSpeed;  // 2 kg body, push of 4 along x, one 0.02 s step
+    bool torque;
+    bool byMass;   // divided by the mass (or, turning, by the inertia about the axis)
+    bool perStep;  // times the 0.02 s step
   };
-  const Row rows[] = {{ForceMode::Force, 4.0f / 2.0f * 0.02f},
-                      {ForceMode::Acceleration, 4.0f * 0.02f},
-                      {ForceMode::Impulse, 2.0f},
-                      {ForceMode::VelocityChange, 4.0f}};
+  // A 2 kg unit cube pushed with 4 along x, or turned with 4 about y, for one step.
+  const Row rows[] = {{ForceMode::Force, false, true, true},           {ForceMode::Acceleration, false, false, true},
+                      {ForceMode::Impulse, false, true, false},        {ForceMode::VelocityChange, false, false, false},
+                      {ForceMode::Force, true, true, true},            {ForceMode::Acceleration, true, false, true},
+                      {ForceMode::Impulse, true, true, false},         {ForceMode::VelocityChange, true, false, false}};
   for (const Row& row : rows) {
-    SCOPED_TRACE(static_cast<int>(row.mode));
+    SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(row.mode) << (row.torque ? " torque" : " force"));
     RigidBody* rb = fixtures::MakeBox({0.0f, 50.0f, 0.0f}, glm::vec3(1.0f), 2.0f);
     rb->SetUseGravity(false);
+    rb->SetAngularDrag(0.0f);
     StepFrames(1);
     Engine::GetSystem<PhysicsSystem>()->Sync();
-    rb->AddForce({4.0f, 0.0f, 0.0f}, row.mode);
+    EXPECT_NEAR(rb->inertiaTensor().y, 2.0f * (1.0f + 1.0f) / 12.0f, 1e-4f);
+    if (row.torque) rb->AddTorque({0.0f, 4.0f, 0.0f}, row.mode);
+    else rb->AddForce({4.0f, 0.0f, 0.0f}, row.mode);
     Engine::GetSystem<PhysicsSystem>()->world().Step(0.02f);
-    EXPECT_NEAR(rb->velocity().x, row.expectedSpeed, 1e-3f);
+    const float divisor = row.byMass ? (row.torque ? rb->inertiaTensor().y : rb->mass()) : 1.0f;
+    const float expected = 4.0f / divisor * (row.perStep ? 0.02f : 1.0f);
+    const float got = row.torque ? rb->angularVelocity().y : rb->velocity().x;
+    EXPECT_NEAR(got, expected, 1e-3f * std::max(1.0f, expected));
+    EXPECT_NEAR(row.torque ? glm::length(rb->velocity()) : glm::length(rb->angularVelocity()), 0.0f, 1e-5f);
     Destroy(rb->gameObject());
     StepFrames(1);
   }
+}
+
+TEST_F(PhysicsTest, SphereAndConvexHullRestOnTheMeshGroundAndNoDetectionFallsThrough) {
+  fixtures::MakeFlatGround(50.0f, /*asMesh=*/true);
+  GameObject* ball = GameObject::Create("Ball");
+  ball->transform().SetPosition({-3.0f, 2.0f, 0.0f});
+  ball->AddComponent<SphereCollider>()->SetRadius(0.4f);
+  ball->AddComponent<RigidBody>();
+  // A square pyramid, apex up: its hull is no box, so a ray near a base corner meets the sloping face.
+  auto pyramidMesh = std::make_shared<Mesh>();
+  pyramidMesh->vertices = {{-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}, {-0.5f, 0.0f, 0.5f}, {0.0f, 1.0f, 0.0f}};
+  GameObject* pyramid = GameObject::Create("Pyramid");
+  pyramid->transform().SetPosition({3.0f, 1.0f, 0.0f});
+  auto* hull = pyramid->AddComponent<MeshCollider>();
+  hull->SetSharedMesh(pyramidMesh);
+  hull->SetConvex(true);
+  pyramid->AddComponent<RigidBody>()->SetMass(5.0f);
+  RigidBody* ghost = fixtures::MakeBox({0.0f, 2.0f, 0.0f}, glm::vec3(1.0f), 1.0f, "Ghost");
+  ghost->SetDetectCollisions(false);
+  auto* ghostRecorder = ghost->gameObject()->AddComponent<Recorder>();
+  StepSeconds(2.0);
+
+  EXPECT_NEAR(ball->transform().position().y, 0.4f, 0.03f);
+  EXPECT_NEAR(pyramid->transform().position().y, 0.0f, 0.03f);
+  EXPECT_GT(pyramid->transform().up().y, 0.999f);  // sat down on its base
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({3.4f, 5.0f, 0.4f}, {0.0f, -1.0f, 0.0f}, hit, 10.0f));
+  EXPECT_EQ(hit.collider.get(), hull);
+  EXPECT_NEAR(hit.point.y, 0.2f, 0.03f);  // on the slope, far below the top of its bounding box
+  EXPECT_LT(ghost->transform().position().y, -5.0f);  // no collisions: straight through the ground
+  EXPECT_TRUE(ghostRecorder->collisions.empty());
+
+  // Detection back on, dropped again: it lands.
+  ghost->SetDetectCollisions(true);
+  ghost->transform().SetPosition({0.0f, 2.0f, 0.0f});
+  ghost->SetVelocity(glm::vec3(0.0f));
+  StepSeconds(2.0);
+  EXPECT_NEAR(ghost->transform().position().y, 0.5f, 0.03f);
+  EXPECT_EQ(ghostRecorder->collisions.size(), 1u);
 }
 
 TEST_F(PhysicsTest, BoxFallsAndRestsOnGround) {
@@ -256,6 +306,52 @@ TEST_F(PhysicsTest, ChildWithOwnBodyLeavesCompoundAndComesBack) {
   EXPECT_EQ(door->GetComponent<BoxCollider>()->attachedRigidbody(), carBody);
 }
 
+TEST_F(PhysicsTest, CompoundGainsAndLosesChildCollidersAtRunTimeAndEachChildBeginsItsOwnPair) {
+  fixtures::MakeFlatGround();
+  // A plank on two feet, dropped flat: each foot begins its own pair with the ground.
+  GameObject* root = GameObject::Create("Plank");
+  root->transform().SetPosition({0.0f, 1.0f, 0.0f});
+  root->AddComponent<BoxCollider>()->SetSize({3.0f, 0.2f, 1.0f});
+  BoxCollider* feet[2];
+  for (int i = 0; i < 2; ++i) {
+    GameObject* foot = GameObject::Create(i == 0 ? "LeftFoot" : "RightFoot", &root->transform());
+    foot->transform().SetLocalPosition({i == 0 ? -1.2f : 1.2f, -0.3f, 0.0f});
+    feet[i] = foot->AddComponent<BoxCollider>();
+    feet[i]->SetSize({0.4f, 0.4f, 1.0f});
+  }
+  RigidBody* rb = root->AddComponent<RigidBody>();
+  rb->SetMass(20.0f);
+  auto* recorder = root->AddComponent<Recorder>();
+  StepSeconds(1.5);
+  EXPECT_EQ(rb->body()->shapeCount(), 3);
+  ASSERT_EQ(recorder->collisions.size(), 2u);
+  std::vector<const Collider*> touched;
+  for (const Collision& c : recorder->collisions) {
+    ASSERT_GE(c.contactCount(), 1);
+    EXPECT_EQ(c.gameObject->name(), "Ground");
+    for (const ContactPoint& p : c.contacts) EXPECT_EQ(p.thisCollider.get(), c.contacts[0].thisCollider.get());
+    touched.push_back(c.contacts[0].thisCollider.get());
+  }
+  EXPECT_NE(touched[0], touched[1]);
+  for (const BoxCollider* foot : feet) EXPECT_NE(std::find(touched.begin(), touched.end(), foot), touched.end());
+  EXPECT_NEAR(root->transform().position().y, 0.5f, 0.03f);  // standing on its feet, 0.5 m up
+
+  // A third foot added under the middle while it rests: the body gains it, and it lifts the plank.
+  GameObject* middle = GameObject::Create("MiddleFoot", &root->transform());
+  middle->transform().SetLocalPosition({0.0f, -0.45f, 0.0f});
+  middle->AddComponent<BoxCollider>()->SetSize({0.4f, 0.4f, 1.0f});
+  StepSeconds(1.0);
+  EXPECT_EQ(rb->body()->shapeCount(), 4);
+  EXPECT_NEAR(root->transform().position().y, 0.65f, 0.03f);
+  // The outer feet taken away: it loses them and rests on the middle one alone.
+  Destroy(feet[0]);
+  Destroy(feet[1]);
+  StepSeconds(1.0);
+  EXPECT_EQ(rb->body()->shapeCount(), 2);
+  EXPECT_NEAR(root->transform().position().y, 0.65f, 0.03f);
+  EXPECT_GT(root->transform().up().y, 0.99f);
+}
+
 // A door on a vertical hinge at its front edge, on a fixed frame.
 struct HingeRig {
   RigidBody* frame;
@@ -306,27 +402,37 @@ TEST_F(PhysicsTest, HingeSwingsWithinLimitsAndStopsAtThem) {
   EXPECT_EQ(rig.recorder->breaks, 0);
 }
 
-TEST_F(PhysicsTest, HingeBreaksOnceAboveBreakForceAndNotBelow) {
+TEST_F(PhysicsTest, HingeBreaksOnceAboveBreakForceOrTorqueAndNotBelow) {
   struct Row {
     const char* name;
-    float impulse;  // N·s at the door's centre along z, away from the frame
+    float impulse;        // N·s at the door's centre along z, away from the frame
+    float twist;          // N·m·s about the door's long axis, which the hinge holds
+    float breakForce, breakTorque;
     bool breaks;
   };
-  // 4000 N over one 0.02 s step is 80 N·s.
-  const Row rows[] = {{"below the break force", 40.0f, false}, {"above the break force", 400.0f, true}};
+  // 4000 N over one 0.02 s step is 80 N·s; 300 N·m over one step is 6 N·m·s.
+  const Row rows[] = {{"below the break force", 40.0f, 0.0f, 4000.0f, 1e9f, false},
+                      {"above the break force", 400.0f, 0.0f, 4000.0f, 1e9f, true},
+                      {"below the break torque", 0.0f, 2.0f, 1e9f, 300.0f, false},
+                      {"above the break torque", 0.0f, 40.0f, 1e9f, 300.0f, true}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    HingeRig rig = MakeHingeRig(4000.0f, 1e9f);
+    HingeRig rig = MakeHingeRig(row.breakForce, row.breakTorque);
     StepFrames(2);
     rig.door->AddForce({0.0f, 0.0f, row.impulse}, ForceMode::Impulse);
+    rig.door->AddTorque({0.0f, 0.0f, row.twist}, ForceMode::Impulse);
     StepSeconds(0.5);
     EXPECT_EQ(rig.recorder->breaks, row.breaks ? 1 : 0);
     EXPECT_EQ(rig.door->GetComponent<HingeJoint>() == nullptr, row.breaks);
-    if (row.breaks) {
-      EXPECT_GT(rig.recorder->lastBreakForce, 4000.0f);
+    const float twisted = Math::Angle(rig.door->transform().rotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (row.breaks && row.impulse > 0.0f) {
+      EXPECT_GT(rig.recorder->lastBreakForce, row.breakForce);
       EXPECT_GT(rig.door->transform().position().z, 1.5f);  // flew off
+    } else if (row.breaks) {
+      EXPECT_GT(twisted, 30.0f);  // spins free about its own axis
     } else {
       EXPECT_LT(rig.door->transform().position().z, 1.1f);
+      EXPECT_LT(twisted, 3.0f);
     }
     Destroy(rig.door->gameObject());
     Destroy(rig.frame->gameObject());

@@ -64,6 +64,26 @@ TEST(PlayerPrefs, UnreadableFileIsSetAsideAndTheBackupUsed) {
   EXPECT_EQ(nlohmann::json::parse(folder.Read("preferences.json"))["ints"]["timesLoaded"], 11);
 }
 
+TEST(PlayerPrefs, CrashWhileRecoveringKeepsTheBackupsValues) {
+  TempDataFolder folder;
+  PlayerPrefs::SetInt("timesLoaded", 11);
+  PlayerPrefs::SetInt("timesLoaded", 12);
+  folder.Write("preferences.json", "garbage");
+
+  LogCapture log;
+  AtomicFile::SimulateCrashBeforeRename(true);  // dies writing the recovered store back
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("timesLoaded"), 11);
+  AtomicFile::SimulateCrashBeforeRename(false);
+
+  PlayerPrefs::Reload();  // the next run recovers again; the damaged file never became the backup
+  EXPECT_EQ(PlayerPrefs::GetInt("timesLoaded"), 11);
+  PlayerPrefs::SetInt("timesLoaded", 13);
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("timesLoaded"), 13);
+  EXPECT_EQ(nlohmann::json::parse(folder.Read("preferences.json.bak"))["ints"]["timesLoaded"], 11);
+}
+
 TEST(PlayerPrefs, BadEntriesAreSkippedTheRestKept) {
   TempDataFolder folder;
   folder.Write("preferences.json",

@@ -145,23 +145,39 @@ TEST_F(VehicleControllerTest, ImpactEventsAreSpacedByTheIntervalInTheCarsFrame) 
   std::vector<double> times;
   std::vector<VehicleImpact> impacts;
   int collisions = 0;
-  car.controller->onCollision.Subscribe([&](const Collision&) { ++collisions; });
+  // The car-frame relative velocity of every contact since the last event, as the controller should
+  // be summing it.
+  glm::vec3 sinceLastEvent(0.0f);
+  int checkedBetween = 0;
+  car.controller->onCollision.Subscribe([&](const Collision& c) {
+    ++collisions;
+    sinceLastEvent += car.root->transform().InverseTransformDirection(c.relativeVelocity);
+  });
   car.controller->onImpact.Subscribe([&](const VehicleImpact& impact) {
     times.push_back(Time::time());
     impacts.push_back(impact);
+    EXPECT_LT(glm::distance(impact.localVelocity, sinceLastEvent), 1e-3f * std::max(1.0f, glm::length(sinceLastEvent)));
+    sinceLastEvent = glm::vec3(0.0f);
   });
   Launch(car, 15.0f);
-  Cruise(car, 15.0f, 150);
+  Cruise(car, 15.0f, 150, [&] {
+    // Between events the velocity gathered so far is readable; right after one, that event's.
+    if (sinceLastEvent != glm::vec3(0.0f)) {
+      EXPECT_LT(glm::distance(car.controller->localImpactVelocity, sinceLastEvent), 1e-3f * glm::length(sinceLastEvent));
+      ++checkedBetween;
+    } else if (!impacts.empty()) {
+      EXPECT_EQ(car.controller->localImpactVelocity, impacts.back().localVelocity);
+    }
+  });
   ASSERT_GE(impacts.size(), 2u);
   EXPECT_GT(collisions, static_cast<int>(impacts.size()));
+  EXPECT_GT(checkedBetween, 5);
   for (size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 0.5 - 1e-6);
   for (const VehicleImpact& impact : impacts) {
     EXPECT_GT(impact.localVelocity.z, 5.0f);
     EXPECT_LT(std::abs(impact.localVelocity.x), 0.5f * impact.localVelocity.z);
     EXPECT_GT(impact.localPosition.z, 1.5f);  // at the nose
   }
-  // Between events the accumulated velocity stays readable.
-  EXPECT_GE(glm::length(car.controller->localImpactVelocity), 0.0f);
 }
 
 TEST_F(VehicleControllerTest, DisabledControllerAppliesNoForceAndRaisesNoEvent) {
@@ -181,6 +197,43 @@ TEST_F(VehicleControllerTest, DisabledControllerAppliesNoForceAndRaisesNoEvent) 
   car.controller->SetEnabled(true);
   Drive(100);
   EXPECT_GT(car.controller->speed(), 1.0f);
+}
+
+TEST_F(VehicleControllerTest, StoppedByAKinematicToggleParkedAndPutBackItDrivesOn) {
+  // A car pulled into a garage: stopped dead by a kinematic toggle, controller off, moved away; later
+  // put back where it was (a little above it), released and switched on again.
+  fixtures::PlainCar car = NewCar();
+  Launch(car, 15.0f);
+  Cruise(car, 15.0f, 50);
+  Transform& t = car.root->transform();
+  const glm::vec3 where = t.position();
+  const glm::quat heading = t.rotation();
+  car.body->SetKinematic(true);
+  car.body->SetKinematic(false);
+  car.controller->SetEnabled(false);
+  EXPECT_EQ(car.body->velocity(), glm::vec3(0.0f));
+  EXPECT_EQ(car.body->angularVelocity(), glm::vec3(0.0f));
+
+  const glm::vec3 garage = where + glm::vec3(12.0f, 0.0f, -40.0f);
+  t.SetPositionAndRotation(garage, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  car.controller->throttleInput = 1.0f;  // read by no one while it is off
+  Drive(100);
+  EXPECT_LT(glm::distance(glm::vec2(t.position().x, t.position().z), glm::vec2(garage.x, garage.z)), 0.05f);
+  EXPECT_LT(glm::length(car.body->velocity()), 0.05f);
+
+  car.controller->throttleInput = 0.0f;
+  car.body->SetKinematic(true);
+  t.SetPositionAndRotation(where + glm::vec3(0.0f, 0.75f, 0.0f), heading);
+  car.body->SetKinematic(false);
+  car.controller->SetEnabled(true);
+  Drive(100);
+  EXPECT_GT(Upright(car), 0.99f);
+  EXPECT_LT(glm::distance(glm::vec2(t.position().x, t.position().z), glm::vec2(where.x, where.z)), 0.05f);
+  EXPECT_LT(glm::length(car.body->velocity()), 0.05f);
+  for (WheelCollider* w : car.wheels) EXPECT_TRUE(w->isGrounded());
+  car.controller->throttleInput = 1.0f;
+  Drive(100);
+  EXPECT_GT(car.controller->speed(), 3.0f);
 }
 
 TEST_F(VehicleControllerTest, ThrottleAndBrakeTogetherGiveTheSignOfAcceleration) {

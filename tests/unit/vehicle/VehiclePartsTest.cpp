@@ -1,8 +1,10 @@
 // Mesh damage, the vehicle camera and the standard input on a plain car.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
+#include "PhysicsFixtures.h"
 #include "VehicleTestRig.h"
 #include "platform/graphics/Camera.h"
 #include "platform/input/Input.h"
@@ -147,13 +149,44 @@ TEST_F(VehiclePartsTest, CameraFollowsBehindOrbitsAndSurvivesReparenting) {
   EXPECT_EQ(camera->fieldOfView, 72.0f);
 }
 
+// A post between the car and the camera: the camera comes in front of it at once rather than looking
+// through it, and eases back out once the post is gone.
+TEST_F(VehiclePartsTest, CameraComesInFrontOfAWallAndEasesBackOut) {
+  fixtures::PlainCar car = NewCar(90.0f);  // facing +x: the camera sits towards -x
+  GameObject* target = GameObject::Create("CamTarget", &car.root->transform());
+  GameObject* camObject = GameObject::Create("VehicleCamera");
+  auto* cam = camObject->AddComponent<VehicleCamera>();
+  cam->target = target;
+  cam->distance = 6.0f;
+  cam->height = 2.0f;
+  const glm::vec3 carPos = target->transform().position();
+  GameObject* post = fixtures::MakeWall(carPos + glm::vec3(-3.0f, 1.5f, 0.0f), {0.4f, 6.0f, 4.0f});
+  StepFrames(1);  // the post's collider joins the world at the physics step
+  cam->Snap();
+  const glm::vec3 lookAt = carPos + glm::vec3(0.0f, cam->lookAtHeight, 0.0f);
+  const float full = std::sqrt(6.0f * 6.0f + 1.5f * 1.5f);
+  float d = glm::distance(camObject->transform().position(), lookAt);
+  EXPECT_LT(d, 3.0f) << "in front of the post, not behind it";
+  EXPECT_GT(d, 1.0f);
+  EXPECT_GT(camObject->transform().position().x, post->transform().position().x);
+
+  Destroy(post);
+  StepFrames(2);
+  const float justAfter = glm::distance(camObject->transform().position(), lookAt);
+  EXPECT_LT(justAfter, full - 1.0f) << "eases out, no jump";
+  StepFrames(120);
+  EXPECT_NEAR(glm::distance(camObject->transform().position(), lookAt), full, 0.05f);
+}
+
 TEST_F(VehiclePartsTest, StandardInputDrivesAndReleasesWhenSwitchedOff) {
   fixtures::PlainCar car = NewCar();
   auto* input = car.root->AddComponent<VehicleStandardInput>();
   Input::SetAxisSource("Horizontal", Input::Source::Touch, 0.5f);
   Input::SetAxisSource("Vertical", Input::Source::Touch, 1.0f);
   Input::SetKey(KeyCode::Space, true);
+  Input::SetAxisSource("Nitro", Input::Source::Touch, 1.0f);
   StepFrames(2);
+  EXPECT_FLOAT_EQ(input->nitroInput, 1.0f);
   EXPECT_FLOAT_EQ(car.controller->steerInput, 0.5f);
   EXPECT_FLOAT_EQ(car.controller->throttleInput, 1.0f);
   EXPECT_FLOAT_EQ(car.controller->handbrakeInput, 1.0f);
@@ -174,6 +207,7 @@ TEST_F(VehiclePartsTest, StandardInputDrivesAndReleasesWhenSwitchedOff) {
   EXPECT_EQ(car.controller->throttleInput, 0.0f);
   EXPECT_EQ(car.controller->brakeInput, 0.0f);
   EXPECT_EQ(car.controller->handbrakeInput, 0.0f);
+  EXPECT_EQ(input->nitroInput, 0.0f);
   StepFrames(5);
   EXPECT_EQ(car.controller->throttleInput, 0.0f);  // stays released while off
 }

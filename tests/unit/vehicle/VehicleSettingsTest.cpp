@@ -160,6 +160,18 @@ float BrakeDecelerationLocked(VehicleSettingsTest& r, Car& car) {
   return before - car.controller->speed();
 }
 
+// Ploughing at 15 m/s through a row of loose posts as tall as the car: how many impact events it raises.
+float ImpactEvents(VehicleSettingsTest& r, Car& car) {
+  const glm::vec3 ground = car.root->transform().position() * glm::vec3(1.0f, 0.0f, 1.0f);
+  for (int i = 0; i < 12; ++i)
+    fixtures::MakeBox(ground + glm::vec3(0.0f, 0.8f, 8.0f + 2.0f * i), {0.5f, 1.6f, 0.5f}, 10.0f);
+  int events = 0;
+  car.controller->onImpact.Subscribe([&](const VehicleImpact&) { ++events; });
+  r.Launch(car, 15.0f);
+  r.Cruise(car, 15.0f, 150);
+  return static_cast<float>(events);
+}
+
 // Wet road, assists off: tire limits show.
 void Wet(VehicleController& c) {
   c.tireFriction = 0.3f;
@@ -201,6 +213,7 @@ TEST_F(VehicleSettingsTest, EachSettingMovesTheCarTheWayItsNameSays) {
       {"drive force curve shape", [](VehicleController& c, float v) { Wet(c); c.driveForceToMaxSlip = 500; c.forceCurveShape = v; }, 0.0f, 1.0f, LaunchSpeed, +1},
       {"maximum brake slip", [](VehicleController& c, float v) { Wet(c); c.maxBrakeSlip = v; }, 1.0f, 5.0f, BrakeLock, +1},
       {"brake force to maximum slip", [](VehicleController& c, float v) { Wet(c); c.brakeForceToMaxSlip = v; }, 300, 5000, BrakeLock, -1},
+      {"impact interval", [](VehicleController& c, float v) { c.impactInterval = v; }, 0.1f, 0.6f, ImpactEvents, -1},
       {"brake curve past the peak", [](VehicleController& c, float v) { Wet(c); c.brakeForceToMaxSlip = 300; c.forceCurveShape = v; }, 0.0f, 1.0f, BrakeDecelerationLocked, +1},
   };
   for (const Row& row : rows) {

@@ -1,6 +1,7 @@
 #include "platform/content/vehicles/VehicleBuilder.h"
 
 #include "platform/content/ContentLook.h"
+#include "platform/content/vehicles/VehicleFittings.h"
 #include "platform/content/vehicles/VehicleNames.h"
 #include "platform/content/vehicles/VehicleParts.h"
 #include "platform/core/Layers.h"
@@ -106,7 +107,6 @@ GameObject* VehicleBuilder::Build(const std::shared_ptr<const VehicleModel>& mod
   }
 
   Child(VehicleNames::kCamTarget, rt, m.camTarget);
-  Child(VehicleNames::kHealthBar, rt, m.healthBar);
   GameObject* effects = Child(VehicleNames::kEffects, rt, glm::vec3(0.0f));
   Transform& et = effects->transform();
   Child(VehicleNames::kSparks, et, m.sparks);
@@ -140,6 +140,7 @@ GameObject* VehicleBuilder::Build(const std::shared_ptr<const VehicleModel>& mod
   vc->maxSteerAngle = m.spec.maxSteeringAngle;
   vc->tireFriction = m.spec.tireFriction;
   vc->impactInterval = m.spec.impactInterval;
+  VehicleFittings::Fit(*root, m);
 
   root->SetLayerRecursively(CarLayer());
   return root;

@@ -296,10 +296,10 @@ std::shared_ptr<const VehicleModel> VehicleModel::Build(const VehicleSpec& spec)
       }
     }
     if (spec.style == BodyStyle::Truck) {
-      // The cargo box behind the cab.
+      // The cargo box behind the cab: sharp edges (a rounded box this big shades like a cushion).
       const float z0 = zB + 0.05f, z1 = o.Z(p.cabRear) - 0.08f;
       Box(trim, {0, (belt - 0.15f + H) * 0.5f, (z0 + z1) * 0.5f}, {W, H - belt + 0.15f, z1 - z0},
-          Color(0.86f, 0.86f, 0.83f), 0.06f);
+          Color(0.86f, 0.86f, 0.83f));
     }
     m.trimParts = {std::string(VehicleNames::kTrim), {}, MeshTools::Finish(std::move(trim), n + " Trim"), m.trim};
   }
@@ -317,7 +317,7 @@ std::shared_ptr<const VehicleModel> VehicleModel::Build(const VehicleSpec& spec)
     const float tailZ = spec.style == BodyStyle::Truck ? zB + 0.02f : zB + 0.03f;
     for (int i = 0; i < 2; ++i) {
       const float side = i == 0 ? -1.0f : 1.0f;
-      VehiclePose pose{{side * (W * 0.5f - 0.2f), tailY, tailZ}, {}};
+      VehiclePose pose{{side * (W * 0.5f - 0.2f), tailY, tailZ}};
       Mesh tl;
       Box(tl, pose.position, {0.3f, 0.12f, 0.08f}, Color::White(), 0.02f);
       VehicleNode& node = i == 0 ? m.tailLightLeft : m.tailLightRight;
@@ -358,7 +358,7 @@ std::shared_ptr<const VehicleModel> VehicleModel::Build(const VehicleSpec& spec)
   }
   {  // hood: hinged at its rear edge below the windshield, opens upwards
     const float z0 = o.Z(p.cabFront) + 0.02f, z1 = zF - 0.2f;
-    VehiclePose pose{{0, o.Top(z0) + 0.01f, z0}, {}};
+    VehiclePose pose{{0, o.Top(z0) + 0.01f, z0}};
     Mesh hood;
     MeshTools::AppendLoft(hood, Stations(z0, z1, 10, [&](LoftSection& s) {
       s.bottom = o.Top(s.z) - 0.012f;
@@ -368,37 +368,38 @@ std::shared_ptr<const VehicleModel> VehicleModel::Build(const VehicleSpec& spec)
     panel(VehiclePanelKind::Hood, VehicleNames::kHood, pose, std::move(hood), m.paint, {1, 0, 0}, -55.0f, 0.0f);
   }
   VehiclePose spoilerBase;  // where the spoiler variants sit, in the car's frame
-  {  // trunk lid, rear hatch, tailgate or cargo doors
+  {  // trunk lid, rear hatch, tailgate or cargo doors (flat panels keep sharp edges: rounded ones this big
+     // shade like cushions)
     Mesh trunk;
     VehiclePose pose;
     if (spec.style == BodyStyle::Pickup) {
       // Tailgate: hinged at its foot; turned half round so the hinge's positive swing drops it backwards.
       const float y0 = clr + 0.3f, y1 = belt + 0.04f;
       pose = {{0, y0, zB + 0.02f}, glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0))};
-      Box(trunk, {0, (y0 + y1) * 0.5f, zB + 0.02f}, {W * 0.82f, y1 - y0, 0.06f}, Color::White(), 0.02f);
-      spoilerBase = {{0, y1, zB + 0.02f}, {}};
+      Box(trunk, {0, (y0 + y1) * 0.5f, zB + 0.02f}, {W * 0.82f, y1 - y0, 0.06f}, Color::White());
+      spoilerBase = {{0, y1, zB + 0.02f}};
     } else if (spec.style == BodyStyle::Truck) {
       const float y0 = belt, y1 = H - 0.1f;
-      pose = {{0, y1, zB + 0.02f}, {}};
-      Box(trunk, {0, (y0 + y1) * 0.5f, zB + 0.02f}, {W * 0.9f, y1 - y0, 0.06f}, Color::White(), 0.02f);
-      spoilerBase = {{0, H + 0.02f, zB + 0.3f}, {}};
+      pose = {{0, y1, zB + 0.02f}};
+      Box(trunk, {0, (y0 + y1) * 0.5f, zB + 0.02f}, {W * 0.9f, y1 - y0, 0.06f}, Color::White());
+      spoilerBase = {{0, H + 0.02f, zB + 0.3f}};
     } else if (p.hatch) {
       // Rear hatch below the rear window, hinged at its top.
       const float y0 = clr + 0.28f, y1 = o.Top(zB + 0.05f) - 0.02f;
       const float z = zB + 0.015f;
-      pose = {{0, y1, z}, {}};
-      Box(trunk, {0, (y0 + y1) * 0.5f, z}, {W * 0.78f, y1 - y0, 0.05f}, Color::White(), 0.02f);
-      spoilerBase = {{0, H - 0.01f, o.Z(p.roofRear) - 0.02f}, {}};
+      pose = {{0, y1, z}};
+      Box(trunk, {0, (y0 + y1) * 0.5f, z}, {W * 0.78f, y1 - y0, 0.05f}, Color::White());
+      spoilerBase = {{0, H - 0.01f, o.Z(p.roofRear) - 0.02f}};
     } else {
       // Boot lid on the rear deck, hinged at its front edge below the rear window.
       const float z0 = o.Z(p.cabRear) - 0.03f, z1 = zB + 0.06f;
-      pose = {{0, o.Top(z0) + 0.01f, z0}, {}};
+      pose = {{0, o.Top(z0) + 0.01f, z0}};
       MeshTools::AppendLoft(trunk, Stations(z1, z0, 8, [&](LoftSection& s) {
         s.bottom = o.Top(s.z) - 0.012f;
         s.top = o.Top(s.z) + 0.022f;
         s.halfWidthBottom = s.halfWidthTop = o.HalfWidth(s.z) * 0.84f;
       }), 12, 6.0f, Color::White());
-      spoilerBase = {{0, o.Top(z1 + 0.1f) + 0.02f, z1 + 0.1f}, {}};
+      spoilerBase = {{0, o.Top(z1 + 0.1f) + 0.02f, z1 + 0.1f}};
     }
     panel(VehiclePanelKind::Trunk, VehicleNames::kTrunk, pose, std::move(trunk),
           spec.style == BodyStyle::Truck ? m.trim : m.paint, {1, 0, 0}, 0.0f, 50.0f);
@@ -407,7 +408,7 @@ std::shared_ptr<const VehicleModel> VehicleModel::Build(const VehicleSpec& spec)
     const bool front = i == 0;
     const float z = front ? zF - 0.06f : zB + 0.06f;
     const float y0 = clr + 0.08f, y1 = clr + 0.36f;
-    VehiclePose pose{{0, y1, z}, {}};
+    VehiclePose pose{{0, y1, z}};
     Mesh bumper;
     Box(bumper, {0, (y0 + y1) * 0.5f, z + (front ? 0.02f : -0.02f)}, {W * 0.97f, y1 - y0, 0.22f}, Color::White(), 0.07f);
     panel(front ? VehiclePanelKind::FrontBumper : VehiclePanelKind::RearBumper,
@@ -556,13 +557,13 @@ std::shared_ptr<const VehicleModel> VehicleModel::Build(const VehicleSpec& spec)
   // --- police light bar
   if (spec.police) {
     const float z = o.Z((p.roofRear + p.roofFront) * 0.5f) + 0.05f;
-    VehiclePose barPose{{0, H, z}, {}};
+    VehiclePose barPose{{0, H, z}};
     Mesh bar;
     Box(bar, {0, H + 0.03f, z}, {W * 0.62f, 0.06f, 0.26f}, kDark, 0.02f);
     m.lightBar = {std::string(VehicleNames::kLightBar), barPose, Localize(std::move(bar), barPose, n + " Light Bar"), m.trim};
     for (int i = 0; i < 2; ++i) {
       const float side = i == 0 ? -1.0f : 1.0f;
-      VehiclePose lensPose{{side * W * 0.17f, H + 0.1f, z}, {}};
+      VehiclePose lensPose{{side * W * 0.17f, H + 0.1f, z}};
       Mesh lens;
       Box(lens, lensPose.position, {W * 0.26f, 0.09f, 0.22f}, Color::White(), 0.03f);
       VehicleNode& node = i == 0 ? m.redLight : m.blueLight;

@@ -17,13 +17,15 @@ class VehicleTemplates {
   using Step = std::function<void(GameObject& root, const VehicleModel& model)>;
   enum class Phase { Platform, Game };
 
-  /// Every car model of the assets, loaded on first use (problems are logged once); police cars last.
+  /// Every car file of the assets, read on first use (problems are logged once); police cars last.
+  static const std::vector<VehicleSpec>& Specs();
+  /// Every car model, in the order of Specs(), each built once and kept.
   static const std::vector<std::shared_ptr<const VehicleModel>>& Models();
-  /// The model of that template name, or null.
+  /// The model of that template name (built now if it was not yet), or null.
   static std::shared_ptr<const VehicleModel> Find(const std::string& name, bool police);
 
   static std::string PathOf(const VehicleSpec& spec);
-  /// A template that builds the car and runs the steps.
+  /// A template that builds the car (VehicleBuilder::Build) with its sound switched on, and runs the steps.
   static Template TemplateOf(std::shared_ptr<const VehicleModel> model);
   /// Calls `add(path, template)` for every car.
   static void RegisterAll(const std::function<void(const std::string& path, Template tmpl)>& add);
@@ -37,5 +39,6 @@ class VehicleTemplates {
 };
 
 /// Registers every car with the resource registry ("Player/Vehicles/" + name, "Player/Police/" + name).
-/// Safe to call again: the paths are registered anew.
+/// Runs once at start; a car's model is built at the first load of its path. Safe to call again: the paths
+/// are registered anew.
 void RegisterVehicleResources();

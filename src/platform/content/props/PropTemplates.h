@@ -1,0 +1,15 @@
+// The game's props, built in code and registered under "Props/": the four pickups (health, bomb, coin,
+// star), the survival checkpoint and the two pointer arrows. Each is a root with a trigger where the car
+// collects it (pickups, checkpoint) and a "Visual" child that draws it; the game puts its own components
+// on the root. Meshes and materials are made once and shared by every instance.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/Template.h"
+
+namespace PropTemplates {
+/// Calls `add(path, recipe)` for every prop.
+void RegisterAll(const std::function<void(const std::string& path, Template::Recipe recipe)>& add);
+}  // namespace PropTemplates
