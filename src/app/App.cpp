@@ -15,7 +15,9 @@ bool StartGame(const Options& options, bool headless) {
   EngineConfig config;
   config.headless = headless;
   config.seed = options.seed;
-  if (!headless) config.clock = std::make_unique<SystemClock>();
+  // A scripted or screenshot run steps game time a frame at a time, as a headless run does, so its
+  // input and pictures land at the same moments of the game however fast the machine draws.
+  if (!headless && options.script.empty() && options.screenshot.empty()) config.clock = std::make_unique<SystemClock>();
   Engine::Init(std::move(config));
   RunStats::Clear();
   GameSettings settings;

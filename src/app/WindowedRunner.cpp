@@ -141,6 +141,8 @@ int RunWindowed(const Options& options) {
     while (!ShouldQuit(options)) {
       if (!window->PumpEvents()) break;
       Screen::SetSize(window->width(), window->height());
+      const double period = 1.0 / std::max(1, Application::targetFrameRate);
+      if (SimulatedClock* stepped = Engine::simulatedClock()) stepped->Advance(period);
       // Actions due by the coming frame's time are fed before it runs, as device events would be.
       script.Run(Engine::clock().NowSeconds(), shots);
       double start = WallSeconds();
@@ -166,14 +168,15 @@ int RunWindowed(const Options& options) {
       const bool hadShadows = !shadowGuard.gaveUp();
       shadowGuard.Add((drawn - start) + (presented - shotsDone));
       if (++framesShown == 2 || (hadShadows && shadowGuard.gaveUp())) ReturnFreedMemory();
-      // Pace to the target frame rate; after a long stall start again from now instead of racing.
-      auto period = std::chrono::duration_cast<Clock::duration>(
-          std::chrono::duration<double>(1.0 / std::max(1, Application::targetFrameRate)));
-      nextFrame += period;
+      // Pace to the target frame rate; after a long stall start again from now instead of racing. A run on
+      // stepped game time goes as fast as it can draw.
+      if (Engine::simulatedClock()) continue;
+      auto wallPeriod = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+      nextFrame += wallPeriod;
       auto now = Clock::now();
       if (nextFrame > now) {
         std::this_thread::sleep_until(nextFrame);
-      } else if (now - nextFrame > period * 4) {
+      } else if (now - nextFrame > wallPeriod * 4) {
         nextFrame = now;
       }
     }

@@ -94,7 +94,8 @@ TEST(TestingE2e, ScriptedDriveThroughTheCity) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   ASSERT_TRUE(run.report.is_object()) << run.output;
   EXPECT_EQ(run.report["headless"], false);
-  EXPECT_GT(run.report["player"]["distanceMeters"].get<double>(), 10.0) << run.report.dump(2);
+  // Game time steps a frame at a time in a scripted run, so the drive is the same on any machine.
+  EXPECT_GT(run.report["player"]["distanceMeters"].get<double>(), 40.0) << run.report.dump(2);
 
   Picture a = Load(early), b = Load(late);
   ASSERT_EQ(a.width, 1280);
