@@ -18,15 +18,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/graphics/ImageFile.h"
+#include "Pictures.h"
+#include "RunGame.h"
 
 namespace {
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgba;
-  const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
-};
 
 class GalleryE2e : public ::testing::Test {
  protected:
@@ -34,9 +29,8 @@ class GalleryE2e : public ::testing::Test {
     const char* bin = std::getenv("WRECKWAY_BINARY");
     if (!bin) GTEST_SKIP() << "WRECKWAY_BINARY not set (run through ctest)";
     binary_ = bin;
-    char templ[] = "/tmp/wreckway-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    dir_ = templ;
+    dir_ = MakeTempDir();
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override {
     std::error_code ec;
@@ -83,35 +77,10 @@ class GalleryE2e : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  static Picture Load(const std::filesystem::path& path) {
-    Picture p;
-    EXPECT_TRUE(ReadPng(path.string(), p.width, p.height, p.rgba)) << path;
-    return p;
-  }
-
   std::string binary_;
   std::filesystem::path dir_;
   std::string output_;
 };
-
-size_t DistinctColours(const Picture& p) {
-  std::set<uint32_t> colours;
-  for (size_t i = 0; i + 3 < p.rgba.size(); i += 4) {
-    colours.insert((uint32_t{p.rgba[i]} << 16) | (uint32_t{p.rgba[i + 1]} << 8) | p.rgba[i + 2]);
-  }
-  return colours.size();
-}
-
-int DifferingPixels(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
-      const uint8_t *p = a.At(x, y), *q = b.At(x, y);
-      if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60) ++n;
-    }
-  }
-  return n;
-}
 
 }  // namespace
 
@@ -128,7 +97,7 @@ TEST_F(GalleryE2e, ScreenshotShowsTheSceneAndAClickChangesTheButtonsText) {
   ASSERT_EQ(code, 0) << output_;
   EXPECT_NE(output_.find("Script: click at"), std::string::npos) << output_;
 
-  Picture a = Load(before), b = Load(after);
+  Picture a = LoadPicture(before), b = LoadPicture(after);
   ASSERT_EQ(a.width, 1280);
   ASSERT_EQ(a.height, 720);
   ASSERT_EQ(b.width, 1280);

@@ -3,57 +3,14 @@
 // the speed readout; the one at 8 s shows the same things somewhere else.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
-#include <vector>
 
+#include "Pictures.h"
 #include "RunGame.h"
-#include "platform/graphics/ImageFile.h"
 
 namespace {
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgba;
-  const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
-  int Luma(int x, int y) const {
-    const uint8_t* p = At(x, y);
-    return (p[0] * 3 + p[1] * 6 + p[2]) / 10;
-  }
-};
-
-Picture Load(const std::filesystem::path& path) {
-  Picture p;
-  EXPECT_TRUE(ReadPng(path.string(), p.width, p.height, p.rgba)) << path;
-  return p;
-}
-
-size_t DistinctColours(const Picture& p, int x0, int y0, int x1, int y1) {
-  std::set<uint32_t> colours;
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
-      const uint8_t* c = p.At(x, y);
-      colours.insert((uint32_t{c[0]} << 16) | (uint32_t{c[1]} << 8) | c[2]);
-    }
-  }
-  return colours.size();
-}
-
-/// Share of the pixels in the box whose colour differs clearly between the two pictures.
-double DifferingShare(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
-      const uint8_t *p = a.At(x, y), *q = b.At(x, y);
-      if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60) ++n;
-    }
-  }
-  return static_cast<double>(n) / ((x1 - x0) * (y1 - y0));
-}
 
 /// The speed readout: a dark translucent panel at the bottom right with bright text in it.
 void ExpectSpeedReadout(const Picture& p) {
@@ -97,14 +54,14 @@ TEST(TestingE2e, ScriptedDriveThroughTheCity) {
   // Game time steps a frame at a time in a scripted run, so the drive is the same on any machine.
   EXPECT_GT(run.report["player"]["distanceMeters"].get<double>(), 40.0) << run.report.dump(2);
 
-  Picture a = Load(early), b = Load(late);
+  Picture a = LoadPicture(early), b = LoadPicture(late);
   ASSERT_EQ(a.width, 1280);
   ASSERT_EQ(a.height, 720);
   ASSERT_EQ(b.width, 1280);
   ASSERT_EQ(b.height, 720);
   for (const Picture* p : {&a, &b}) {
     SCOPED_TRACE(p == &a ? "at 2 s" : "at 8 s");
-    EXPECT_GT(DistinctColours(*p, 0, 0, p->width, p->height), 3000u) << "a lit city of many shades";
+    EXPECT_GT(DistinctColours(*p), 3000u) << "a lit city of many shades";
     ExpectSpeedReadout(*p);
     ExpectCarInView(*p);
   }
@@ -133,7 +90,7 @@ TEST(TestingE2e, TouchControlsAppearOnTheFirstTapAndDrive) {
   EXPECT_GT(run.report["player"]["distanceMeters"].get<double>(), 3.0) << run.report.dump(2);
 
   // The gas pedal is drawn: green over the street.
-  Picture p = Load(shot);
+  Picture p = LoadPicture(shot);
   ASSERT_EQ(p.width, 1280);
   const uint8_t* gas = p.At(1200, 450);
   EXPECT_GT(gas[1], gas[0] + 30);
