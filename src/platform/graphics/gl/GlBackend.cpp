@@ -539,12 +539,15 @@ void GlBackend::BeginFrame(int width, int height) {
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   PrepareScene();
   if (scaled_) {
+    // The scene scaled up covers the whole window (even with no camera drawing), so only it is cleared.
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    sceneDrawn_ = true;
+  } else {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
 }
 
