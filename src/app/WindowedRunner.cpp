@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <thread>
 
@@ -40,25 +41,38 @@ void ReturnFreedMemory() {
 #endif
 }
 
-/// A machine too slow for the target frame rate gives up the sun's shadows, once: after the first
-/// seconds, when the median of the last frames' work is well over the frame period.
-class ShadowGuard {
+/// A machine too slow for the target frame rate gives up detail in steps: first the sun's shadows, then
+/// render resolution (screen cameras drawn smaller and scaled up, the UI kept sharp), never below half.
+/// A step is taken after the frames have settled from the start or the last step, when the median of the
+/// last frames' work is well over the frame period. Runs on stepped game time keep their resolution, so
+/// their pictures come out the same on any machine.
+class SlowFrameGuard {
  public:
+  explicit SlowFrameGuard(bool mayScale) : mayScale_(mayScale) {}
   void Add(double workSeconds) {
-    if (givenUp_ || RenderSettings::shadowDistance <= 0.0f) return;
+    if (!StepLeft()) return;
     recent_.push_back(static_cast<float>(workSeconds));
     if (recent_.size() < kFrames) return;
     std::vector<float> sorted = recent_;
     recent_.clear();
-    if (Time::unscaledTime() < kSettleSeconds) return;
+    const double now = Time::unscaledTime();
+    if (now < changedAt_ + kSettleSeconds) return;
     std::nth_element(sorted.begin(), sorted.begin() + kFrames / 2, sorted.end());
     const double median = sorted[kFrames / 2], period = 1.0 / std::max(1, Application::targetFrameRate);
     if (median <= kSlack * period) return;
-    givenUp_ = true;
-    offAt_ = Time::unscaledTime();
-    RenderSettings::shadowDistance = 0.0f;
-    Log::Info("Frames take " + std::to_string(static_cast<int>(median * 1000.0 + 0.5)) +
-              " ms: sun shadows off to keep the game moving");
+    const std::string took = "Frames take " + std::to_string(static_cast<int>(median * 1000.0 + 0.5)) + " ms: ";
+    changedAt_ = now;
+    if (!givenUp_ && RenderSettings::shadowDistance > 0.0f) {
+      givenUp_ = true;
+      offAt_ = now;
+      RenderSettings::shadowDistance = 0.0f;
+      Log::Info(took + "sun shadows off to keep the game moving");
+      return;
+    }
+    RenderSettings::renderScale = NextScale(RenderSettings::renderScale);
+    char scale[16];
+    std::snprintf(scale, sizeof scale, "%.2g", static_cast<double>(RenderSettings::renderScale));
+    Log::Info(took + "render scale down to " + scale + " to keep the game moving");
   }
   bool gaveUp() const { return givenUp_; }
   double offAt() const { return offAt_; }
@@ -67,9 +81,20 @@ class ShadowGuard {
   static constexpr size_t kFrames = 60;
   static constexpr double kSettleSeconds = 3.0;
   static constexpr double kSlack = 1.5;
+  static float NextScale(float scale) {
+    for (float step : {0.75f, 0.6f, 0.5f}) {
+      if (step < scale - 0.001f) return step;
+    }
+    return scale;
+  }
+  bool StepLeft() const {
+    if (!givenUp_ && RenderSettings::shadowDistance > 0.0f) return true;
+    return mayScale_ && NextScale(RenderSettings::renderScale) < RenderSettings::renderScale;
+  }
+  bool mayScale_;
   std::vector<float> recent_;
   bool givenUp_ = false;
-  double offAt_ = 0.0;
+  double offAt_ = 0.0, changedAt_ = 0.0;
 };
 
 /// What the backend drew frame by frame, for the run report's "render" section.
@@ -82,11 +107,12 @@ class FrameRenderStats {
     stateChanges_.push_back(static_cast<float>(s.stateChanges));
     presentMs_.push_back(static_cast<float>(presentSeconds * 1000.0));
   }
-  void Publish(const ShadowGuard& guard) {
+  void Publish(const SlowFrameGuard& guard) {
     if (presentMs_.empty()) return;
     RunStats::Set("render", {{"backend", Graphics::backend().name()},
                              {"sunShadows", RenderSettings::shadowDistance > 0.0f},
                              {"sunShadowsOffAtSeconds", guard.gaveUp() ? std::round(guard.offAt() * 10.0) / 10.0 : 0.0},
+                             {"renderScale", std::round(static_cast<double>(RenderSettings::renderScale) * 100.0) / 100.0},
                              {"drawCallsMedian", Median(drawCalls_)},
                              {"drawCallsMax", *std::max_element(drawCalls_.begin(), drawCalls_.end())},
                              {"trianglesMedian", Median(triangles_)},
@@ -136,7 +162,8 @@ int RunWindowed(const Options& options) {
     auto nextFrame = Clock::now();
     std::vector<std::string> shots;
     FrameRenderStats renderStats;
-    ShadowGuard shadowGuard;
+    // Stepped game time keeps its resolution (the same pictures on any machine).
+    SlowFrameGuard slowGuard(Engine::simulatedClock() == nullptr);
     int framesShown = 0;
     while (!ShouldQuit(options)) {
       if (!window->PumpEvents()) break;
@@ -165,9 +192,9 @@ int RunWindowed(const Options& options) {
       double presented = WallSeconds();
       report.AddFrame((drawn - start) + (presented - shotsDone));
       renderStats.Add(Graphics::backend().lastFrameStats(), presented - shotsDone);
-      const bool hadShadows = !shadowGuard.gaveUp();
-      shadowGuard.Add((drawn - start) + (presented - shotsDone));
-      if (++framesShown == 2 || (hadShadows && shadowGuard.gaveUp())) ReturnFreedMemory();
+      const bool hadShadows = !slowGuard.gaveUp();
+      slowGuard.Add((drawn - start) + (presented - shotsDone));
+      if (++framesShown == 2 || (hadShadows && slowGuard.gaveUp())) ReturnFreedMemory();
       // Pace to the target frame rate; after a long stall start again from now instead of racing. A run on
       // stepped game time goes as fast as it can draw.
       if (Engine::simulatedClock()) continue;
@@ -180,7 +207,7 @@ int RunWindowed(const Options& options) {
         nextFrame = now;
       }
     }
-    renderStats.Publish(shadowGuard);
+    renderStats.Publish(slowGuard);
     if (!shotTaken) Log::Warning("Quit before the screenshot time: " + options.screenshot);
     int finish = FinishGame(options, report);
     if (finish != 0) code = finish;

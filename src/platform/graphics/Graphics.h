@@ -29,6 +29,9 @@ class RenderSettings {
   static inline float shadowDistance = 45.0f;
   /// Width and height of the sun's shadow map in texels.
   static inline int shadowResolution = 1024;
+  /// Screen cameras draw at this fraction of the window's width and height and are scaled up to it before
+  /// the UI, which stays at the window's own resolution. 1 draws at full size; values are held to 0.25..1.
+  static inline float renderScale = 1.0f;
 
  private:
   static inline Environment environment_;

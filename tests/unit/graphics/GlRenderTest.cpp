@@ -38,6 +38,7 @@ class GlRenderTest : public EngineTest, public ::testing::WithParamInterface<con
     Graphics::SetBackend(nullptr);
     window_.reset();
     Screen::SetSize(1280, 720);
+    RenderSettings::renderScale = 1.0f;
     unsetenv("WRECKWAY_GL");
   }
   static glm::u8vec4 Pixel(const std::vector<uint8_t>& rgba, int width, int x, int y) {
@@ -119,6 +120,49 @@ TEST_P(GlRenderTest, PanelsStayDrawnInTheFrameTheirTextBakesNewGlyphs) {
   glm::u8vec4 p = Pixel(px, w, w / 2, h / 2 + 4);  // lower half of the panel, below the text
   EXPECT_GT(p.r, 230);
   EXPECT_LT(p.g, 30);
+}
+
+TEST_P(GlRenderTest, ReducedRenderScaleKeepsTheWindowFullSizeAndTheUiSharp) {
+  // A red box on blue, and a white UI panel over the left of the screen. Drawn at half scale, the box's
+  // edges come out soft (scaled up with filtering) while the panel's edge stays one pixel sharp.
+  GameObject* camGo = GameObject::Create("Camera");
+  auto* cam = camGo->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color::Blue();
+  RenderSettings::environment().fog = false;
+  GameObject* box = GameObject::Create("Box");
+  box->transform().SetPosition({0, 0, 5});
+  box->AddComponent<MeshFilter>()->sharedMesh = MeshBuilder::CreateBox({2, 2, 2});
+  box->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("Unlit", "Red", Color::Red()));
+  Canvas* canvas = ui::CreateCanvas("Canvas");
+  ui::CreatePanel("Panel", &canvas->transform(), {0.0f, 0.5f}, {0, 0}, {400, 4000}, Color::White(), 0);
+
+  auto isWhite = [](glm::u8vec4 p) { return p.r > 240 && p.g > 240 && p.b > 240; };
+  auto isBlue = [](glm::u8vec4 p) { return p.b > 240 && p.r < 15 && p.g < 15; };
+  auto isBlend = [](glm::u8vec4 p) { return p.r > 30 && p.r < 225 && p.b > 30 && p.b < 225; };
+  for (float scale : {0.5f, 1.0f}) {
+    SCOPED_TRACE(scale);
+    RenderSettings::renderScale = scale;
+    StepFrames(1);
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(Graphics::backend().ReadPixels(nullptr, w, h, px));
+    ASSERT_EQ(w, window_->width());
+    ASSERT_EQ(h, window_->height());
+    const int y = h / 2;
+    EXPECT_GT(Pixel(px, w, w / 2, y).r, 240) << "the box in the middle";
+    int edge = 0;
+    while (edge < w && isWhite(Pixel(px, w, edge, y))) ++edge;
+    EXPECT_GT(edge, 10) << "the panel covers the left";
+    EXPECT_TRUE(isBlue(Pixel(px, w, edge, y))) << "the panel ends on a hard pixel edge at " << edge;
+    int blended = 0;
+    for (int x = edge; x < w; ++x) blended += isBlend(Pixel(px, w, x, y)) ? 1 : 0;
+    if (scale < 1.0f) {
+      EXPECT_GE(blended, 2) << "the box's edges scaled up with filtering";
+    } else {
+      EXPECT_EQ(blended, 0) << "at full scale the box's edges are hard";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, GlRenderTest, ::testing::Values("core", "es"));

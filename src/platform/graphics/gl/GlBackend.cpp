@@ -133,6 +133,11 @@ class GlBackend final : public RenderBackend {
   void DrawSky(const RenderPass& pass, const glm::mat4& viewProj);
   void DrawDynamic(const RenderPass& pass, const glm::mat4& viewProj);
   void DrawUiList(const UiDrawList& list, const glm::mat4& matrix, bool depthTest);
+  /// Makes (or frees) the scene framebuffer for this frame's render scale.
+  void PrepareScene();
+  void FreeScene();
+  /// Scales what the screen cameras drew into the scene framebuffer up to the window.
+  void ResolveScene();
 
   bool gles_;
   void DrawShadowMap(const RenderPass& pass);
@@ -146,6 +151,12 @@ class GlBackend final : public RenderBackend {
   GLuint instanceBuffer_ = 0, dynamicVao_ = 0, dynamicBuffer_ = 0, dynamicIndex_ = 0, uiVao_ = 0, uiBuffer_ = 0,
          uiIndex_ = 0, emptyVao_ = 0, whiteTexture_ = 0;
   int screenWidth_ = 1, screenHeight_ = 1;
+  // Screen cameras at a reduced render scale draw here (colour and depth), then go to the window.
+  GLuint sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  int sceneWidth_ = 0, sceneHeight_ = 0;
+  bool scaled_ = false;       // this frame's screen passes draw into the scene framebuffer
+  bool sceneDrawn_ = false;   // it holds passes not yet scaled up to the window
+  bool sceneFailed_ = false;  // the driver refused it: everything draws at full size
   glm::ivec4 viewport_{0};
   GLuint currentProgram_ = 0;
   GLuint boundTextures_[4] = {0, 0, 0, 0};
@@ -169,6 +180,7 @@ GlBackend::~GlBackend() {
   }
   if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+  FreeScene();
   GLuint buffers[] = {instanceBuffer_, shadowInstanceBuffer_, dynamicBuffer_, dynamicIndex_, uiBuffer_, uiIndex_};
   glDeleteBuffers(6, buffers);
   GLuint vaos[] = {dynamicVao_, uiVao_, emptyVao_};
@@ -527,7 +539,74 @@ void GlBackend::BeginFrame(int width, int height) {
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  PrepareScene();
+  if (scaled_) {
+    // The scene scaled up covers the whole window (even with no camera drawing), so only it is cleared.
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    sceneDrawn_ = true;
+  } else {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+}
+
+void GlBackend::PrepareScene() {
+  sceneDrawn_ = false;
+  float scale = RenderSettings::renderScale;
+  if (!std::isfinite(scale)) scale = 1.0f;
+  scale = std::clamp(scale, 0.25f, 1.0f);
+  const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenWidth_) * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenHeight_) * scale)));
+  scaled_ = !sceneFailed_ && (w < screenWidth_ || h < screenHeight_);
+  if (!scaled_) {
+    FreeScene();
+    return;
+  }
+  if (w == sceneWidth_ && h == sceneHeight_) return;
+  if (!sceneFramebuffer_) {
+    glGenFramebuffers(1, &sceneFramebuffer_);
+    glGenRenderbuffers(1, &sceneColor_);
+    glGenRenderbuffers(1, &sceneDepth_);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Warning("Reduced render scale unavailable; drawing at the window's size");
+    sceneFailed_ = true;
+    scaled_ = false;
+    FreeScene();
+    return;
+  }
+  sceneWidth_ = w;
+  sceneHeight_ = h;
+}
+
+void GlBackend::FreeScene() {
+  if (!sceneFramebuffer_) return;
+  glDeleteFramebuffers(1, &sceneFramebuffer_);
+  GLuint buffers[] = {sceneColor_, sceneDepth_};
+  glDeleteRenderbuffers(2, buffers);
+  sceneFramebuffer_ = sceneColor_ = sceneDepth_ = 0;
+  sceneWidth_ = sceneHeight_ = 0;
+}
+
+void GlBackend::ResolveScene() {
+  if (!sceneDrawn_) return;
+  sceneDrawn_ = false;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, screenWidth_, screenHeight_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlBackend::SetFrameUniforms(const Program& p, const RenderPass& pass, const glm::mat4& viewProj) {
@@ -890,6 +969,11 @@ void GlBackend::DrawPass(const RenderPass& pass) {
     glBindFramebuffer(GL_FRAMEBUFFER, g->framebuffer);
     w = pass.target->width();
     h = pass.target->height();
+  } else if (scaled_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+    w = sceneWidth_;
+    h = sceneHeight_;
+    sceneDrawn_ = true;
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
@@ -935,6 +1019,7 @@ void GlBackend::DrawPass(const RenderPass& pass) {
 }
 
 void GlBackend::DrawScreenUi(const UiDrawList& list) {
+  ResolveScene();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screenWidth_, screenHeight_);
   DrawUiList(list, list.matrix, false);
@@ -942,6 +1027,7 @@ void GlBackend::DrawScreenUi(const UiDrawList& list) {
 }
 
 void GlBackend::EndFrame() {
+  ResolveScene();
   lastStats_ = stats_;
   glBindVertexArray(0);
 }
@@ -954,6 +1040,7 @@ bool GlBackend::ReadPixels(const RenderTexture* target, int& width, int& height,
     width = target->width();
     height = target->height();
   } else {
+    ResolveScene();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     width = screenWidth_;
     height = screenHeight_;
