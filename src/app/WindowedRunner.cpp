@@ -44,11 +44,11 @@ void ReturnFreedMemory() {
 /// A machine too slow for the target frame rate gives up detail in steps: first the sun's shadows, then
 /// render resolution (screen cameras drawn smaller and scaled up, the UI kept sharp), never below half.
 /// A step is taken after the frames have settled from the start or the last step, when the median of the
-/// last frames' work is well over the frame period. Runs on stepped game time keep their resolution, so
-/// their pictures come out the same on any machine.
+/// last frames' work is well over the frame period. Runs on stepped game time keep their shadows and
+/// resolution, so their pictures come out the same on any machine.
 class SlowFrameGuard {
  public:
-  explicit SlowFrameGuard(bool mayScale) : mayScale_(mayScale) {}
+  explicit SlowFrameGuard(bool mayAdapt) : mayAdapt_(mayAdapt) {}
   void Add(double workSeconds) {
     if (!StepLeft()) return;
     recent_.push_back(static_cast<float>(workSeconds));
@@ -88,10 +88,11 @@ class SlowFrameGuard {
     return scale;
   }
   bool StepLeft() const {
+    if (!mayAdapt_) return false;
     if (!givenUp_ && RenderSettings::shadowDistance > 0.0f) return true;
-    return mayScale_ && NextScale(RenderSettings::renderScale) < RenderSettings::renderScale;
+    return NextScale(RenderSettings::renderScale) < RenderSettings::renderScale;
   }
-  bool mayScale_;
+  bool mayAdapt_;
   std::vector<float> recent_;
   bool givenUp_ = false;
   double offAt_ = 0.0, changedAt_ = 0.0;
