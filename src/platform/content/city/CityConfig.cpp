@@ -8,51 +8,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/JsonFields.h"
+
 namespace {
 
 using nlohmann::json;
 
-struct Reader {
+// The city's own kinds of field on top of the shared checks.
+struct Reader : JsonFields {
+  Reader(const json& root, const std::string& source, std::vector<std::string>& problems)
+      : JsonFields(root, source, problems), root(root) {}
   const json& root;
-  const std::string& source;
-  std::vector<std::string>& problems;
-
-  void Problem(const std::string& field, const std::string& what) {
-    problems.push_back(source + ": field '" + field + "' " + what);
-  }
-
-  void Int(const char* field, int& value, int min, int max) {
-    if (!root.contains(field)) return;
-    const json& v = root[field];
-    if (!v.is_number_integer() && !(v.is_number_float() && std::isfinite(v.get<double>()) &&
-                                    std::floor(v.get<double>()) == v.get<double>())) {
-      Problem(field, "must be a whole number; using " + std::to_string(value));
-      return;
-    }
-    const double d = v.get<double>();
-    if (d < min || d > max) {
-      Problem(field, "must be from " + std::to_string(min) + " to " + std::to_string(max) + "; using " +
-                         std::to_string(value));
-      return;
-    }
-    value = static_cast<int>(d);
-  }
-
-  void Float(const char* field, float& value, float min, float max) {
-    if (!root.contains(field)) return;
-    const json& v = root[field];
-    if (!v.is_number() || !std::isfinite(v.get<double>())) {
-      Problem(field, "must be a finite number; using " + std::to_string(value));
-      return;
-    }
-    const double d = v.get<double>();
-    if (d < min || d > max) {
-      Problem(field, "must be from " + std::to_string(min) + " to " + std::to_string(max) + "; using " +
-                         std::to_string(value));
-      return;
-    }
-    value = static_cast<float>(d);
-  }
 
   void Seed(const char* field, std::uint64_t& value) {
     if (!root.contains(field)) return;
@@ -116,22 +82,22 @@ CityConfig CityConfig::FromJson(const std::string& text, const std::string& sour
     config.FillDefaultColours();
     return config;
   }
-  Reader r{root, sourceName, problems};
+  Reader r(root, sourceName, problems);
   r.Seed("seed", config.seed);
   r.Int("blocksX", config.blocksX, 2, 16);
   r.Int("blocksZ", config.blocksZ, 2, 16);
-  r.Float("blockSize", config.blockSize, 50.0f, 200.0f);
-  r.Float("roadWidth", config.roadWidth, 8.0f, 20.0f);
-  r.Float("sidewalkWidth", config.sidewalkWidth, 1.0f, 8.0f);
-  r.Float("kerbHeight", config.kerbHeight, 0.0f, 0.3f);
-  r.Float("margin", config.margin, 0.0f, 500.0f);
-  r.Float("wallHeight", config.wallHeight, 0.5f, 20.0f);
-  r.Float("lotMinSize", config.lotMinSize, 8.0f, 80.0f);
-  r.Float("lotMaxSize", config.lotMaxSize, 8.0f, 120.0f);
-  r.Float("buildingSetback", config.buildingSetback, 0.0f, 10.0f);
-  r.Float("minBuildingHeight", config.minBuildingHeight, 3.0f, 300.0f);
-  r.Float("maxBuildingHeight", config.maxBuildingHeight, 3.0f, 300.0f);
-  r.Float("floorHeight", config.floorHeight, 2.5f, 6.0f);
+  r.Number("blockSize", config.blockSize, 50.0f, 200.0f);
+  r.Number("roadWidth", config.roadWidth, 8.0f, 20.0f);
+  r.Number("sidewalkWidth", config.sidewalkWidth, 1.0f, 8.0f);
+  r.Number("kerbHeight", config.kerbHeight, 0.0f, 0.3f);
+  r.Number("margin", config.margin, 0.0f, 500.0f);
+  r.Number("wallHeight", config.wallHeight, 0.5f, 20.0f);
+  r.Number("lotMinSize", config.lotMinSize, 8.0f, 80.0f);
+  r.Number("lotMaxSize", config.lotMaxSize, 8.0f, 120.0f);
+  r.Number("buildingSetback", config.buildingSetback, 0.0f, 10.0f);
+  r.Number("minBuildingHeight", config.minBuildingHeight, 3.0f, 300.0f);
+  r.Number("maxBuildingHeight", config.maxBuildingHeight, 3.0f, 300.0f);
+  r.Number("floorHeight", config.floorHeight, 2.5f, 6.0f);
   r.Colours("wallColours", config.wallColours);
   r.Colours("windowColours", config.windowColours);
   r.Colours("roofColours", config.roofColours);
@@ -139,13 +105,13 @@ CityConfig CityConfig::FromJson(const std::string& text, const std::string& sour
   r.Int("plazas", config.plazas, 0, 64);
   r.Int("workshops", config.workshops, 0, 16);
   r.Int("waypointLines", config.waypointLines, 1, 128);
-  r.Float("waypointSpacing", config.waypointSpacing, 10.0f, 100.0f);
+  r.Number("waypointSpacing", config.waypointSpacing, 10.0f, 100.0f);
   r.Int("trafficSpawnPoints", config.trafficSpawnPoints, 1, 400);
   r.Int("playerSpawnPoints", config.playerSpawnPoints, 2, 64);
   r.Int("policeSpawnPoints", config.policeSpawnPoints, 2, 128);
   r.Int("pickupSpots", config.pickupSpots, 2, 256);
   r.Int("shopWindows", config.shopWindows, 0, 64);
-  r.Float("lampSpacing", config.lampSpacing, 10.0f, 200.0f);
+  r.Number("lampSpacing", config.lampSpacing, 10.0f, 200.0f);
 
   if (config.lotMaxSize < config.lotMinSize * 1.5f) {
     problems.push_back(sourceName + ": field 'lotMaxSize' must be at least 1.5 times 'lotMinSize'; using " +

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/JsonFields.h"
+
 namespace {
 
 struct StyleRow {
@@ -36,53 +38,6 @@ const StyleRow& RowOf(BodyStyle style) {
   }
   return kStyles[2];
 }
-
-class FieldReader {
- public:
-  FieldReader(const nlohmann::json& j, const std::string& source, std::vector<std::string>& problems)
-      : j_(j), source_(source), problems_(problems) {}
-
-  void Number(const char* key, float& value, float min, float max) {
-    auto it = j_.find(key);
-    if (it == j_.end()) return;
-    if (!it->is_number()) return Problem(key, "is not a number");
-    const double v = it->get<double>();
-    if (!std::isfinite(v) || v < min || v > max) {
-      std::ostringstream s;
-      s << "is out of range (" << min << " to " << max << ")";
-      return Problem(key, s.str());
-    }
-    value = static_cast<float>(v);
-  }
-  void Colour(const char* key, Color& value) {
-    auto it = j_.find(key);
-    if (it == j_.end()) return;
-    if (!it->is_array() || it->size() < 3 || it->size() > 4) return Problem(key, "is not a colour [r, g, b]");
-    float c[4] = {0, 0, 0, 1};
-    for (size_t i = 0; i < it->size(); ++i) {
-      const auto& e = (*it)[i];
-      if (!e.is_number() || !std::isfinite(e.get<double>()) || e.get<double>() < 0.0 || e.get<double>() > 1.0) {
-        return Problem(key, "has a channel outside 0 to 1");
-      }
-      c[i] = e.get<float>();
-    }
-    value = Color(c[0], c[1], c[2], c[3]);
-  }
-  void Flag(const char* key, bool& value) {
-    auto it = j_.find(key);
-    if (it == j_.end()) return;
-    if (!it->is_boolean()) return Problem(key, "is not true or false");
-    value = it->get<bool>();
-  }
-  void Problem(const std::string& key, const std::string& what) {
-    problems_.push_back(source_ + ": field \"" + key + "\" " + what + "; the style's value is used");
-  }
-
- private:
-  const nlohmann::json& j_;
-  const std::string& source_;
-  std::vector<std::string>& problems_;
-};
 
 }  // namespace
 
@@ -148,7 +103,7 @@ bool VehicleSpec::FromJson(const std::string& text, const std::string& sourceNam
   }
   VehicleSpec s = ForStyle(style);
   s.name = name;
-  FieldReader f(j, sourceName, problems);
+  JsonFields f(j, sourceName, problems, '"');
   f.Flag("police", s.police);
   f.Colour("paint", s.paint);
   f.Colour("trim", s.trim);
@@ -175,7 +130,7 @@ bool VehicleSpec::FromJson(const std::string& text, const std::string& sourceNam
   f.Number("addToHeight", s.addToHeight, -10.0f, 20.0f);
   // The wheels must fit under the body: keep the wheelbase inside the length.
   if (s.wheelbase > s.length - 2.0f * s.wheelRadius) {
-    f.Problem("wheelbase", "leaves no room for the wheels");
+    f.Problem("wheelbase", "leaves no room for the wheels; the style's wheelbase is used");
     s.wheelbase = s.length * RowOf(style).wheelbaseShare;
   }
   out = std::move(s);
