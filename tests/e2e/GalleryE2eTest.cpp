@@ -3,19 +3,10 @@
 // changes the counter text, seen in a second screenshot.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Pictures.h"
@@ -26,9 +17,7 @@ namespace {
 class GalleryE2e : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* bin = std::getenv("WRECKWAY_BINARY");
-    if (!bin) GTEST_SKIP() << "WRECKWAY_BINARY not set (run through ctest)";
-    binary_ = bin;
+    if (!std::getenv("WRECKWAY_BINARY")) GTEST_SKIP() << "WRECKWAY_BINARY not set (run through ctest)";
     dir_ = MakeTempDir();
     ASSERT_FALSE(dir_.empty());
   }
@@ -37,47 +26,13 @@ class GalleryE2e : public ::testing::Test {
     if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
   }
 
-  /// Runs the game with these arguments; returns its exit code (-1 when it had to be killed).
-  int Run(const std::vector<std::string>& args, int timeoutSeconds = 120) {
-    std::string logPath = (dir_ / "output.txt").string();
-    pid_t pid = fork();
-    if (pid == 0) {
-      int fd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fd >= 0) {
-        dup2(fd, 1);
-        dup2(fd, 2);
-      }
-      setenv("SDL_VIDEODRIVER", "offscreen", 1);
-      setenv("SDL_AUDIODRIVER", "dummy", 1);
-      setenv("ALSOFT_DRIVERS", "null", 1);
-      setenv("LP_NUM_THREADS", "2", 0);
-      std::vector<char*> argv;
-      argv.push_back(const_cast<char*>(binary_.c_str()));
-      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(binary_.c_str(), argv.data());
-      _exit(127);
-    }
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-    int status = 0;
-    while (true) {
-      pid_t done = waitpid(pid, &status, WNOHANG);
-      if (done == pid) break;
-      if (std::chrono::steady_clock::now() > deadline) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        return -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    std::ifstream in(logPath);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    output_ = ss.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  /// Runs the game windowed on the offscreen driver with these arguments; returns its exit code.
+  int Run(const std::vector<std::string>& args) {
+    GameRun run = RunGame(args, {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+    output_ = run.output;
+    return run.exitCode;
   }
 
-  std::string binary_;
   std::filesystem::path dir_;
   std::string output_;
 };
