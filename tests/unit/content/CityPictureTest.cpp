@@ -9,6 +9,7 @@
 #include <string>
 
 #include "EngineTest.h"
+#include "GlTestWindow.h"
 #include "RunGame.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImageFile.h"
@@ -21,23 +22,12 @@ class CityPictureTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    WindowSettings s;
-    s.width = 640;
-    s.height = 360;
-    s.vsync = false;
-    window_ = Window::Open(s);
-    if (!window_) GTEST_SKIP() << "no GL context on this machine";
-    Graphics::SetBackend(&window_->backend());
-    Screen::SetSize(window_->width(), window_->height());
+    if (!gl_.Open(640, 360)) GTEST_SKIP() << "no GL context on this machine";
   }
   void TearDown() override {
-    Engine::Shutdown();
-    Graphics::SetBackend(nullptr);
-    window_.reset();
-    Screen::SetSize(1280, 720);
+    gl_.Close();
   }
-  std::unique_ptr<Window> window_;
+  GlTestWindow gl_;
 };
 
 TEST_F(CityPictureTest, FlightShowsTheCarsTheStreetsAndTheCityFromAbove) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "EngineTest.h"
+#include "GlTestWindow.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Light.h"
@@ -22,22 +23,11 @@ class GlRenderTest : public EngineTest, public ::testing::WithParamInterface<con
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("WRECKWAY_GL", GetParam(), 1);
-    WindowSettings s;
-    s.width = 160;
-    s.height = 120;
-    s.vsync = false;
-    window_ = Window::Open(s);
-    if (!window_) GTEST_SKIP() << "no GL context on this machine";
-    Graphics::SetBackend(&window_->backend());
-    Screen::SetSize(window_->width(), window_->height());
+    if (!gl_.Open(160, 120)) GTEST_SKIP() << "no GL context on this machine";
   }
   void TearDown() override {
-    Engine::Shutdown();  // objects go before the context
-    Graphics::SetBackend(nullptr);
-    window_.reset();
-    Screen::SetSize(1280, 720);
+    gl_.Close();
     RenderSettings::renderScale = 1.0f;
     unsetenv("WRECKWAY_GL");
   }
@@ -45,7 +35,7 @@ class GlRenderTest : public EngineTest, public ::testing::WithParamInterface<con
     const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
   }
-  std::unique_ptr<Window> window_;
+  GlTestWindow gl_;
 };
 
 }  // namespace
@@ -147,8 +137,8 @@ TEST_P(GlRenderTest, ReducedRenderScaleKeepsTheWindowFullSizeAndTheUiSharp) {
     int w = 0, h = 0;
     std::vector<uint8_t> px;
     ASSERT_TRUE(Graphics::backend().ReadPixels(nullptr, w, h, px));
-    ASSERT_EQ(w, window_->width());
-    ASSERT_EQ(h, window_->height());
+    ASSERT_EQ(w, gl_.window()->width());
+    ASSERT_EQ(h, gl_.window()->height());
     const int y = h / 2;
     EXPECT_GT(Pixel(px, w, w / 2, y).r, 240) << "the box in the middle";
     int edge = 0;
