@@ -12,6 +12,7 @@
 
 #include "app/App.h"
 #include "app/Options.h"
+#include "app/RunReport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -21,13 +22,6 @@
 #include "scenes/Scenes.h"
 
 namespace {
-
-double Percentile(std::vector<double> v, double q) {
-  if (v.empty()) return 0.0;
-  size_t k = static_cast<size_t>(q * static_cast<double>(v.size() - 1));
-  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
-  return v[k];
-}
 
 /// Gives a few parked cars a sideways and forward kick, the way a car driving into them would.
 void ShoveSomeParkedCars(Rng& rng) {
@@ -68,7 +62,7 @@ static void BM_TestingSceneAutopilotRun(benchmark::State& state) {
 
   Rng rng(7);
   double nextShove = Time::time() + 2.0;
-  std::vector<double> frameMs;
+  std::vector<float> frameMs;
   frameMs.reserve(static_cast<size_t>(state.max_iterations));
   for (auto _ : state) {
     if (Time::time() >= nextShove) {
@@ -78,10 +72,10 @@ static void BM_TestingSceneAutopilotRun(benchmark::State& state) {
     clock->Advance(step);
     auto start = std::chrono::steady_clock::now();
     Engine::Frame();
-    frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    frameMs.push_back(static_cast<float>(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()));
   }
   double total = 0.0;
-  for (double ms : frameMs) total += ms;
+  for (float ms : frameMs) total += ms;
   state.counters["framesPerWallSecond"] = total > 0.0 ? 1000.0 * static_cast<double>(frameMs.size()) / total : 0.0;
   state.counters["frameMsMedian"] = Percentile(frameMs, 0.5);
   state.counters["frameMsP99"] = Percentile(frameMs, 0.99);

@@ -36,13 +36,15 @@ void RunReport::AddFrame(double workSeconds) {
   wallEnd_ = WallSeconds();
 }
 
-namespace {
 double Percentile(std::vector<float> v, double p) {
   if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  size_t i = static_cast<size_t>(std::min<double>(static_cast<double>(v.size() - 1), p * static_cast<double>(v.size() - 1) + 0.5));
-  return v[i];
+  const double last = static_cast<double>(v.size() - 1);
+  const auto i = static_cast<std::ptrdiff_t>(std::clamp(p * last + 0.5, 0.0, last));
+  std::nth_element(v.begin(), v.begin() + i, v.end());
+  return v[static_cast<size_t>(i)];
 }
+
+namespace {
 double Round3(double v) { return static_cast<double>(static_cast<long long>(v * 1000.0 + (v >= 0 ? 0.5 : -0.5))) / 1000.0; }
 }  // namespace
 

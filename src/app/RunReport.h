@@ -28,6 +28,8 @@ class RunReport {
   double wallEnd_ = 0.0;
 };
 
+/// The value at fraction `p` (0 to 1) of the sorted values, by nearest rank; 0 when there are none.
+double Percentile(std::vector<float> values, double p);
 /// Peak resident memory of this process in megabytes.
 double PeakRssMb();
 double WallSeconds();

@@ -114,19 +114,15 @@ class FrameRenderStats {
                              {"sunShadows", RenderSettings::shadowDistance > 0.0f},
                              {"sunShadowsOffAtSeconds", guard.gaveUp() ? std::round(guard.offAt() * 10.0) / 10.0 : 0.0},
                              {"renderScale", std::round(static_cast<double>(RenderSettings::renderScale) * 100.0) / 100.0},
-                             {"drawCallsMedian", Median(drawCalls_)},
+                             {"drawCallsMedian", Percentile(drawCalls_, 0.5)},
                              {"drawCallsMax", *std::max_element(drawCalls_.begin(), drawCalls_.end())},
-                             {"trianglesMedian", Median(triangles_)},
-                             {"passesMedian", Median(passes_)},
-                             {"stateChangesMedian", Median(stateChanges_)},
-                             {"presentMsMedian", std::round(Median(presentMs_) * 1000.0f) / 1000.0f}});
+                             {"trianglesMedian", Percentile(triangles_, 0.5)},
+                             {"passesMedian", Percentile(passes_, 0.5)},
+                             {"stateChangesMedian", Percentile(stateChanges_, 0.5)},
+                             {"presentMsMedian", std::round(Percentile(presentMs_, 0.5) * 1000.0) / 1000.0}});
   }
 
  private:
-  static float Median(std::vector<float> v) {
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-  }
   std::vector<float> drawCalls_, triangles_, passes_, stateChanges_, presentMs_;
 };
 
