@@ -44,8 +44,8 @@ void ReturnFreedMemory() {
 /// A machine too slow for the target frame rate gives up detail in steps: first the sun's shadows, then
 /// render resolution (screen cameras drawn smaller and scaled up, the UI kept sharp), never below half.
 /// A step is taken after the frames have settled from the start or the last step, when the median of the
-/// last frames' work is well over the frame period. Runs on stepped game time keep their shadows and
-/// resolution, so their pictures come out the same on any machine.
+/// last frames' work is well over the frame period. Runs on stepped game time take no steps, so their
+/// pictures come out the same on any machine of a kind.
 class SlowFrameGuard {
  public:
   explicit SlowFrameGuard(bool mayAdapt) : mayAdapt_(mayAdapt) {}
@@ -98,6 +98,19 @@ class SlowFrameGuard {
   double offAt_ = 0.0, changedAt_ = 0.0;
 };
 
+/// A device that draws on the CPU (a software GL) cannot keep up with the game's full detail: it starts at
+/// the lowest, where the game still plays and reads the same: light worked out per vertex, no sun
+/// shadows, the world drawn at half the window's resolution (the UI stays sharp) and small details of the
+/// city left out a little nearer.
+void StartAtDeviceDetail() {
+  if (!Graphics::backend().softwareRasterizer()) return;
+  RenderSettings::pixelLighting = false;
+  RenderSettings::shadowDistance = 0.0f;
+  RenderSettings::renderScale = 0.5f;
+  RenderSettings::detailDistance = 80.0f;
+  Log::Info("This device draws on the CPU: starting at low detail (light per vertex, no sun shadows, half resolution)");
+}
+
 /// What the backend drew frame by frame, for the run report's "render" section.
 class FrameRenderStats {
  public:
@@ -143,6 +156,7 @@ int RunWindowed(const Options& options) {
     return RunHeadless(headless);
   }
   Graphics::SetBackend(&window->backend());
+  StartAtDeviceDetail();
   Screen::SetSize(window->width(), window->height());
 
   int code = 0;
@@ -159,7 +173,7 @@ int RunWindowed(const Options& options) {
     auto nextFrame = Clock::now();
     std::vector<std::string> shots;
     FrameRenderStats renderStats;
-    // Stepped game time keeps its resolution (the same pictures on any machine).
+    // Stepped game time keeps the detail it starts with (the same pictures on any machine of a kind).
     SlowFrameGuard slowGuard(Engine::simulatedClock() == nullptr);
     int framesShown = 0;
     while (!ShouldQuit(options)) {
