@@ -35,8 +35,6 @@ class RenderSettings {
   /// Light worked out per pixel (true) or at the corners of the triangles, for slow devices: the game's
   /// flat-shaded surfaces look the same either way; highlights and reflections come out softer.
   static inline bool pixelLighting = true;
-  /// How far the world is drawn (metres); the fog closes in to end there. 0 leaves it to the scene's fog.
-  static inline float drawDistance = 0.0f;
   /// Beyond this distance (metres) the small details of big merged meshes (markings, parapets, far props)
   /// are left out; 0 keeps the renderer's own default.
   static inline float detailDistance = 0.0f;

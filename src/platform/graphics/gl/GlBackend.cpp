@@ -643,18 +643,6 @@ void GlBackend::ResolveScene() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-/// The fog's start and end, drawn in to the draw distance when one is set: the fog then still hides
-/// where the world stops.
-glm::vec2 FogRange(const Environment& env) {
-  glm::vec2 range(env.fogStart, env.fogEnd);
-  const float limit = RenderSettings::drawDistance;
-  if (limit > 0.0f && env.fog && range.y > limit) {
-    const float ratio = range.x / std::max(range.y, 1e-3f);
-    range = glm::vec2(limit * ratio, limit);
-  }
-  return range;
-}
-
 void GlBackend::SetFrameUniforms(const Program& p, const RenderPass& pass, const glm::mat4& viewProj) {
   static const Environment defaults;
   const Environment& env = pass.environment ? *pass.environment : defaults;
@@ -681,8 +669,7 @@ void GlBackend::SetFrameUniforms(const Program& p, const RenderPass& pass, const
   glUniform3fv(p.Loc("uAmbSky"), 1, glm::value_ptr(rgb(env.ambientSky)));
   glUniform3fv(p.Loc("uAmbGround"), 1, glm::value_ptr(rgb(env.ambientGround)));
   glUniform4f(p.Loc("uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b, env.fog ? 1.0f : 0.0f);
-  const glm::vec2 fog = FogRange(env);
-  glUniform2f(p.Loc("uFogRange"), fog.x, fog.y);
+  glUniform2f(p.Loc("uFogRange"), env.fogStart, env.fogEnd);
   glm::vec4 pos[4]{}, col[4]{};
   for (size_t i = 0; i < points.size(); ++i) {
     pos[i] = glm::vec4(points[i]->position, std::max(points[i]->range, 0.01f));
@@ -733,7 +720,7 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, size_t instanceBas
   view.frustum = Frustum::FromMatrix(viewProj);
   view.eye = pass.cameraPosition;
   if (pass.environment && pass.environment->fog && pass.environment->fogEnd > pass.environment->fogStart) {
-    view.maxDistance = FogRange(*pass.environment).y;
+    view.maxDistance = pass.environment->fogEnd;
   }
   view.detailDistance = RenderSettings::detailDistance > 0.0f ? RenderSettings::detailDistance : kDetailDistance;
   size_t i = 0;
@@ -812,7 +799,7 @@ int GlBackend::DrawMesh(const GlMesh& gm, const glm::mat4& model, const CellView
 int FirstSkyRow(const RenderPass& pass, const glm::mat4& invViewProj) {
   const int rows = gl_shaders::kSkyRows;
   if (!pass.environment || !pass.environment->fog || pass.target) return 0;
-  const float reach = FogRange(*pass.environment).y;
+  const float reach = pass.environment->fogEnd;
   const float height = pass.cameraPosition.y;
   if (height <= 0.0f || reach <= 0.0f) return 0;
   // The ground's far edge seen from the camera, a little lower for safety.
