@@ -19,6 +19,7 @@
 #include "platform/core/RunStats.h"
 #include "platform/core/Time.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/graphics/Mesh.h"
 #include "platform/graphics/Window.h"
 #include "platform/input/Input.h"
 #include "platform/sdk/DataFolder.h"
@@ -40,6 +41,21 @@ void ReturnFreedMemory() {
   malloc_trim(0);
 #endif
 }
+
+/// Tells when enough mesh arrays have been dropped since the last look (meshes of the city moved to the
+/// GPU as they first come into view) that handing the freed memory back is worth its millisecond.
+class ReleasedMeshes {
+ public:
+  static constexpr size_t kWorthBytes = size_t(4) << 20;
+  bool WorthReturning() {
+    if (Mesh::releasedBytes() - seen_ < kWorthBytes) return false;
+    seen_ = Mesh::releasedBytes();
+    return true;
+  }
+
+ private:
+  size_t seen_ = Mesh::releasedBytes();
+};
 
 /// A machine too slow for the target frame rate gives up detail in steps: first the sun's shadows, then
 /// render resolution (screen cameras drawn smaller and scaled up, the UI kept sharp), never below half.
@@ -175,6 +191,7 @@ int RunWindowed(const Options& options) {
     FrameRenderStats renderStats;
     // Stepped game time keeps the detail it starts with (the same pictures on any machine of a kind).
     SlowFrameGuard slowGuard(Engine::simulatedClock() == nullptr);
+    ReleasedMeshes releasedMeshes;
     int framesShown = 0;
     while (!ShouldQuit(options)) {
       if (!window->PumpEvents()) break;
@@ -204,8 +221,13 @@ int RunWindowed(const Options& options) {
       report.AddFrame((drawn - start) + (presented - shotsDone));
       renderStats.Add(Graphics::backend().lastFrameStats(), presented - shotsDone);
       const bool hadShadows = !slowGuard.gaveUp();
+      const float hadScale = RenderSettings::renderScale;
       slowGuard.Add((drawn - start) + (presented - shotsDone));
-      if (++framesShown == 2 || (hadShadows && slowGuard.gaveUp())) ReturnFreedMemory();
+      // After the load's first frames, after a step of the slow-frame guard (the shadow map or the render
+      // targets of the old scale are gone), and after a batch of meshes moved to the GPU.
+      const bool settingsStepped = (hadShadows && slowGuard.gaveUp()) || hadScale != RenderSettings::renderScale;
+      const bool meshesMoved = releasedMeshes.WorthReturning();
+      if (++framesShown == 2 || settingsStepped || meshesMoved) ReturnFreedMemory();
       // Pace to the target frame rate; after a long stall start again from now instead of racing. A run on
       // stepped game time goes as fast as it can draw.
       if (Engine::simulatedClock()) continue;
