@@ -293,8 +293,26 @@ CityMeshes CityBuilder::BuildMeshes(const CityLayout& city) {
   {
     FlatMesh g;
     // Land far enough out that from high above the fog, not the end of the world, meets the sky.
+    // It is a ring round the streets and blocks, never under them: land beneath the city's own ground
+    // would only be drawn to be drawn over.
+    CityRect inner{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(-std::numeric_limits<float>::max())};
+    auto cover = [&](glm::vec2 p) {
+      inner.min = glm::min(inner.min, p);
+      inner.max = glm::max(inner.max, p);
+    };
+    for (const glm::vec3& v : city.drivableSurface.vertices) cover({v.x, v.z});
+    for (const CityRaisedArea& a : city.raisedAreas) {
+      cover(a.rect.min);
+      cover(a.rect.max);
+    }
     const CityRect outer = CityGeometry::Grow(city.bounds, 1600.0f);
-    g.Up(outer, -0.03f, kOuter);
+    if (inner.min.x > inner.max.x) inner = {city.bounds.Centre(), city.bounds.Centre()};
+    // A little overlap, so no crack opens along the seam.
+    inner = CityGeometry::Grow(inner, -0.5f);
+    g.Up({outer.min, {outer.max.x, inner.min.y}}, -0.03f, kOuter);
+    g.Up({{outer.min.x, inner.max.y}, outer.max}, -0.03f, kOuter);
+    g.Up({{outer.min.x, inner.min.y}, {inner.min.x, inner.max.y}}, -0.03f, kOuter);
+    g.Up({{inner.max.x, inner.min.y}, {outer.max.x, inner.max.y}}, -0.03f, kOuter);
     g.Add(city.drivableSurface, kAsphalt);
     for (const CityRaisedArea& a : city.raisedAreas) {
       const Color top = a.surface == CityBlockKind::Park ? kGrass : (a.surface == CityBlockKind::Plaza ? kStone : kPaving);
