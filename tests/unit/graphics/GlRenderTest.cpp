@@ -268,3 +268,35 @@ TEST_P(GlRenderTest, FacadeDrawsItsWindowsAndVertexLightingMatchesPixelLighting)
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(seen[0][i][c], seen[1][i][c], 4) << "pixel " << i << " channel " << c;
   }
 }
+
+TEST_P(GlRenderTest, SkyIsLeftOutWhereTheGroundWouldCoverIt) {
+  // A camera two metres up looking level at an empty world: above the horizon the sky is drawn. Below it,
+  // with fog, the ground would cover everything out to the fog's end, so those rows of the sky are left
+  // out (the clear colour stays); without fog the sky is drawn all the way down.
+  GameObject* camGo = GameObject::Create("Camera");
+  auto* cam = camGo->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::Skybox;
+  cam->backgroundColor = Color::Red();
+  cam->fieldOfView = 60.0f;
+  camGo->transform().SetPosition({0, 2, 0});
+  Environment& env = RenderSettings::environment();
+  env.fogStart = 20.0f;
+  env.fogEnd = 200.0f;
+  for (bool fog : {true, false}) {
+    SCOPED_TRACE(fog ? "with fog" : "without fog");
+    env.fog = fog;
+    StepFrames(1);
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(Graphics::backend().ReadPixels(nullptr, w, h, px));
+    const glm::u8vec4 top = Pixel(px, w, w / 2, 2), bottom = Pixel(px, w, w / 2, h - 2);
+    EXPECT_GT(top.b, top.r) << "blue sky overhead";
+    if (fog) {
+      EXPECT_GT(bottom.r, 240);
+      EXPECT_LT(bottom.g, 15) << "no sky drawn where the ground would be";
+    } else {
+      EXPECT_LT(bottom.r, 200) << "the sky's ground colour, not the clear colour";
+      EXPECT_NEAR(bottom.r, bottom.g, 30);
+    }
+  }
+}
