@@ -15,6 +15,27 @@ bool Bounds::Contains(glm::vec3 p) const {
 
 Bounds Bounds::FromMinMax(glm::vec3 lo, glm::vec3 hi) { return Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
 
+Mesh::Mesh(const Mesh& other) { *this = other; }
+
+Mesh& Mesh::operator=(const Mesh& other) {
+  if (this == &other) return *this;
+  name = other.name;
+  vertices = other.vertices;
+  normals = other.normals;
+  uv = other.uv;
+  colors = other.colors;
+  indices = other.indices;
+  keepReadable = other.keepReadable;
+  allowLod = other.allowLod;
+  bounds_ = other.bounds_;
+  released_ = other.released_;
+  releasedTriangles_ = other.releasedTriangles_;
+  version_ = other.version_;
+  native = other.released_ ? other.native : nullptr;
+  lod.reset();
+  return *this;
+}
+
 void Mesh::ReleaseArrays() {
   if (keepReadable || released_) return;
   releasedTriangles_ = indices.size() / 3;
