@@ -175,12 +175,18 @@ std::shared_ptr<Mesh> MeshSimplify::Cluster(const Mesh& mesh, float cellSize) {
   if (kept.empty()) return out;
 
   // Smooth vertices averaged per cluster and side.
-  std::unordered_map<uint64_t, Accum> shared;
+  std::vector<Accum> shared;
+  std::vector<uint32_t> sharedOf(n, kNone);
   if (hasNormals) {
+    std::unordered_map<uint64_t, uint32_t> sharedOfKey;
     for (size_t v = 0; v < n; ++v) {
       if (!used[v] || !smooth[v]) continue;
       const glm::vec3 nv = Unit(mesh.normals[v]);
-      Accum& acc = shared[(static_cast<uint64_t>(clusterOf[v]) << 3) | Side(nv)];
+      auto [it, added] = sharedOfKey.try_emplace((static_cast<uint64_t>(clusterOf[v]) << 3) | Side(nv),
+                                                 static_cast<uint32_t>(shared.size()));
+      if (added) shared.emplace_back();
+      sharedOf[v] = it->second;
+      Accum& acc = shared[it->second];
       acc.normal += nv;
       if (hasUv) acc.uv += mesh.uv[v];
       if (hasColors) acc.color += mesh.colors[v];
@@ -208,7 +214,7 @@ std::shared_ptr<Mesh> MeshSimplify::Cluster(const Mesh& mesh, float cellSize) {
         m.indices.push_back(emit(p, k.normal, uv, color));
         continue;
       }
-      Accum& acc = shared[(static_cast<uint64_t>(clusterOf[v]) << 3) | Side(Unit(mesh.normals[v]))];
+      Accum& acc = shared[sharedOf[v]];
       const glm::vec3 normal = Unit(acc.normal);
       if (glm::dot(normal, k.normal) < 0.2f) {
         // The cluster's average leans too far from this triangle (a sharp fold): light it as a face.
