@@ -38,6 +38,49 @@ struct Accum {
   uint32_t out = kNone;  // the output vertex, once a kept triangle uses it
 };
 
+/// Places each cluster at the point nearest (in the squared distances to the planes of the faces around
+/// it, weighted by area) to all those planes: the corner of a box stays a corner and an edge an edge, where
+/// the plain mean would round them off and shrink small parts. Directions the planes leave open (along a
+/// flat face or an edge) keep the mean, and the point stays inside the box of the cluster's own vertices.
+void PlaceClusters(const Mesh& mesh, const std::vector<uint32_t>& tris, const std::vector<uint32_t>& clusterOf,
+                   const std::vector<glm::dvec3>& sums, const std::vector<uint32_t>& counts, std::vector<glm::vec3>& out) {
+  const size_t clusters = sums.size();
+  std::vector<glm::dmat3> a(clusters, glm::dmat3(0.0));
+  std::vector<glm::dvec3> b(clusters, glm::dvec3(0.0));
+  std::vector<glm::vec3> lo(clusters, glm::vec3(std::numeric_limits<float>::max()));
+  std::vector<glm::vec3> hi(clusters, glm::vec3(std::numeric_limits<float>::lowest()));
+  for (uint32_t t : tris) {
+    const uint32_t* idx = &mesh.indices[t];
+    const glm::dvec3 p0(mesh.vertices[idx[0]]), p1(mesh.vertices[idx[1]]), p2(mesh.vertices[idx[2]]);
+    const glm::dvec3 cross = glm::cross(p1 - p0, p2 - p0);
+    const double twiceArea = glm::length(cross);
+    if (!(twiceArea > 1e-18)) continue;
+    const glm::dvec3 n = cross / twiceArea;
+    const double d = -glm::dot(n, p0), w = 0.5 * twiceArea;
+    const glm::dmat3 nn = glm::outerProduct(n, n) * w;
+    for (int k = 0; k < 3; ++k) {
+      const uint32_t c = clusterOf[idx[k]];
+      a[c] += nn;
+      b[c] += n * (d * w);
+      lo[c] = glm::min(lo[c], mesh.vertices[idx[k]]);
+      hi[c] = glm::max(hi[c], mesh.vertices[idx[k]]);
+    }
+  }
+  for (size_t c = 0; c < clusters; ++c) {
+    const glm::dvec3 mean = sums[c] / static_cast<double>(counts[c]);
+    out[c] = glm::vec3(mean);
+    const double trace = a[c][0][0] + a[c][1][1] + a[c][2][2];
+    if (!(trace > 0.0)) continue;
+    // Minimises x·Ax + 2b·x + λ|x - mean|²; λ small against the planes' weight keeps open directions at the mean.
+    const double lambda = 1e-3 * trace;
+    const glm::dmat3 m = a[c] + glm::dmat3(lambda);
+    if (std::abs(glm::determinant(m)) < 1e-30) continue;
+    const glm::dvec3 x = glm::inverse(m) * (mean * lambda - b[c]);
+    const glm::vec3 placed = glm::clamp(glm::vec3(x), lo[c], hi[c]);
+    if (Finite(placed)) out[c] = placed;
+  }
+}
+
 }  // namespace
 
 float MeshSimplify::SurfaceArea(const Mesh& mesh) {
@@ -106,7 +149,7 @@ std::shared_ptr<Mesh> MeshSimplify::Cluster(const Mesh& mesh, float cellSize) {
     return (static_cast<uint64_t>(c.x) << 42) | (static_cast<uint64_t>(c.y) << 21) | static_cast<uint64_t>(c.z);
   };
 
-  // Clusters: the mean of their vertices.
+  // Clusters, placed where the planes of their faces meet best.
   std::unordered_map<uint64_t, uint32_t> clusterOfCell;
   clusterOfCell.reserve(n);
   std::vector<uint32_t> clusterOf(n, kNone);
@@ -129,7 +172,7 @@ std::shared_ptr<Mesh> MeshSimplify::Cluster(const Mesh& mesh, float cellSize) {
     return out;
   }
   std::vector<glm::vec3> position(sums.size());
-  for (size_t c = 0; c < sums.size(); ++c) position[c] = glm::vec3(sums[c] / static_cast<double>(counts[c]));
+  PlaceClusters(mesh, tris, clusterOf, sums, counts, position);
 
   // A vertex is smooth when its normal leans away from one of its faces; the rest are flat-shaded.
   std::vector<uint8_t> smooth(n, 0);

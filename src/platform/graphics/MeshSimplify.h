@@ -2,8 +2,8 @@
 // grid of cubes and every triangle is carried over between the clusters of its corners. Triangles whose
 // corners fall into fewer than three clusters vanish, as do repeats of a kept one.
 //
-// The copy keeps the look of the original: it stays inside the original's bounds (a cluster sits at the
-// mean of its vertices), triangles keep their winding (clockwise from the front) and any that would turn
+// The copy keeps the look of the original: it stays inside the original's bounds (a cluster sits where
+// the planes of its faces meet, inside the box of its own vertices), triangles keep their winding (clockwise from the front) and any that would turn
 // over are dropped; flat-shaded corners get the new triangle's own normal and keep their colour and uv,
 // smooth ones share a vertex per cluster and side with the normal, colour and uv averaged over it.
 #pragma once
