@@ -22,7 +22,8 @@ bool TakeBuild(const Mesh& mesh, uint64_t frame) {
 }  // namespace
 
 bool MeshLod::Eligible(const Mesh& mesh) {
-  return mesh.allowLod && !mesh.released() && mesh.triangleCount() >= kMinTriangles;
+  const size_t triangles = mesh.triangleCount();
+  return mesh.allowLod && mesh.keepReadable && !mesh.released() && triangles >= kMinTriangles && triangles <= kMaxTriangles;
 }
 
 const Mesh& MeshLod::Pick(const Mesh& mesh, int level, uint64_t frame) {

@@ -28,6 +28,9 @@ class MeshLod {
   static constexpr float kCellsAcross[MeshLodLevels::kCount] = {12.0f, 5.0f, 2.0f};
   /// Meshes with fewer triangles are always drawn whole: a coarse copy would save too little.
   static constexpr size_t kMinTriangles = 48;
+  /// Meshes with more are the merged kind (a city block) that the backend culls in cells, and too big
+  /// to cut within a frame.
+  static constexpr size_t kMaxTriangles = 16384;
   /// A level is kept only with at most this share of the triangles of the finer mesh it stands for.
   static constexpr float kMaxShare = 0.75f;
   static constexpr uint64_t kRebuildFrames = 30;
@@ -35,8 +38,9 @@ class MeshLod {
   /// meshes spreads the work over frames; the rest are drawn finer until their turn.
   static constexpr size_t kBuildTrianglesPerFrame = 4096;
 
-  /// Whether `mesh` may be drawn coarser at all: it allows it, is still readable (a city's merged meshes
-  /// live on the GPU alone and are culled there in cells) and has triangles enough to gain.
+  /// Whether `mesh` may be drawn coarser at all: it allows it, stays readable (a city's merged meshes
+  /// soon live on the GPU alone and are culled there in cells) and has triangles enough to gain, but not
+  /// too many.
   static bool Eligible(const Mesh& mesh);
   /// What to draw of `mesh` wanted at `level` (0 whole, 1 to 3 coarser): that level, else the nearest
   /// finer one there is, else the mesh itself. May be an empty mesh: nothing to draw at that size.

@@ -101,10 +101,12 @@ TEST_F(MeshLodTest, MeshesThatMustStayWholeAreDrawnWhole) {
     Destroy(ball->gameObject());
     StepFrames(1);
   }
-  Mesh released = *MeshBuilder::CreateSphere(1.0f, 24, 32);
-  released.keepReadable = false;
-  released.ReleaseArrays();
-  EXPECT_EQ(&MeshLod::Pick(released, 3, 1), &released);
+  Mesh merged = *MeshBuilder::CreateSphere(1.0f, 24, 32);
+  merged.keepReadable = false;  // a city's block: handed to the GPU whole, then its arrays go
+  EXPECT_EQ(&MeshLod::Pick(merged, 3, 1), &merged);
+  merged.ReleaseArrays();
+  EXPECT_EQ(&MeshLod::Pick(merged, 3, 2), &merged);
+  EXPECT_FALSE(merged.lod);
 }
 
 TEST_F(MeshLodTest, AChangedMeshGetsNewLevelsButNotEveryFrame) {
