@@ -17,19 +17,23 @@ static void BM_MeshSimplifyCarModel(benchmark::State& state) {
   for (const VehiclePanel& p : model->panels) meshes.push_back(p.node.mesh.get());
   for (const VehicleNode& w : model->wheelVariants) meshes.push_back(w.mesh.get());
   const float across = MeshLod::kCellsAcross[state.range(0) - 1];
-  size_t in = 0, out = 0;
+  size_t in = 0, out = 0, verticesIn = 0, verticesOut = 0;
   for (auto _ : state) {
-    in = out = 0;
+    in = out = verticesIn = verticesOut = 0;
     for (const Mesh* m : meshes) {
       const glm::vec3 size = m->bounds().size();
       auto coarse = MeshSimplify::Cluster(*m, std::max(size.x, std::max(size.y, size.z)) / across);
       in += m->triangleCount();
       out += coarse->triangleCount();
+      verticesIn += m->vertices.size();
+      verticesOut += coarse->vertices.size();
       benchmark::DoNotOptimize(coarse);
     }
   }
   state.counters["trianglesIn"] = static_cast<double>(in);
   state.counters["trianglesOut"] = static_cast<double>(out);
+  state.counters["verticesIn"] = static_cast<double>(verticesIn);
+  state.counters["verticesOut"] = static_cast<double>(verticesOut);
   state.counters["nsPerTriangle"] =
       benchmark::Counter(static_cast<double>(in) * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -25,6 +25,12 @@ uint32_t Side(glm::vec3 n) {
   return n.z >= 0.0f ? 4u : 5u;
 }
 
+/// A unit normal in 30 bits, ten a part: normals this close light a face alike.
+uint64_t Quantised(glm::vec3 n) {
+  auto part = [](float x) { return static_cast<uint64_t>(std::lround((std::clamp(x, -1.0f, 1.0f) + 1.0f) * 511.5f)) & 0x3ffu; };
+  return (part(n.x) << 20) | (part(n.y) << 10) | part(n.z);
+}
+
 glm::vec3 Unit(glm::vec3 v) {
   const float len = glm::length(v);
   return len > 1e-20f ? v / len : glm::vec3(0.0f);
@@ -246,6 +252,7 @@ std::shared_ptr<Mesh> MeshSimplify::Cluster(const Mesh& mesh, float cellSize) {
     if (hasColors) m.colors.push_back(color);
     return static_cast<uint32_t>(m.vertices.size() - 1);
   };
+  std::unordered_map<uint64_t, uint32_t> flatOfCorner;
   for (const Kept& k : kept) {
     const uint32_t* idx = &mesh.indices[k.tri];
     for (int corner = 0; corner < 3; ++corner) {
@@ -254,7 +261,12 @@ std::shared_ptr<Mesh> MeshSimplify::Cluster(const Mesh& mesh, float cellSize) {
       const glm::vec2 uv = hasUv ? mesh.uv[v] : glm::vec2(0.0f);
       const glm::vec4 color = hasColors ? mesh.colors[v] : glm::vec4(1.0f);
       if (!smooth[v]) {
-        m.indices.push_back(emit(p, k.normal, uv, color));
+        // Shared with the other triangles of its face that this corner's vertex still touches (the two
+        // halves of a quad), so flat parts cost no more vertices than they did.
+        const uint64_t key = (static_cast<uint64_t>(v) << 30) | Quantised(k.normal);
+        auto [it, added] = flatOfCorner.try_emplace(key, 0u);
+        if (added) it->second = emit(p, k.normal, uv, color);
+        m.indices.push_back(it->second);
         continue;
       }
       Accum& acc = shared[sharedOf[v]];
