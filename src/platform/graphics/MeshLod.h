@@ -33,10 +33,10 @@ class MeshLod {
   static constexpr size_t kMaxTriangles = 16384;
   /// A level is kept only with at most this share of the triangles of the finer mesh it stands for.
   static constexpr float kMaxShare = 0.75f;
-  static constexpr uint64_t kRebuildFrames = 30;
+  static constexpr uint64_t kRebuildFrames = 60;
   /// Triangles simplified in one frame at most (one mesh is always allowed), so that a view full of new
   /// meshes spreads the work over frames; the rest are drawn finer until their turn.
-  static constexpr size_t kBuildTrianglesPerFrame = 4096;
+  static constexpr size_t kBuildTrianglesPerFrame = 2048;
 
   /// Whether `mesh` may be drawn coarser at all: it allows it, stays readable (a city's merged meshes
   /// soon live on the GPU alone and are culled there in cells) and has triangles enough to gain, but not

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -36,6 +35,42 @@ glm::vec3 Unit(glm::vec3 v) {
   return len > 1e-20f ? v / len : glm::vec3(0.0f);
 }
 
+/// An open-addressing table from 64-bit keys to indices, sized for the few thousand keys of one mesh
+/// (the standard map's node per key costs more than the rest of the work).
+class KeyTable {
+ public:
+  explicit KeyTable(size_t most) {
+    size_t capacity = 16;
+    while (capacity < most * 2) capacity <<= 1;
+    keys_.assign(capacity, kEmpty);
+    values_.resize(capacity);
+    mask_ = capacity - 1;
+  }
+  /// The value kept for `key`; a new key gets `value` and sets `added`.
+  uint32_t& Find(uint64_t key, uint32_t value, bool& added) {
+    uint64_t h = key ^ (key >> 33);
+    h *= 0xff51afd7ed558ccdull;
+    for (size_t i = static_cast<size_t>(h ^ (h >> 33)) & mask_;; i = (i + 1) & mask_) {
+      if (keys_[i] == key) {
+        added = false;
+        return values_[i];
+      }
+      if (keys_[i] == kEmpty) {
+        keys_[i] = key;
+        values_[i] = value;
+        added = true;
+        return values_[i];
+      }
+    }
+  }
+
+ private:
+  static constexpr uint64_t kEmpty = ~uint64_t{0};  // no key reaches it: keys use 63 bits at most
+  std::vector<uint64_t> keys_;
+  std::vector<uint32_t> values_;
+  size_t mask_ = 0;
+};
+
 struct Accum {
   glm::vec3 normal{0.0f};
   glm::vec2 uv{0.0f};
@@ -50,38 +85,52 @@ struct Accum {
 /// flat face or an edge) keep the mean, and the point stays inside the box of the cluster's own vertices.
 void PlaceClusters(const Mesh& mesh, const std::vector<uint32_t>& tris, const std::vector<uint32_t>& clusterOf,
                    const std::vector<glm::dvec3>& sums, const std::vector<uint32_t>& counts, std::vector<glm::vec3>& out) {
+  // Per cluster: the symmetric matrix A (xx, xy, xz, yy, yz, zz) and vector b of the planes' quadric.
+  struct Quadric {
+    double a[6] = {};
+    double b[3] = {};
+  };
   const size_t clusters = sums.size();
-  std::vector<glm::dmat3> a(clusters, glm::dmat3(0.0));
-  std::vector<glm::dvec3> b(clusters, glm::dvec3(0.0));
+  std::vector<Quadric> q(clusters);
   std::vector<glm::vec3> lo(clusters, glm::vec3(std::numeric_limits<float>::max()));
   std::vector<glm::vec3> hi(clusters, glm::vec3(std::numeric_limits<float>::lowest()));
+  for (size_t v = 0; v < clusterOf.size(); ++v) {
+    const uint32_t c = clusterOf[v];
+    if (c == kNone) continue;
+    for (int k = 0; k < 3; ++k) {
+      lo[c][k] = std::min(lo[c][k], mesh.vertices[v][k]);
+      hi[c][k] = std::max(hi[c][k], mesh.vertices[v][k]);
+    }
+  }
   for (uint32_t t : tris) {
     const uint32_t* idx = &mesh.indices[t];
-    const glm::dvec3 p0(mesh.vertices[idx[0]]), p1(mesh.vertices[idx[1]]), p2(mesh.vertices[idx[2]]);
-    const glm::dvec3 cross = glm::cross(p1 - p0, p2 - p0);
-    const double twiceArea = glm::length(cross);
-    if (!(twiceArea > 1e-18)) continue;
-    const glm::dvec3 n = cross / twiceArea;
-    const double d = -glm::dot(n, p0), w = 0.5 * twiceArea;
-    const glm::dmat3 nn = glm::outerProduct(n, n) * w;
+    const glm::vec3 p0 = mesh.vertices[idx[0]];
+    const glm::vec3 cross = glm::cross(mesh.vertices[idx[1]] - p0, mesh.vertices[idx[2]] - p0);
+    const float twiceArea = glm::length(cross);
+    if (!(twiceArea > 1e-18f)) continue;
+    const glm::vec3 n = cross / twiceArea;
+    const double w = 0.5 * static_cast<double>(twiceArea), d = -static_cast<double>(glm::dot(n, p0));
+    const double nx = n.x, ny = n.y, nz = n.z;
+    const double add[6] = {w * nx * nx, w * nx * ny, w * nx * nz, w * ny * ny, w * ny * nz, w * nz * nz};
+    const double addB[3] = {w * d * nx, w * d * ny, w * d * nz};
     for (int k = 0; k < 3; ++k) {
-      const uint32_t c = clusterOf[idx[k]];
-      a[c] += nn;
-      b[c] += n * (d * w);
-      lo[c] = glm::min(lo[c], mesh.vertices[idx[k]]);
-      hi[c] = glm::max(hi[c], mesh.vertices[idx[k]]);
+      Quadric& qc = q[clusterOf[idx[k]]];
+      for (int j = 0; j < 6; ++j) qc.a[j] += add[j];
+      for (int j = 0; j < 3; ++j) qc.b[j] += addB[j];
     }
   }
   for (size_t c = 0; c < clusters; ++c) {
     const glm::dvec3 mean = sums[c] / static_cast<double>(counts[c]);
     out[c] = glm::vec3(mean);
-    const double trace = a[c][0][0] + a[c][1][1] + a[c][2][2];
+    const double* a = q[c].a;
+    const double trace = a[0] + a[3] + a[5];
     if (!(trace > 0.0)) continue;
     // Minimises x·Ax + 2b·x + λ|x - mean|²; λ small against the planes' weight keeps open directions at the mean.
     const double lambda = 1e-3 * trace;
-    const glm::dmat3 m = a[c] + glm::dmat3(lambda);
+    const glm::dmat3 m(a[0] + lambda, a[1], a[2], a[1], a[3] + lambda, a[4], a[2], a[4], a[5] + lambda);
+    const glm::dvec3 bc(q[c].b[0], q[c].b[1], q[c].b[2]);
     if (std::abs(glm::determinant(m)) < 1e-30) continue;
-    const glm::dvec3 x = glm::inverse(m) * (mean * lambda - b[c]);
+    const glm::dvec3 x = glm::inverse(m) * (mean * lambda - bc);
     const glm::vec3 placed = glm::clamp(glm::vec3(x), lo[c], hi[c]);
     if (Finite(placed)) out[c] = placed;
   }
@@ -124,13 +173,17 @@ std::shared_ptr<Mesh> MeshSimplify::Cluster(const Mesh& mesh, float cellSize) {
     if (a >= n || b >= n || c >= n) continue;
     if (!Finite(mesh.vertices[a]) || !Finite(mesh.vertices[b]) || !Finite(mesh.vertices[c])) continue;
     tris.push_back(static_cast<uint32_t>(i));
-    for (uint32_t v : {a, b, c}) {
-      used[v] = 1;
-      lo = glm::min(lo, mesh.vertices[v]);
-      hi = glm::max(hi, mesh.vertices[v]);
-    }
+    used[a] = used[b] = used[c] = 1;
   }
   if (tris.empty()) return out;
+  for (size_t v = 0; v < n; ++v) {
+    if (!used[v]) continue;
+    const glm::vec3& p = mesh.vertices[v];
+    for (int k = 0; k < 3; ++k) {
+      lo[k] = std::min(lo[k], p[k]);
+      hi[k] = std::max(hi[k], p[k]);
+    }
+  }
 
   // The grid is centred on the mesh, so that a mesh symmetric about its middle (a car) stays symmetric.
   // Every axis along which the mesh has depth gets two cells at least: a long thin part (a bumper, a
@@ -156,21 +209,21 @@ std::shared_ptr<Mesh> MeshSimplify::Cluster(const Mesh& mesh, float cellSize) {
   };
 
   // Clusters, placed where the planes of their faces meet best.
-  std::unordered_map<uint64_t, uint32_t> clusterOfCell;
-  clusterOfCell.reserve(n);
+  KeyTable clusterOfCell(n);
   std::vector<uint32_t> clusterOf(n, kNone);
   std::vector<glm::dvec3> sums;
   std::vector<uint32_t> counts;
   for (size_t v = 0; v < n; ++v) {
     if (!used[v]) continue;
-    auto [it, added] = clusterOfCell.try_emplace(cellKey(mesh.vertices[v]), static_cast<uint32_t>(sums.size()));
+    bool added = false;
+    const uint32_t c = clusterOfCell.Find(cellKey(mesh.vertices[v]), static_cast<uint32_t>(sums.size()), added);
     if (added) {
       sums.emplace_back(0.0);
       counts.push_back(0);
     }
-    clusterOf[v] = it->second;
-    sums[it->second] += glm::dvec3(mesh.vertices[v]);
-    ++counts[it->second];
+    clusterOf[v] = c;
+    sums[c] += glm::dvec3(mesh.vertices[v]);
+    ++counts[c];
   }
   if (sums.size() >= (uint64_t{1} << kClusterBits)) {
     *out = mesh;  // finer than anything worth drawing coarse
@@ -182,12 +235,15 @@ std::shared_ptr<Mesh> MeshSimplify::Cluster(const Mesh& mesh, float cellSize) {
 
   // A vertex is smooth when its normal leans away from one of its faces; the rest are flat-shaded.
   std::vector<uint8_t> smooth(n, 0);
+  std::vector<glm::vec3> unitNormal(hasNormals ? n : 0);
   if (hasNormals) {
+    for (size_t v = 0; v < n; ++v)
+      if (used[v]) unitNormal[v] = Unit(mesh.normals[v]);
     for (uint32_t t : tris) {
       const uint32_t* idx = &mesh.indices[t];
       const glm::vec3 face = Unit(glm::cross(mesh.vertices[idx[1]] - mesh.vertices[idx[0]], mesh.vertices[idx[2]] - mesh.vertices[idx[0]]));
       for (int k = 0; k < 3; ++k) {
-        if (glm::dot(Unit(mesh.normals[idx[k]]), face) < kFlatCos) smooth[idx[k]] = 1;
+        if (glm::dot(unitNormal[idx[k]], face) < kFlatCos) smooth[idx[k]] = 1;
       }
     }
   }
@@ -200,8 +256,7 @@ std::shared_ptr<Mesh> MeshSimplify::Cluster(const Mesh& mesh, float cellSize) {
     glm::vec3 normal;  // of the new triangle, unit
   };
   std::vector<Kept> kept;
-  std::unordered_map<uint64_t, uint32_t> keptOfCycle;
-  keptOfCycle.reserve(tris.size());
+  KeyTable keptOfCycle(tris.size());
   for (uint32_t t : tris) {
     const uint32_t* idx = &mesh.indices[t];
     uint32_t c[3] = {clusterOf[idx[0]], clusterOf[idx[1]], clusterOf[idx[2]]};
@@ -214,11 +269,12 @@ std::shared_ptr<Mesh> MeshSimplify::Cluster(const Mesh& mesh, float cellSize) {
     const uint64_t key = (static_cast<uint64_t>(c[first]) << (2 * kClusterBits)) |
                          (static_cast<uint64_t>(c[(first + 1) % 3]) << kClusterBits) | c[(first + 2) % 3];
     const float area = glm::length(was);
-    auto [it, added] = keptOfCycle.try_emplace(key, static_cast<uint32_t>(kept.size()));
+    bool added = false;
+    const uint32_t slot = keptOfCycle.Find(key, static_cast<uint32_t>(kept.size()), added);
     if (added) {
       kept.push_back({t, area, now / nowLength});
-    } else if (area > kept[it->second].area) {
-      kept[it->second] = {t, area, now / nowLength};
+    } else if (area > kept[slot].area) {
+      kept[slot] = {t, area, now / nowLength};
     }
   }
   if (kept.empty()) return out;
@@ -227,15 +283,15 @@ std::shared_ptr<Mesh> MeshSimplify::Cluster(const Mesh& mesh, float cellSize) {
   std::vector<Accum> shared;
   std::vector<uint32_t> sharedOf(n, kNone);
   if (hasNormals) {
-    std::unordered_map<uint64_t, uint32_t> sharedOfKey;
+    KeyTable sharedOfKey(n);
     for (size_t v = 0; v < n; ++v) {
       if (!used[v] || !smooth[v]) continue;
-      const glm::vec3 nv = Unit(mesh.normals[v]);
-      auto [it, added] = sharedOfKey.try_emplace((static_cast<uint64_t>(clusterOf[v]) << 3) | Side(nv),
-                                                 static_cast<uint32_t>(shared.size()));
+      const glm::vec3 nv = unitNormal[v];
+      bool added = false;
+      sharedOf[v] = sharedOfKey.Find((static_cast<uint64_t>(clusterOf[v]) << 3) | Side(nv),
+                                     static_cast<uint32_t>(shared.size()), added);
       if (added) shared.emplace_back();
-      sharedOf[v] = it->second;
-      Accum& acc = shared[it->second];
+      Accum& acc = shared[sharedOf[v]];
       acc.normal += nv;
       if (hasUv) acc.uv += mesh.uv[v];
       if (hasColors) acc.color += mesh.colors[v];
@@ -252,7 +308,7 @@ std::shared_ptr<Mesh> MeshSimplify::Cluster(const Mesh& mesh, float cellSize) {
     if (hasColors) m.colors.push_back(color);
     return static_cast<uint32_t>(m.vertices.size() - 1);
   };
-  std::unordered_map<uint64_t, uint32_t> flatOfCorner;
+  KeyTable flatOfCorner(kept.size() * 3);
   for (const Kept& k : kept) {
     const uint32_t* idx = &mesh.indices[k.tri];
     for (int corner = 0; corner < 3; ++corner) {
@@ -264,9 +320,10 @@ std::shared_ptr<Mesh> MeshSimplify::Cluster(const Mesh& mesh, float cellSize) {
         // Shared with the other triangles of its face that this corner's vertex still touches (the two
         // halves of a quad), so flat parts cost no more vertices than they did.
         const uint64_t key = (static_cast<uint64_t>(v) << 30) | Quantised(k.normal);
-        auto [it, added] = flatOfCorner.try_emplace(key, 0u);
-        if (added) it->second = emit(p, k.normal, uv, color);
-        m.indices.push_back(it->second);
+        bool added = false;
+        uint32_t& index = flatOfCorner.Find(key, 0u, added);
+        if (added) index = emit(p, k.normal, uv, color);
+        m.indices.push_back(index);
         continue;
       }
       Accum& acc = shared[sharedOf[v]];
