@@ -175,6 +175,8 @@ void RenderSystem::RenderCamera(Camera& cam) {
   }
   current_ = &cam;
   const DetailScale detail = DetailScaleOf(cam, pass);
+  // Coarser copies only where pixels are drawn: headless, they would cost time and memory for nothing.
+  const bool simplify = backend.drawsPixels();
   for (auto& ref : seen) {
     if (!ref || !ref->isActiveAndEnabled()) continue;
     const Mesh* mesh = ref->drawMesh();
@@ -182,8 +184,10 @@ void RenderSystem::RenderCamera(Camera& cam) {
     const Bounds box = ref->bounds();
     const int level = DetailLevel(detail, box, pass.cameraPosition);
     if (level < 0) continue;
-    mesh = &MeshLod::Pick(*mesh, level, frame);
-    if (mesh->triangleCount() == 0) continue;
+    if (simplify && level > 0) {
+      mesh = &MeshLod::Pick(*mesh, level, frame);
+      if (mesh->triangleCount() == 0) continue;
+    }
     const glm::mat4& model = ref->transform().localToWorldMatrix();
     float depth = glm::dot(glm::vec3(model[3]) - pass.cameraPosition, viewDir);
     for (const auto& m : ref->drawnMaterials()) {

@@ -13,10 +13,25 @@
 
 namespace {
 
+/// A backend that draws pixels (coarser copies are only made for one) and counts the triangles it is given.
+class DrawProbe final : public RenderBackend {
+ public:
+  const char* name() const override { return "probe"; }
+  bool drawsPixels() const override { return true; }
+  void BeginFrame(int, int) override { stats_ = {}; }
+  void DrawPass(const RenderPass& pass) override {
+    for (const DrawItem& d : pass.opaque) stats_.triangles += static_cast<int>(d.mesh->triangleCount());
+  }
+  void DrawScreenUi(const UiDrawList&) override {}
+  void EndFrame() override { lastStats_ = stats_; }
+  bool ReadPixels(const RenderTexture*, int&, int&, std::vector<uint8_t>&) override { return false; }
+};
+
 class MeshLodTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    Graphics::SetBackend(&probe);
     Screen::SetSize(1280, 720);
     GameObject* cam = GameObject::Create("Camera");
     camera = cam->AddComponent<Camera>();
@@ -24,6 +39,7 @@ class MeshLodTest : public EngineTest {
     RenderSettings::environment().fog = false;
   }
   void TearDown() override {
+    Graphics::SetBackend(nullptr);
     RenderSettings::environment() = Environment{};
     EngineTest::TearDown();
   }
@@ -41,6 +57,7 @@ class MeshLodTest : public EngineTest {
     StepFrames(3);
     return Graphics::lastFrameStats().triangles;
   }
+  DrawProbe probe;
   Camera* camera = nullptr;
 };
 
@@ -161,4 +178,13 @@ TEST_F(MeshLodTest, NothingIsDrawnWhollyBeyondTheFog) {
   inFog->transform().SetPosition({0, 0, 64.0f});
   EXPECT_EQ(DrawnTriangles(), 0);
   EXPECT_TRUE(inFog->GetComponent<MeshRenderer>()->isVisible());
+}
+
+TEST_F(MeshLodTest, HeadlessDrawsWholeMeshesButStillSkipsSpecks) {
+  Graphics::SetBackend(nullptr);  // the null backend: nothing reaches the screen
+  MeshFilter* ball = Ball(100.0f);
+  EXPECT_EQ(DrawnTriangles(), static_cast<int>(ball->sharedMesh->triangleCount()));
+  EXPECT_FALSE(ball->sharedMesh->lod) << "no coarser copies made for nothing";
+  ball->transform().SetPosition({0, 0, 2000.0f});
+  EXPECT_EQ(DrawnTriangles(), 0);
 }
