@@ -19,6 +19,7 @@
 #include "platform/core/RunStats.h"
 #include "platform/core/Time.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/graphics/Mesh.h"
 #include "platform/graphics/Window.h"
 #include "platform/input/Input.h"
 #include "platform/sdk/DataFolder.h"
@@ -41,11 +42,26 @@ void ReturnFreedMemory() {
 #endif
 }
 
+/// Tells when enough mesh arrays have been dropped since the last look (meshes of the city moved to the
+/// GPU as they first come into view) that handing the freed memory back is worth its millisecond.
+class ReleasedMeshes {
+ public:
+  static constexpr size_t kWorthBytes = size_t(4) << 20;
+  bool WorthReturning() {
+    if (Mesh::releasedBytes() - seen_ < kWorthBytes) return false;
+    seen_ = Mesh::releasedBytes();
+    return true;
+  }
+
+ private:
+  size_t seen_ = Mesh::releasedBytes();
+};
+
 /// A machine too slow for the target frame rate gives up detail in steps: first the sun's shadows, then
 /// render resolution (screen cameras drawn smaller and scaled up, the UI kept sharp), never below half.
 /// A step is taken after the frames have settled from the start or the last step, when the median of the
-/// last frames' work is well over the frame period. Runs on stepped game time keep their shadows and
-/// resolution, so their pictures come out the same on any machine.
+/// last frames' work is well over the frame period. Runs on stepped game time take no steps, so their
+/// pictures come out the same on any machine of a kind.
 class SlowFrameGuard {
  public:
   explicit SlowFrameGuard(bool mayAdapt) : mayAdapt_(mayAdapt) {}
@@ -98,6 +114,19 @@ class SlowFrameGuard {
   double offAt_ = 0.0, changedAt_ = 0.0;
 };
 
+/// A device that draws on the CPU (a software GL) cannot keep up with the game's full detail: it starts at
+/// the lowest, where the game still plays and reads the same: light worked out per vertex, no sun
+/// shadows, the world drawn at half the window's resolution (the UI stays sharp) and small details of the
+/// city left out a little nearer.
+void StartAtDeviceDetail() {
+  if (!Graphics::backend().softwareRasterizer()) return;
+  RenderSettings::pixelLighting = false;
+  RenderSettings::shadowDistance = 0.0f;
+  RenderSettings::renderScale = 0.5f;
+  RenderSettings::detailDistance = 80.0f;
+  Log::Info("This device draws on the CPU: starting at low detail (light per vertex, no sun shadows, half resolution)");
+}
+
 /// What the backend drew frame by frame, for the run report's "render" section.
 class FrameRenderStats {
  public:
@@ -143,6 +172,7 @@ int RunWindowed(const Options& options) {
     return RunHeadless(headless);
   }
   Graphics::SetBackend(&window->backend());
+  StartAtDeviceDetail();
   Screen::SetSize(window->width(), window->height());
 
   int code = 0;
@@ -159,8 +189,9 @@ int RunWindowed(const Options& options) {
     auto nextFrame = Clock::now();
     std::vector<std::string> shots;
     FrameRenderStats renderStats;
-    // Stepped game time keeps its resolution (the same pictures on any machine).
+    // Stepped game time keeps the detail it starts with (the same pictures on any machine of a kind).
     SlowFrameGuard slowGuard(Engine::simulatedClock() == nullptr);
+    ReleasedMeshes releasedMeshes;
     int framesShown = 0;
     while (!ShouldQuit(options)) {
       if (!window->PumpEvents()) break;
@@ -190,8 +221,13 @@ int RunWindowed(const Options& options) {
       report.AddFrame((drawn - start) + (presented - shotsDone));
       renderStats.Add(Graphics::backend().lastFrameStats(), presented - shotsDone);
       const bool hadShadows = !slowGuard.gaveUp();
+      const float hadScale = RenderSettings::renderScale;
       slowGuard.Add((drawn - start) + (presented - shotsDone));
-      if (++framesShown == 2 || (hadShadows && slowGuard.gaveUp())) ReturnFreedMemory();
+      // After the load's first frames, after a step of the slow-frame guard (the shadow map or the render
+      // targets of the old scale are gone), and after a batch of meshes moved to the GPU.
+      const bool settingsStepped = (hadShadows && slowGuard.gaveUp()) || hadScale != RenderSettings::renderScale;
+      const bool meshesMoved = releasedMeshes.WorthReturning();
+      if (++framesShown == 2 || settingsStepped || meshesMoved) ReturnFreedMemory();
       // Pace to the target frame rate; after a long stall start again from now instead of racing. A run on
       // stepped game time goes as fast as it can draw.
       if (Engine::simulatedClock()) continue;

@@ -123,18 +123,23 @@ class CameraPresets : public Component {
   }
 };
 
-const std::shared_ptr<const VehicleModel>* ChooseModel(const std::vector<std::shared_ptr<const VehicleModel>>& models,
-                                                       int index) {
-  std::vector<const std::shared_ptr<const VehicleModel>*> cars;
-  for (const auto& m : models) {
-    if (!m->spec.police) cars.push_back(&m);
+/// The car files that are not police cars, in the catalogue's order.
+std::vector<const VehicleSpec*> CarSpecs() {
+  std::vector<const VehicleSpec*> cars;
+  for (const VehicleSpec& s : VehicleTemplates::Specs()) {
+    if (!s.police) cars.push_back(&s);
   }
+  return cars;
+}
+
+/// The car the player drives: that one of the cars, or a lively one for the sandbox.
+const VehicleSpec* ChooseCar(const std::vector<const VehicleSpec*>& cars, int index) {
   if (cars.empty()) return nullptr;
   if (index >= 0 && index < static_cast<int>(cars.size())) return cars[static_cast<size_t>(index)];
   if (index >= 0) Log::Error("There is no car " + std::to_string(index) + "; driving the first one");
   // A lively car for the sandbox: the first sports car, else the first car.
-  for (auto* m : cars) {
-    if ((*m)->spec.style == BodyStyle::Sports) return m;
+  for (const VehicleSpec* s : cars) {
+    if (s->style == BodyStyle::Sports) return s;
   }
   return cars.front();
 }
@@ -174,8 +179,11 @@ void BuildTestingScene() {
   const CityLayout& city = world.layout;
   Rng rng(settings.seed * 7919u + 17u);
 
-  const auto& models = VehicleTemplates::Models();
-  const auto* chosen = ChooseModel(models, settings.car);
+  // Only the models of the cars on show are built (each car model's meshes stay in memory once built).
+  const std::vector<const VehicleSpec*> carSpecs = CarSpecs();
+  const VehicleSpec* chosenSpec = ChooseCar(carSpecs, settings.car);
+  const std::shared_ptr<const VehicleModel> chosen =
+      chosenSpec ? VehicleTemplates::Find(chosenSpec->name, false) : nullptr;
   if (!chosen || city.playerSpawnPoints.empty()) {
     Log::Error("The Testing scene has no car or no player spawn point");
     return;
@@ -183,9 +191,9 @@ void BuildTestingScene() {
   const CitySpawnPoint& spawn =
       city.playerSpawnPoints[static_cast<size_t>(rng.Int(0, static_cast<int>(city.playerSpawnPoints.size()) - 1))];
 
-  GameObject* car = Instantiate(VehicleTemplates::TemplateOf(*chosen), spawn.position + glm::vec3(0, 0.2f, 0),
+  GameObject* car = Instantiate(VehicleTemplates::TemplateOf(chosen), spawn.position + glm::vec3(0, 0.2f, 0),
                                 Math::Euler(0.0f, spawn.yawDegrees, 0.0f));
-  car->SetName((*chosen)->spec.name);
+  car->SetName(chosen->spec.name);
   car->SetTag("BodyPlayer");
   auto* controller = car->GetComponent<VehicleController>();
   auto* input = car->AddComponent<VehicleStandardInput>();
@@ -218,10 +226,6 @@ void BuildTestingScene() {
   std::sort(nearby.begin(), nearby.end(), [&](const CityLane* a, const CityLane* b) {
     return glm::distance((a->start + a->end) * 0.5f, spawn.position) < glm::distance((b->start + b->end) * 0.5f, spawn.position);
   });
-  std::vector<const std::shared_ptr<const VehicleModel>*> carModels;
-  for (const auto& m : models) {
-    if (!m->spec.police) carModels.push_back(&m);
-  }
   int toPark = std::max(0, settings.parkedCars);
   std::vector<glm::vec3> spots;
   for (int i = 0, placed = 0; placed < toPark && i < toPark * 4 && !nearby.empty(); ++i) {
@@ -243,7 +247,9 @@ void BuildTestingScene() {
     bool crowded = std::any_of(spots.begin(), spots.end(), [&](glm::vec3 q) { return glm::distance(p, q) < 7.0f; });
     if (crowded) continue;
     spots.push_back(p);
-    const auto& model = *carModels[static_cast<size_t>(rng.Int(0, static_cast<int>(carModels.size()) - 1))];
+    const VehicleSpec& spec = *carSpecs[static_cast<size_t>(rng.Int(0, static_cast<int>(carSpecs.size()) - 1))];
+    const std::shared_ptr<const VehicleModel> model = VehicleTemplates::Find(spec.name, false);
+    if (!model) continue;
     SpawnParkedCar(model, p, lane.YawDegrees() + rng.Range(-6.0f, 6.0f), &parked->transform());
     ++placed;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -37,15 +38,23 @@ Color Rgb(glm::vec3 c) { return Color(c.x, c.y, c.z); }
 // Flat-shaded triangles: every face gets its own three vertices and its face normal.
 class FlatMesh {
  public:
+  /// `plainUv` gives every face the uv (0, -1) unless it is set: a facade's plain wall.
+  explicit FlatMesh(bool plainUv = false) : plainUv_(plainUv) {}
   void Tri(glm::vec3 a, glm::vec3 b, glm::vec3 c, Color col) {
+    auto uv = [&](glm::vec3 p) { return plainUv_ ? glm::vec2(0.0f, -1.0f) : glm::vec2(p.x * 0.1f, p.z * 0.1f); };
+    Tri(a, b, c, col, uv(a), uv(b), uv(c));
+  }
+  void Tri(glm::vec3 a, glm::vec3 b, glm::vec3 c, Color col, glm::vec2 ua, glm::vec2 ub, glm::vec2 uc) {
     glm::vec3 n = glm::cross(b - a, c - a);
     const float len = glm::length(n);
     n = len > 1e-12f ? n / len : glm::vec3(0, 1, 0);
-    for (glm::vec3 p : {a, b, c}) {
+    const glm::vec3 p[3] = {a, b, c};
+    const glm::vec2 uv[3] = {ua, ub, uc};
+    for (int k = 0; k < 3; ++k) {
       m.indices.push_back(static_cast<uint32_t>(m.vertices.size()));
-      m.vertices.push_back(p);
+      m.vertices.push_back(p[k]);
       m.normals.push_back(n);
-      m.uv.push_back({p.x * 0.1f, p.z * 0.1f});
+      m.uv.push_back(uv[k]);
       m.colors.push_back(col.vec4());
     }
   }
@@ -53,6 +62,11 @@ class FlatMesh {
   void Quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, Color col) {
     Tri(a, b, c, col);
     Tri(a, c, d, col);
+  }
+  void Quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, Color col, glm::vec2 ua, glm::vec2 ub, glm::vec2 uc,
+            glm::vec2 ud) {
+    Tri(a, b, c, col, ua, ub, uc);
+    Tri(a, c, d, col, ua, uc, ud);
   }
   /// A flat rectangle facing up at height y.
   void Up(const CityRect& r, float y, Color col) {
@@ -76,37 +90,77 @@ class FlatMesh {
   size_t size() const { return m.vertices.size(); }
   std::shared_ptr<Mesh> Finish(const std::string& name) { return MeshTools::Finish(std::move(m), name); }
   Mesh m;
+
+ private:
+  bool plainUv_ = false;
 };
 
-// Windows on one facade: a grid of panes per floor, lifted a little off the wall.
-void Facade(FlatMesh& out, glm::vec3 origin, glm::vec3 along, glm::vec3 outward, float length, float baseY,
-            int floors, float floorHeight, Color glass, CityRandom& random) {
-  const float paneWidth = 1.5f, spacing = 3.4f;
-  const int count = std::max(1, static_cast<int>((length - 1.5f) / spacing));
-  const float start = (length - (count - 1) * spacing) * 0.5f;
-  const glm::vec3 lift = outward * 0.04f;
-  for (int f = 1; f < floors; ++f) {
-    const float y0 = baseY + f * floorHeight + 0.8f, y1 = y0 + floorHeight * 0.55f;
-    for (int i = 0; i < count; ++i) {
-      const float lit = random.Value();
-      const Color c = lit > 0.9f ? Color(0.95f, 0.85f, 0.55f) : glass * (0.8f + 0.35f * lit);
-      const glm::vec3 centre = origin + along * (start + i * spacing) + lift;
-      const glm::vec3 h = along * (paneWidth * 0.5f);
-      // `along` runs right to left seen from the street, so this order is clockwise from outside.
-      out.Quad(centre + h + glm::vec3(0, y0, 0), centre + h + glm::vec3(0, y1, 0), centre - h + glm::vec3(0, y1, 0),
-               centre - h + glm::vec3(0, y0, 0), c);
+// A building's glass colours: the facade shader's palette, a colour's place in it carried by the walls'
+// vertex alpha.
+class GlassPalette {
+ public:
+  float IndexOf(glm::vec3 glass) {
+    size_t best = 0;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < colours_.size(); ++i) {
+      const float d = glm::length(colours_[i] - glass);
+      if (d < bestDistance) {
+        best = i;
+        bestDistance = d;
+      }
     }
+    if (bestDistance > 1e-4f) {
+      if (colours_.size() < CityMeshes::kGlassColours) {
+        best = colours_.size();
+        colours_.push_back(glass);
+      } else if (!warned_) {
+        warned_ = true;
+        Log::Warning("City: more than " + std::to_string(CityMeshes::kGlassColours) +
+                     " window colours; the nearest of the first ones stands in for the rest");
+      }
+    }
+    return static_cast<float>(best) / static_cast<float>(CityMeshes::kGlassColours - 1);
   }
-  // The ground floor: a dark shop-front band.
-  const glm::vec3 a = origin + along * 0.6f + lift, b = origin + along * (length - 0.6f) + lift;
-  out.Quad(b + glm::vec3(0, baseY + 0.4f, 0), b + glm::vec3(0, baseY + floorHeight * 0.8f, 0),
-           a + glm::vec3(0, baseY + floorHeight * 0.8f, 0), a + glm::vec3(0, baseY + 0.4f, 0), glass * 0.55f);
+  std::vector<Color> Colours() const {
+    std::vector<Color> out;
+    for (glm::vec3 c : colours_) out.push_back(Rgb(c));
+    return out;
+  }
+
+ private:
+  std::vector<glm::vec3> colours_;
+  bool warned_ = false;
+};
+
+// One wall of a building from corner p0 to corner p1 (clockwise seen from the street), its uv counting
+// window bays along it (whole bays of about 3.4 m, starting at `firstBay`) and floors up from the street.
+void FacadeWall(FlatMesh& out, glm::vec2 p0, glm::vec2 p1, float y0, float y1, float floorHeight, float firstBay,
+                Color wall) {
+  constexpr float kBay = 3.4f;
+  const float length = glm::length(p1 - p0);
+  const float bays = std::max(1.0f, std::round(length / kBay));
+  const float floors = (y1 - y0) / floorHeight;
+  const glm::vec3 a{p0.x, y0, p0.y}, b{p1.x, y0, p1.y}, up{0, y1 - y0, 0};
+  out.Quad(a, a + up, b + up, b, wall, {firstBay, 0.0f}, {firstBay, floors}, {firstBay + bays, floors},
+           {firstBay + bays, 0.0f});
 }
 
-void Building(FlatMesh& out, FlatMesh& collider, const CityBuilding& b, float floorHeight, CityRandom& random) {
+void Building(FlatMesh& out, FlatMesh& collider, const CityBuilding& b, float floorHeight, float glassIndex,
+              int facadeSeed, CityRandom& random) {
   const glm::vec2 mn = b.footprint.min, mx = b.footprint.max;
   const float y0 = b.baseHeight, y1 = b.baseHeight + b.height;
-  out.Block(mn, mx, y0, y1, Rgb(b.colour), Rgb(b.roofColour));
+  const int floors = std::max(1, b.floors);
+  const float fh = b.height / static_cast<float>(floors) > 0.5f ? b.height / static_cast<float>(floors) : floorHeight;
+  // The walls carry their windows in the uv; each facade starts at its own bay so its lit windows differ.
+  Color wall = Rgb(b.colour);
+  wall.a = glassIndex;
+  const glm::vec2 a = mn, bb{mx.x, mn.y}, cc = mx, d{mn.x, mx.y};
+  const float seed = static_cast<float>((facadeSeed * 4) % 512) * 40.0f;
+  FacadeWall(out, a, bb, y0, y1, fh, seed, wall);          // facing -z
+  FacadeWall(out, bb, cc, y0, y1, fh, seed + 40.0f, wall);  // +x
+  FacadeWall(out, cc, d, y0, y1, fh, seed + 80.0f, wall);   // +z
+  FacadeWall(out, d, a, y0, y1, fh, seed + 120.0f, wall);  // -x
+  out.Up({mn, mx}, y1, Rgb(b.roofColour));
   collider.Block(mn, mx, y0 - 0.5f, y1, Color::White(), Color::White());
   // A parapet line and, on larger roofs, a plant room.
   out.Block(mn, mx, y1, y1 + 0.35f, Rgb(b.colour) * 0.85f, Rgb(b.roofColour) * 0.9f);
@@ -116,14 +170,6 @@ void Building(FlatMesh& out, FlatMesh& collider, const CityBuilding& b, float fl
     const glm::vec2 h(random.Range(2.0f, 4.0f), random.Range(2.0f, 4.0f));
     out.Block(c - h, c + h, y1, y1 + random.Range(1.8f, 3.5f), Color(0.55f, 0.55f, 0.56f), Color(0.45f, 0.45f, 0.46f));
   }
-  const int floors = std::max(1, b.floors);
-  const float fh = b.height / static_cast<float>(floors) > 0.5f ? b.height / static_cast<float>(floors) : floorHeight;
-  const Color glass = Rgb(b.windowColour);
-  // Facades, walked so that each pane winds clockwise seen from the street.
-  Facade(out, {mx.x, 0, mn.y}, {-1, 0, 0}, {0, 0, -1}, size.x, y0, floors, fh, glass, random);  // -z face
-  Facade(out, {mn.x, 0, mx.y}, {1, 0, 0}, {0, 0, 1}, size.x, y0, floors, fh, glass, random);   // +z face
-  Facade(out, {mn.x, 0, mn.y}, {0, 0, 1}, {-1, 0, 0}, size.y, y0, floors, fh, glass, random);  // -x face
-  Facade(out, {mx.x, 0, mx.y}, {0, 0, -1}, {1, 0, 0}, size.y, y0, floors, fh, glass, random);  // +x face
 }
 
 // A painted marking: a rectangle turned to its heading, or a crosswalk's stripes.
@@ -247,8 +293,26 @@ CityMeshes CityBuilder::BuildMeshes(const CityLayout& city) {
   {
     FlatMesh g;
     // Land far enough out that from high above the fog, not the end of the world, meets the sky.
+    // It is a ring round the streets and blocks, never under them: land beneath the city's own ground
+    // would only be drawn to be drawn over.
+    CityRect inner{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(-std::numeric_limits<float>::max())};
+    auto cover = [&](glm::vec2 p) {
+      inner.min = glm::min(inner.min, p);
+      inner.max = glm::max(inner.max, p);
+    };
+    for (const glm::vec3& v : city.drivableSurface.vertices) cover({v.x, v.z});
+    for (const CityRaisedArea& a : city.raisedAreas) {
+      cover(a.rect.min);
+      cover(a.rect.max);
+    }
     const CityRect outer = CityGeometry::Grow(city.bounds, 1600.0f);
-    g.Up(outer, -0.03f, kOuter);
+    if (inner.min.x > inner.max.x) inner = {city.bounds.Centre(), city.bounds.Centre()};
+    // A little overlap, so no crack opens along the seam.
+    inner = CityGeometry::Grow(inner, -0.5f);
+    g.Up({outer.min, {outer.max.x, inner.min.y}}, -0.03f, kOuter);
+    g.Up({{outer.min.x, inner.max.y}, outer.max}, -0.03f, kOuter);
+    g.Up({{outer.min.x, inner.min.y}, {inner.min.x, inner.max.y}}, -0.03f, kOuter);
+    g.Up({{inner.max.x, inner.min.y}, {outer.max.x, inner.max.y}}, -0.03f, kOuter);
     g.Add(city.drivableSurface, kAsphalt);
     for (const CityRaisedArea& a : city.raisedAreas) {
       const Color top = a.surface == CityBlockKind::Park ? kGrass : (a.surface == CityBlockKind::Plaza ? kStone : kPaving);
@@ -265,7 +329,8 @@ CityMeshes CityBuilder::BuildMeshes(const CityLayout& city) {
 
   // Buildings and walls, in a grid of chunks so that the camera culls the ones behind it.
   {
-    std::vector<FlatMesh> chunks(kChunks * kChunks);
+    std::vector<FlatMesh> chunks(kChunks * kChunks, FlatMesh(true));
+    GlassPalette palette;
     FlatMesh collider;
     const glm::vec2 size = city.bounds.Size();
     auto chunkOf = [&](glm::vec2 p) {
@@ -274,8 +339,10 @@ CityMeshes CityBuilder::BuildMeshes(const CityLayout& city) {
       return j * kChunks + i;
     };
     const float floorHeight = 3.2f;
+    int facadeSeed = 0;
     for (const CityBuilding& b : city.buildings) {
-      Building(chunks[chunkOf(b.footprint.Centre())], collider, b, floorHeight, random);
+      Building(chunks[chunkOf(b.footprint.Centre())], collider, b, floorHeight, palette.IndexOf(b.windowColour), facadeSeed++,
+               random);
     }
     for (const CityWall& w : city.walls) {
       const glm::vec2 c(w.centre.x, w.centre.z), h(w.size.x * 0.5f, w.size.z * 0.5f);
@@ -309,6 +376,7 @@ CityMeshes CityBuilder::BuildMeshes(const CityLayout& city) {
       if (chunks[i].size() > 0) out.buildings.push_back(chunks[i].Finish("City Buildings " + std::to_string(i)));
     }
     out.buildingCollider = collider.Finish("City Building Colliders");
+    out.glass = palette.Colours();
   }
 
   {
@@ -327,11 +395,10 @@ GameObject* CityBuilder::Build(const CityLayout& city) { return Build(city, Buil
 
 GameObject* CityBuilder::Build(const CityLayout& city, const CityMeshes& meshes) {
   static const auto groundMat = Material::Create("Standard", "CityGround", Color::White());
-  static const auto buildingMat = [] {
-    auto m = Material::Create("Standard", "CityBuildings", Color::White());
-    m->SetFloat("_Glossiness", 0.3f);
-    return m;
-  }();
+  // The walls' material carries this city's glass colours.
+  const auto buildingMat = Material::Create("Facade", "CityBuildings", Color::White());
+  buildingMat->SetFloat("_Glossiness", 0.3f);
+  for (size_t i = 0; i < meshes.glass.size(); ++i) buildingMat->SetColor("_Glass" + std::to_string(i), meshes.glass[i]);
   static const auto propMat = Material::Create("Standard", "CityProps", Color::White());
   static const auto lampMat = [] {
     auto m = Material::Create("Standard", "CityLamps", Color(1.0f, 0.95f, 0.8f));

@@ -1,5 +1,6 @@
 // The city's visual and physical build from its layout: the ground (roads, markings, sidewalks, parks,
-// plazas) and the buildings merged into a few large meshes by material, props merged the same way, one
+// plazas) and the buildings merged into a few large meshes by material (their windows drawn by the facade
+// shader from the walls' uv), props merged the same way, one
 // static triangle-mesh collider for the ground (layer "Map", tagged "MapFloor") and one for the buildings
 // and walls, workshop zones (box trigger, wrench sign, ground mark) and shop windows.
 #pragma once
@@ -10,6 +11,7 @@
 
 #include "platform/content/city/CityLayout.h"
 #include "platform/core/GameObject.h"
+#include "platform/graphics/Color.h"
 #include "platform/graphics/Mesh.h"
 
 struct CityMeshes {
@@ -21,6 +23,8 @@ struct CityMeshes {
   std::shared_ptr<Mesh> buildingCollider;        // building boxes and boundary walls
   std::shared_ptr<Mesh> wrench;                  // the workshop sign, one per workshop
   std::shared_ptr<Mesh> workshopMark;            // a frame on the ground, unit size (scaled per workshop)
+  std::vector<Color> glass;                      // the buildings' window colours, as their walls index them
+  static constexpr size_t kGlassColours = 8;
 };
 
 class CityBuilder {

@@ -115,6 +115,13 @@ std::shared_ptr<Mesh> MeshTools::Finish(Mesh&& mesh, const std::string& name) {
   auto out = std::make_shared<Mesh>(std::move(mesh));
   out->name = name;
   Complete(*out);
+  // Built by appending, the arrays hold up to twice the room they use; a finished mesh keeps only its data
+  // (the city and every car model stay in memory for the whole game).
+  out->vertices.shrink_to_fit();
+  out->normals.shrink_to_fit();
+  out->uv.shrink_to_fit();
+  out->colors.shrink_to_fit();
+  out->indices.shrink_to_fit();
   out->RecalculateBounds();
   out->MarkModified();
   return out;

@@ -37,6 +37,12 @@ class RenderSettings {
   /// grid of 12, 5 and 2 cells across), below `lodCullPixels` not at all. A slow machine may raise them.
   static inline float lodPixels[3] = {72.0f, 30.0f, 12.0f};
   static inline float lodCullPixels = 1.5f;
+  /// Light worked out per pixel (true) or at the corners of the triangles, for slow devices: the game's
+  /// flat-shaded surfaces look the same either way; highlights and reflections come out softer.
+  static inline bool pixelLighting = true;
+  /// Beyond this distance (metres) the small details of big merged meshes (markings, parapets, far props)
+  /// are left out; 0 keeps the renderer's own default.
+  static inline float detailDistance = 0.0f;
 
  private:
   static inline Environment environment_;

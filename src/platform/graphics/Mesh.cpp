@@ -15,6 +15,12 @@ bool Bounds::Contains(glm::vec3 p) const {
 
 Bounds Bounds::FromMinMax(glm::vec3 lo, glm::vec3 hi) { return Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
 
+namespace {
+size_t gReleasedBytes = 0;
+}  // namespace
+
+size_t Mesh::releasedBytes() { return gReleasedBytes; }
+
 Mesh::Mesh(const Mesh& other) { *this = other; }
 
 Mesh& Mesh::operator=(const Mesh& other) {
@@ -40,6 +46,9 @@ void Mesh::ReleaseArrays() {
   if (keepReadable || released_) return;
   releasedTriangles_ = indices.size() / 3;
   released_ = true;
+  gReleasedBytes += vertices.capacity() * sizeof(glm::vec3) + normals.capacity() * sizeof(glm::vec3) +
+                    uv.capacity() * sizeof(glm::vec2) + colors.capacity() * sizeof(glm::vec4) +
+                    indices.capacity() * sizeof(uint32_t);
   std::vector<glm::vec3>().swap(vertices);
   std::vector<glm::vec3>().swap(normals);
   std::vector<glm::vec2>().swap(uv);

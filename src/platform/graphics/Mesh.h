@@ -64,6 +64,9 @@ class Mesh {
   bool released() const { return released_; }
   /// Drops the arrays of a mesh that need not stay readable; the backend calls this after uploading it.
   void ReleaseArrays();
+  /// Bytes of arrays dropped by ReleaseArrays so far, over every mesh: a runner hands memory freed in
+  /// bulk back to the system when this has grown.
+  static size_t releasedBytes();
   void Clear();
 
   /// The backend's copy of this mesh on the GPU (opaque here); refreshed when `version` grows.

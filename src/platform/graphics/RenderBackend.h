@@ -139,6 +139,9 @@ class RenderBackend {
   virtual ~RenderBackend() = default;
   virtual const char* name() const = 0;
   virtual bool drawsPixels() const = 0;
+  /// The device draws on the CPU (a software GL): every pixel and triangle is dear, so the game starts at
+  /// its lowest detail there.
+  virtual bool softwareRasterizer() const { return false; }
   /// Starts a frame of a screen of this size in pixels.
   virtual void BeginFrame(int width, int height) = 0;
   virtual void DrawPass(const RenderPass& pass) = 0;

@@ -4,13 +4,16 @@
 //   "Unlit"     the main colour and texture only (still fogged)
 //   "Particle"  vertex-coloured soft sprites, blended, no depth write
 //   "Mirror"    samples "_ReflectionTex" in screen space: the picture a reflection camera drew
+//   "Facade"    the standard lighting on building walls, with rows of window panes drawn from the uv (x counts
+//               window bays, y floors; y below 0 a plain wall); the vertex colour's alpha picks the glass
+//               from "_Glass0" .. "_Glass7"
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-enum class ShaderKind { Standard, CarPaint, Unlit, Particle, Mirror };
+enum class ShaderKind { Standard, CarPaint, Unlit, Particle, Mirror, Facade };
 
 class Shader {
  public:

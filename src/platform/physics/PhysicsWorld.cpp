@@ -50,6 +50,16 @@ struct ObjectRecord {
   bool isTrigger() const { return kind == Kind::Trigger; }
 };
 
+// Bullet keeps ready-made pools for contact manifolds and pair algorithms, 4096 of each by default
+// (about 4 MB, all touched when made). A city full of cars uses a few hundred; past the pool Bullet takes
+// them from the heap, so a smaller pool only trades a little speed in a crowded pile-up for memory.
+btDefaultCollisionConstructionInfo SmallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  return info;
+}
+
 }  // namespace
 
 struct World::Impl {
@@ -57,7 +67,7 @@ struct World::Impl {
   ~Impl();
 
   PhysicsLayers layers;
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{SmallPools()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -70,7 +70,7 @@ bool Font::Init(const std::string& path) {
   ascent_ = a * scale_;
   descent_ = d * scale_;
   lineGap_ = g * scale_;
-  atlas_ = std::make_shared<Texture2D>("FontAtlas", kAtlasSize, kAtlasSize);
+  atlas_ = std::make_shared<Texture2D>("FontAtlas", kAtlasWidth, kAtlasHeight);
   atlas_->filterMode = FilterMode::Bilinear;
   // White everywhere: the distance lives in alpha, so one UI shader tints text and sprites alike.
   auto& px = atlas_->pixels();
@@ -101,12 +101,12 @@ Font::Glyph Font::Bake(uint32_t codepoint) {
     if (sdf) stbtt_FreeSDF(sdf, nullptr);
     return g;
   }
-  if (penX_ + w + 1 > kAtlasSize) {
+  if (penX_ + w + 1 > kAtlasWidth) {
     penX_ = 1;
     penY_ += rowHeight_ + 1;
     rowHeight_ = 0;
   }
-  if (penY_ + h + 1 > kAtlasSize) {
+  if (penY_ + h + 1 > kAtlasHeight) {
     static bool logged = false;
     if (!logged) Log::Warning("Font atlas full; further glyphs are not drawn");
     logged = true;
@@ -116,8 +116,8 @@ Font::Glyph Font::Bake(uint32_t codepoint) {
   auto& px = atlas_->pixels();
   // The atlas is stored bottom row first (GL's order); the glyph bitmap comes top row first.
   for (int y = 0; y < h; ++y) {
-    int row = kAtlasSize - 1 - (penY_ + y);
-    for (int x = 0; x < w; ++x) px[(static_cast<size_t>(row) * kAtlasSize + penX_ + x) * 4 + 3] = sdf[y * w + x];
+    int row = kAtlasHeight - 1 - (penY_ + y);
+    for (int x = 0; x < w; ++x) px[(static_cast<size_t>(row) * kAtlasWidth + penX_ + x) * 4 + 3] = sdf[y * w + x];
   }
   stbtt_FreeSDF(sdf, nullptr);
   g.visible = true;
@@ -125,11 +125,11 @@ Font::Glyph Font::Bake(uint32_t codepoint) {
   g.x1 = static_cast<float>(xoff + w);
   g.y1 = static_cast<float>(-yoff);
   g.y0 = static_cast<float>(-yoff - h);
-  const float inv = 1.0f / kAtlasSize;
-  g.u0 = penX_ * inv;
-  g.u1 = (penX_ + w) * inv;
-  g.v1 = (kAtlasSize - penY_) * inv;
-  g.v0 = (kAtlasSize - penY_ - h) * inv;
+  const float invW = 1.0f / kAtlasWidth, invH = 1.0f / kAtlasHeight;
+  g.u0 = penX_ * invW;
+  g.u1 = (penX_ + w) * invW;
+  g.v1 = (kAtlasHeight - penY_) * invH;
+  g.v0 = (kAtlasHeight - penY_ - h) * invH;
   penX_ += w + 1;
   rowHeight_ = std::max(rowHeight_, h);
   atlas_->Apply();

@@ -40,7 +40,10 @@ class Font {
 
   static constexpr float kBakePixels = 40.0f;
   static constexpr int kSdfPadding = 6;
-  static constexpr int kAtlasSize = 1024;
+  // The printable ASCII set takes 140 rows of the atlas, the game's accented capitals a few more: half a
+  // square of 1024 leaves room for Latin, Greek and Cyrillic together at half the memory.
+  static constexpr int kAtlasWidth = 1024;
+  static constexpr int kAtlasHeight = 512;
 
  private:
   Font() = default;

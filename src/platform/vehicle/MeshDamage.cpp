@@ -64,8 +64,11 @@ void MeshDamage::Gather() {
   meshRecords_.clear();
   for (auto& f : meshes) {
     if (!f || !f->sharedMesh) continue;
-    std::shared_ptr<Mesh> mesh = f->mesh();  // this car's own copy
-    meshRecords_.push_back({f, mesh, mesh->vertices});
+    if (f->hasOwnMesh()) {
+      meshRecords_.push_back({f, f->sharedMesh, nullptr, f->sharedMesh->vertices});
+    } else {
+      meshRecords_.push_back({f, nullptr, f->sharedMesh, {}});
+    }
   }
   if (nodes.empty())
     for (Transform* child : transform().children()) {
@@ -90,19 +93,27 @@ void MeshDamage::ProcessImpact(const VehicleImpact& impact) {
 
   if (damageRadius > 0.0f)
     for (MeshRecord& r : meshRecords_) {
-      if (!r.filter || r.mesh->vertices.size() != r.original.size()) continue;
+      if (!r.filter) continue;
+      const std::vector<glm::vec3>& original = r.original();
+      const Mesh& current = r.mesh ? *r.mesh : *r.pristine;
+      if (current.vertices.size() != original.size()) continue;
       const Transform& mt = r.filter->transform();
       const glm::vec3 center = mt.InverseTransformPoint(impact.position);
       const glm::vec3 push = mt.InverseTransformDirection(pushWorld);
       const float radiusSq = damageRadius * damageRadius;
       bool moved = false;
-      for (size_t i = 0; i < r.mesh->vertices.size(); ++i) {
-        glm::vec3& v = r.mesh->vertices[i];
-        const glm::vec3 d = v - center;
+      for (size_t i = 0; i < current.vertices.size(); ++i) {
+        const glm::vec3 d = current.vertices[i] - center;
         const float distSq = glm::dot(d, d);
         if (distSq >= radiusSq) continue;
+        if (!r.mesh) {
+          // The first dent of this mesh: the car takes its own copy, unless its mesh was swapped meanwhile.
+          if (r.filter->sharedMesh != r.pristine) break;
+          r.mesh = r.filter->mesh();
+        }
+        glm::vec3& v = r.mesh->vertices[i];
         const float falloff = 1.0f - std::sqrt(distSq) / damageRadius;
-        v = ClampOffset(v + push * (dent * falloff), r.original[i], maxMove);
+        v = ClampOffset(v + push * (dent * falloff), original[i], maxMove);
         moved = true;
       }
       if (moved) {
@@ -133,12 +144,14 @@ void MeshDamage::Update() {
   if (!repairing) return;
   const float step = std::max(0.0f, repairSpeed) * Time::deltaTime();
   for (MeshRecord& r : meshRecords_) {
-    if (r.mesh->vertices.size() != r.original.size()) continue;
+    if (!r.mesh) continue;  // never dented
+    const std::vector<glm::vec3>& original = r.original();
+    if (r.mesh->vertices.size() != original.size()) continue;
     bool moved = false;
-    for (size_t i = 0; i < r.original.size(); ++i) {
+    for (size_t i = 0; i < original.size(); ++i) {
       glm::vec3& v = r.mesh->vertices[i];
-      if (v == r.original[i]) continue;
-      v = Math::MoveTowards(v, r.original[i], step);
+      if (v == original[i]) continue;
+      v = Math::MoveTowards(v, original[i], step);
       moved = true;
     }
     if (moved) {
@@ -158,7 +171,7 @@ void MeshDamage::Update() {
 
 bool MeshDamage::IsRepaired() const {
   for (const MeshRecord& r : meshRecords_)
-    if (r.mesh->vertices != r.original) return false;
+    if (r.mesh && r.mesh->vertices != r.original()) return false;
   for (const NodeRecord& r : nodeRecords_)
     if (r.node && (r.node->transform().localPosition() != r.position ||
                    Math::Angle(r.node->transform().localRotation(), r.rotation) > 1e-3f))

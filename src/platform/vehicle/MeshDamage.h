@@ -50,10 +50,14 @@ class MeshDamage : public Component {
   bool IsRepaired() const;
 
  private:
+  // A car shares its model's meshes until its first dent: only then does it take its own copy of the mesh
+  // that gives way (a parked row of the same model keeps one mesh, on the CPU and on the GPU).
   struct MeshRecord {
     Ref<MeshFilter> filter;
-    std::shared_ptr<Mesh> mesh;
-    std::vector<glm::vec3> original;
+    std::shared_ptr<Mesh> mesh;              // this car's own copy; null while the body is as built
+    std::shared_ptr<const Mesh> pristine;    // the mesh as the car started, while shared
+    std::vector<glm::vec3> ownOriginal;      // the vertices as the car started, when its mesh was its own
+    const std::vector<glm::vec3>& original() const { return pristine ? pristine->vertices : ownOriginal; }
   };
   struct NodeRecord {
     Ref<GameObject> node;

@@ -29,6 +29,7 @@ class GlRenderTest : public EngineTest, public ::testing::WithParamInterface<con
   void TearDown() override {
     gl_.Close();
     RenderSettings::renderScale = 1.0f;
+    RenderSettings::pixelLighting = true;
     unsetenv("WRECKWAY_GL");
   }
   static glm::u8vec4 Pixel(const std::vector<uint8_t>& rgba, int width, int x, int y) {
@@ -130,8 +131,10 @@ TEST_P(GlRenderTest, ReducedRenderScaleKeepsTheWindowFullSizeAndTheUiSharp) {
   auto isWhite = [](glm::u8vec4 p) { return p.r > 240 && p.g > 240 && p.b > 240; };
   auto isBlue = [](glm::u8vec4 p) { return p.b > 240 && p.r < 15 && p.g < 15; };
   auto isBlend = [](glm::u8vec4 p) { return p.r > 30 && p.r < 225 && p.b > 30 && p.b < 225; };
-  for (float scale : {0.5f, 1.0f}) {
+  // At exactly half size a software GL doubles the pixels instead of filtering them.
+  for (float scale : {0.6f, 0.5f, 1.0f}) {
     SCOPED_TRACE(scale);
+    const bool filtered = scale == 0.6f || (scale == 0.5f && !Graphics::backend().softwareRasterizer());
     RenderSettings::renderScale = scale;
     StepFrames(1);
     int w = 0, h = 0;
@@ -147,10 +150,10 @@ TEST_P(GlRenderTest, ReducedRenderScaleKeepsTheWindowFullSizeAndTheUiSharp) {
     EXPECT_TRUE(isBlue(Pixel(px, w, edge, y))) << "the panel ends on a hard pixel edge at " << edge;
     int blended = 0;
     for (int x = edge; x < w; ++x) blended += isBlend(Pixel(px, w, x, y)) ? 1 : 0;
-    if (scale < 1.0f) {
+    if (filtered) {
       EXPECT_GE(blended, 2) << "the box's edges scaled up with filtering";
     } else {
-      EXPECT_EQ(blended, 0) << "at full scale the box's edges are hard";
+      EXPECT_EQ(blended, 0) << "the box's edges are hard";
     }
   }
 }
@@ -201,5 +204,67 @@ TEST_P(GlRenderTest, WideStaticMeshDrawsTheCellsInViewAndOutlivesItsArrays) {
     const glm::u8vec4 near = Pixel(px, w, w / 2, h - 3);
     EXPECT_GT(near.g, near.r + 20) << "the ground below the camera is drawn, green";
     EXPECT_GT(Pixel(px, w, w / 2, h / 2 + 8).r, 90) << "the red box in front";
+  }
+}
+
+TEST_P(GlRenderTest, FacadeDrawsItsWindowsAndVertexLightingMatchesPixelLighting) {
+  // A building's wall facing the camera, four bays wide and three floors high, lit by the sun from behind
+  // the camera, beside a plain lit box. The wall shows glass panes from the first floor up, a shop band
+  // on the street floor and wall between them; lit at the corners instead of per pixel, the flat faces
+  // come out the same.
+  RenderSettings::environment().fog = false;
+  GameObject* sun = GameObject::Create("Sun");
+  sun->AddComponent<Light>()->type = LightType::Directional;
+  sun->transform().SetRotation(glm::angleAxis(glm::radians(20.0f), glm::vec3(1, 0, 0)));
+  GameObject* camGo = GameObject::Create("Camera");
+  auto* cam = camGo->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color::Black();
+  cam->fieldOfView = 60.0f;
+  cam->targetTexture = std::make_shared<RenderTexture>("facade", 160, 120);
+
+  // The wall spans x -4..4 and y -3..3 at z 8, winding clockwise seen from the camera.
+  auto wall = std::make_shared<Mesh>();
+  wall->vertices = {{-4, -3, 8}, {-4, 3, 8}, {4, 3, 8}, {4, -3, 8}};
+  wall->normals.assign(4, glm::vec3(0, 0, -1));
+  wall->uv = {{4, 0}, {4, 3}, {0, 3}, {0, 0}};
+  wall->colors.assign(4, glm::vec4(0.8f, 0.8f, 0.8f, 0.0f));  // alpha 0: the first glass colour
+  wall->indices = {0, 1, 2, 0, 2, 3};
+  wall->RecalculateBounds();
+  auto facade = Material::Create("Facade", "Walls", Color::White());
+  facade->SetColor("_Glass0", Color(0.1f, 0.2f, 0.9f));
+  GameObject* w = GameObject::Create("Wall");
+  w->AddComponent<MeshFilter>()->sharedMesh = wall;
+  w->AddComponent<MeshRenderer>()->SetSharedMaterial(facade);
+
+  auto pixelAt = [&](glm::vec3 world) {
+    int width = 0, height = 0;
+    std::vector<uint8_t> px;
+    EXPECT_TRUE(Graphics::backend().ReadPixels(cam->targetTexture.get(), width, height, px));
+    const glm::vec4 clip = cam->projectionMatrix() * cam->worldToCameraMatrix() * glm::vec4(world, 1.0f);
+    const int x = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(width));
+    const int y = static_cast<int>((clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(height));
+    // Read rows run top down; clip space runs bottom up.
+    return Pixel(px, width, x, height - 1 - y);
+  };
+  std::vector<glm::u8vec4> seen[2];
+  for (bool perPixel : {true, false}) {
+    SCOPED_TRACE(perPixel ? "lit per pixel" : "lit per vertex");
+    RenderSettings::pixelLighting = perPixel;
+    StepFrames(1);
+    // uv (1.5, 1.5) is the middle of a pane: x = 4 - 1.5 * 2 = 1, y = -3 + 1.5 * 2 = 0.
+    const glm::u8vec4 pane = pixelAt({1.0f, 0.0f, 8.0f});
+    const glm::u8vec4 between = pixelAt({0.0f, 0.0f, 8.0f});  // uv x 2.0: between two panes
+    const glm::u8vec4 shop = pixelAt({1.0f, -2.1f, 8.0f});    // the street floor, uv y 0.45
+    EXPECT_GT(pane.b, pane.r + 40) << "glass in the pane";
+    EXPECT_GT(between.r, 100);
+    EXPECT_NEAR(between.r, between.b, 12) << "grey wall between the panes";
+    EXPECT_GT(shop.b, shop.r) << "the shop band's glass";
+    EXPECT_LT(static_cast<int>(shop.r) + shop.g + shop.b, static_cast<int>(between.r) + between.g + between.b)
+        << "darker than the wall";
+    seen[perPixel ? 0 : 1] = {pane, between, shop};
+  }
+  for (size_t i = 0; i < seen[0].size(); ++i) {
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(seen[0][i][c], seen[1][i][c], 4) << "pixel " << i << " channel " << c;
   }
 }

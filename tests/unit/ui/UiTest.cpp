@@ -6,6 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/Slider.h"
@@ -352,4 +353,28 @@ TEST_F(UiTest, YoyoLoopsReturnAndEndlessLoopsKeepPlaying) {
   endless->loopType = LoopType::Yoyo;
   StepSeconds(3.0);
   EXPECT_TRUE(endless->IsPlaying());
+}
+
+TEST(FontTest, TheAtlasHoldsLatinGreekAndCyrillicInBoldAndRegular) {
+  for (bool bold : {false, true}) {
+    std::shared_ptr<Font> shared = Font::Default(bold);
+    if (!shared) GTEST_SKIP() << "no DejaVu font installed";
+    // A font of its own, so the glyphs other tests baked do not count.
+    std::shared_ptr<Font> font = Font::Load(shared->path());
+    ASSERT_NE(font, nullptr);
+    std::vector<uint32_t> letters;
+    for (uint32_t c = 0x21; c < 0x7f; ++c) letters.push_back(c);
+    for (uint32_t c = 0xc0; c <= 0xff; ++c) letters.push_back(c);   // Latin-1 letters
+    for (uint32_t c = 0x391; c <= 0x3a9; ++c) letters.push_back(c);  // Greek capitals
+    for (uint32_t c = 0x3b1; c <= 0x3c9; ++c) letters.push_back(c);  // and small letters
+    for (uint32_t c = 0x410; c <= 0x44f; ++c) letters.push_back(c);  // Cyrillic
+    for (uint32_t c : letters) {
+      if (c == 0x3a2) continue;  // no letter there
+      const Font::Glyph& g = font->GetGlyph(c);
+      ASSERT_TRUE(g.visible) << "U+" << std::hex << c << (bold ? " bold" : "");
+      EXPECT_GE(g.v0, 0.0f);
+      EXPECT_LE(g.v1, 1.0f);
+      EXPECT_LT(g.u0, g.u1);
+    }
+  }
 }

@@ -77,7 +77,10 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::OpenDevice() {
     Log::Warning("Audio: no sound device, playing silently");
     return nullptr;
   }
-  impl->context = alcCreateContext(impl->device, nullptr);
+  // No effect sends: the game uses no effects, and OpenAL Soft makes room for two sends on each of its
+  // voices up front unless told (0.8 MB).
+  const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+  impl->context = alcCreateContext(impl->device, attributes);
   if (!impl->context) {
     Log::Warning("Audio: the sound device refused a context, playing silently");
     return nullptr;

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -70,9 +71,12 @@ struct Program {
   GLint Loc(const char* name) const { return glGetUniformLocation(id, name); }
 };
 
-// The lit shader's variants: material kind (standard, car paint, unlit, mirror) x sun shadows x point lights
-// x main texture x sun highlight.
-constexpr int kLitVariants = 4 * 2 * 2 * 2 * 2;
+// The lit shader's variants: material kind (standard, car paint, unlit, mirror, facade) x sun shadows x point
+// lights x main texture x sun highlight x lit per vertex.
+constexpr int kLitModes = 5;
+constexpr int kLitVariants = kLitModes * 2 * 2 * 2 * 2 * 2;
+// A facade material's glass colours ("_Glass0" ...), picked per building by the vertex colour's alpha.
+constexpr int kGlassColours = 8;
 // Below this gloss a material's highlight is too faint to be worth its cost per pixel.
 constexpr float kMatteGloss = 0.35f;
 
@@ -99,6 +103,7 @@ class GlBackend final : public RenderBackend {
   ~GlBackend() override;
   bool Init();
   const char* name() const override { return "OpenGL"; }
+  bool softwareRasterizer() const override { return software_; }
   bool drawsPixels() const override { return true; }
   void BeginFrame(int width, int height) override;
   void DrawPass(const RenderPass& pass) override;
@@ -107,10 +112,12 @@ class GlBackend final : public RenderBackend {
   bool ReadPixels(const RenderTexture* target, int& width, int& height, std::vector<uint8_t>& rgba) override;
 
  private:
-  bool Build(Program& p, const char* vs, const char* fs, bool withSky, const std::string& defines = "");
+  /// Compiles and links a program from its stages' preludes (shared functions) and bodies under `defines`.
+  bool Build(Program& p, const std::string& vsPrelude, const char* vs, const std::string& fsPrelude, const char* fs,
+             const std::string& defines = "");
   /// The lit variant for a material kind in the current pass, built on first use, with its frame uniforms set.
   Program* UseLit(const Material& m, const RenderPass& pass, const glm::mat4& viewProj);
-  Program* LitVariant(int mode, bool shadows, bool points, bool textured, bool specular);
+  Program* LitVariant(int mode, bool shadows, bool points, bool textured, bool specular, bool vertexLit);
   GlMesh* Upload(const Mesh& mesh);
   GLuint TextureOf(const Texture* t);
   GlTexture* TargetOf(RenderTexture* rt);
@@ -141,7 +148,8 @@ class GlBackend final : public RenderBackend {
 
   bool gles_;
   void DrawShadowMap(const RenderPass& pass);
-  Program lit_[kLitVariants], sky_, particle_, ui_, depth_;
+  Program lit_[kLitVariants], sky_, sun_, particle_, ui_, depth_;
+  bool software_ = false;  // the GL draws on the CPU (llvmpipe and the like)
   bool litFailed_[kLitVariants] = {};
   uint64_t passSerial_ = 0;
   GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
@@ -173,7 +181,7 @@ class GlBackend final : public RenderBackend {
 };
 
 GlBackend::~GlBackend() {
-  GLuint programs[] = {sky_.id, particle_.id, ui_.id, depth_.id};
+  GLuint programs[] = {sky_.id, sun_.id, particle_.id, ui_.id, depth_.id};
   for (GLuint p : programs) glDeleteProgram(p);
   for (const Program& p : lit_) {
     if (p.id) glDeleteProgram(p.id);
@@ -189,13 +197,17 @@ GlBackend::~GlBackend() {
   Context().alive = false;
 }
 
-bool GlBackend::Build(Program& p, const char* vs, const char* fs, bool withSky, const std::string& defines) {
+bool GlBackend::Build(Program& p, const std::string& vsPrelude, const char* vs, const std::string& fsPrelude, const char* fs,
+                      const std::string& defines) {
   std::string header =
       (gles_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n") + defines;
-  std::string fsSource = header + (withSky ? gl_shaders::kSkyFunction : "") + fs;
-  GLuint v = Compile(GL_VERTEX_SHADER, header + vs);
-  GLuint f = Compile(GL_FRAGMENT_SHADER, fsSource);
-  if (!v || !f) return false;
+  GLuint v = Compile(GL_VERTEX_SHADER, header + vsPrelude + vs);
+  GLuint f = Compile(GL_FRAGMENT_SHADER, header + fsPrelude + fs);
+  if (!v || !f) {
+    if (v) glDeleteShader(v);
+    if (f) glDeleteShader(f);
+    return false;
+  }
   p.id = glCreateProgram();
   glAttachShader(p.id, v);
   glAttachShader(p.id, f);
@@ -214,11 +226,23 @@ bool GlBackend::Build(Program& p, const char* vs, const char* fs, bool withSky, 
 }
 
 bool GlBackend::Init() {
-  if (!LitVariant(0, false, false, true, true) ||
-      !Build(sky_, gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, true) ||
-      !Build(particle_, gl_shaders::kParticleVertex, gl_shaders::kParticleFragment, false) ||
-      !Build(ui_, gl_shaders::kUiVertex, gl_shaders::kUiFragment, false) ||
-      !Build(depth_, gl_shaders::kLitVertex, gl_shaders::kDepthFragment, false)) {
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string device = renderer ? renderer : "";
+  software_ = device.find("llvmpipe") != std::string::npos || device.find("softpipe") != std::string::npos ||
+              device.find("SwiftShader") != std::string::npos;
+  Log::Info("OpenGL renderer: " + (device.empty() ? std::string("unknown") : device) +
+            (software_ ? " (draws on the CPU)" : ""));
+  const std::string skyDefines = "#define SKY_COLUMNS " + std::to_string(gl_shaders::kSkyColumns) + "\n#define SKY_ROWS " +
+                                 std::to_string(gl_shaders::kSkyRows) + "\n";
+  const std::string depthDefines =
+      "#define MODE 2\n#define SHADOWS 0\n#define POINTS 0\n#define TEXTURED 0\n#define SPECULAR 0\n#define VERTEX_LIT 0\n";
+  const std::string litPrelude = std::string(gl_shaders::kSkyGradient) + gl_shaders::kLitCommon;
+  if (!LitVariant(0, false, false, true, true, false) ||
+      !Build(sky_, gl_shaders::kSkyGradient, gl_shaders::kSkyVertex, "", gl_shaders::kSkyFragment, skyDefines) ||
+      !Build(sun_, "", gl_shaders::kSunVertex, "", gl_shaders::kSunFragment) ||
+      !Build(particle_, "", gl_shaders::kParticleVertex, "", gl_shaders::kParticleFragment) ||
+      !Build(ui_, "", gl_shaders::kUiVertex, "", gl_shaders::kUiFragment) ||
+      !Build(depth_, litPrelude, gl_shaders::kLitVertex, "", gl_shaders::kDepthFragment, depthDefines)) {
     return false;
   }
   ++Context().generation;
@@ -283,6 +307,7 @@ Program* GlBackend::UseLit(const Material& m, const RenderPass& pass, const glm:
     case ShaderKind::CarPaint: mode = 1; break;
     case ShaderKind::Unlit: mode = 2; break;
     case ShaderKind::Mirror: mode = 3; break;
+    case ShaderKind::Facade: mode = 4; break;
     default: mode = 0;
   }
   const bool shadows = shadowsOn_ && mode != 2;
@@ -292,7 +317,8 @@ Program* GlBackend::UseLit(const Material& m, const RenderPass& pass, const glm:
   }
   const float gloss = m.GetFloat("_Glossiness", mode == 1 ? 0.8f : 0.15f);
   const bool specular = mode == 1 || (mode != 2 && gloss >= kMatteGloss);
-  Program* variant = LitVariant(mode, shadows, points, m.mainTexture() != nullptr, specular);
+  Program* variant =
+      LitVariant(mode, shadows, points, m.mainTexture() != nullptr, specular, !RenderSettings::pixelLighting && mode != 2);
   if (!variant) return nullptr;
   Program& p = *variant;
   UseProgram(p);
@@ -303,16 +329,21 @@ Program* GlBackend::UseLit(const Material& m, const RenderPass& pass, const glm:
   return &p;
 }
 
-Program* GlBackend::LitVariant(int mode, bool shadows, bool points, bool textured, bool specular) {
-  const int index = (((mode * 2 + (shadows ? 1 : 0)) * 2 + (points ? 1 : 0)) * 2 + (textured ? 1 : 0)) * 2 + (specular ? 1 : 0);
+Program* GlBackend::LitVariant(int mode, bool shadows, bool points, bool textured, bool specular, bool vertexLit) {
+  const int index =
+      ((((mode * 2 + (shadows ? 1 : 0)) * 2 + (points ? 1 : 0)) * 2 + (textured ? 1 : 0)) * 2 + (specular ? 1 : 0)) * 2 +
+      (vertexLit ? 1 : 0);
   Program& p = lit_[index];
   if (!p.id) {
     if (litFailed_[index]) return nullptr;
     const std::string defines = "#define MODE " + std::to_string(mode) + "\n#define SHADOWS " + (shadows ? "1" : "0") +
                                 "\n#define POINTS " + (points ? "1" : "0") +
                                 "\n#define TEXTURED " + (textured ? "1" : "0") +
-                                "\n#define SPECULAR " + (specular ? "1" : "0") + "\n";
-    if (!Build(p, gl_shaders::kLitVertex, gl_shaders::kLitFragment, true, defines)) {
+                                "\n#define SPECULAR " + (specular ? "1" : "0") +
+                                "\n#define VERTEX_LIT " + (vertexLit ? "1" : "0") + "\n";
+    const std::string vsPrelude = std::string(gl_shaders::kSkyGradient) + gl_shaders::kLitCommon;
+    const std::string fsPrelude = std::string(gl_shaders::kSkyFunction) + gl_shaders::kLitCommon;
+    if (!Build(p, vsPrelude, gl_shaders::kLitVertex, fsPrelude, gl_shaders::kLitFragment, defines)) {
       litFailed_[index] = true;
       if (p.id) glDeleteProgram(p.id);
       p.id = 0;
@@ -605,7 +636,10 @@ void GlBackend::ResolveScene() {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
-  glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, screenWidth_, screenHeight_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  // At exactly half size every pixel is doubled, which a software GL does at half the cost of filtering.
+  const bool doubled = sceneWidth_ * 2 == screenWidth_ && sceneHeight_ * 2 == screenHeight_;
+  glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, screenWidth_, screenHeight_, GL_COLOR_BUFFER_BIT,
+                    doubled && software_ ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -663,6 +697,19 @@ void GlBackend::SetMaterialUniforms(const Program& p, const Material& m, const R
   glUniform1f(p.Loc("uGloss"), m.GetFloat("_Glossiness", m.shader().kind() == ShaderKind::CarPaint ? 0.8f : 0.15f));
   BindTexture(0, TextureOf(m.mainTexture().get()));
   if (mirror) BindTexture(1, TextureOf(m.GetTexture("_ReflectionTex").get()));
+  if (m.shader().kind() == ShaderKind::Facade) {
+    static const std::array<std::string, kGlassColours> names = [] {
+      std::array<std::string, kGlassColours> n;
+      for (int i = 0; i < kGlassColours; ++i) n[static_cast<size_t>(i)] = "_Glass" + std::to_string(i);
+      return n;
+    }();
+    glm::vec3 glass[kGlassColours];
+    for (int i = 0; i < kGlassColours; ++i) {
+      const Color g = m.GetColor(names[static_cast<size_t>(i)]);
+      glass[i] = glm::vec3(g.r, g.g, g.b);
+    }
+    glUniform3fv(p.Loc("uGlass"), kGlassColours, glm::value_ptr(glass[0]));
+  }
 }
 
 void GlBackend::DrawItems(const std::vector<DrawItem>& items, size_t instanceBase, const RenderPass& pass,
@@ -675,7 +722,7 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, size_t instanceBas
   if (pass.environment && pass.environment->fog && pass.environment->fogEnd > pass.environment->fogStart) {
     view.maxDistance = pass.environment->fogEnd;
   }
-  view.detailDistance = kDetailDistance;
+  view.detailDistance = RenderSettings::detailDistance > 0.0f ? RenderSettings::detailDistance : kDetailDistance;
   size_t i = 0;
   while (i < items.size()) {
     const DrawItem& first = items[i];
@@ -746,6 +793,30 @@ int GlBackend::DrawMesh(const GlMesh& gm, const glm::mat4& model, const CellView
   return triangles;
 }
 
+/// The lowest row of the sky's grid that can show: below the horizon the ground covers the sky out to
+/// where the fog ends, so rows of the screen that look down more steeply than that are left out (a
+/// camera looking down at the street draws next to no sky).
+int FirstSkyRow(const RenderPass& pass, const glm::mat4& invViewProj) {
+  const int rows = gl_shaders::kSkyRows;
+  if (!pass.environment || !pass.environment->fog || pass.target) return 0;
+  const float reach = pass.environment->fogEnd;
+  const float height = pass.cameraPosition.y;
+  if (height <= 0.0f || reach <= 0.0f) return 0;
+  // The ground's far edge seen from the camera, a little lower for safety.
+  const float limit = -height / std::sqrt(height * height + reach * reach) - 0.02f;
+  auto steepest = [&](float y) {
+    float up = -1.0f;
+    for (float x : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f}) {
+      const glm::vec4 far = invViewProj * glm::vec4(x, y, 1.0f, 1.0f);
+      up = std::max(up, glm::normalize(glm::vec3(far) / far.w - pass.cameraPosition).y);
+    }
+    return up;
+  };
+  int first = 0;
+  while (first < rows && steepest(-1.0f + 2.0f * static_cast<float>(first + 1) / static_cast<float>(rows)) < limit) ++first;
+  return first;
+}
+
 void GlBackend::DrawSky(const RenderPass& pass, const glm::mat4& viewProj) {
   UseProgram(sky_);
   SetBlend(BlendMode::Opaque);
@@ -756,8 +827,45 @@ void GlBackend::DrawSky(const RenderPass& pass, const glm::mat4& viewProj) {
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats_.drawCalls;
+  const int firstRow = FirstSkyRow(pass, inv);
+  const int columns = gl_shaders::kSkyColumns, rows = gl_shaders::kSkyRows;
+  if (firstRow < rows) {
+    glDrawArrays(GL_TRIANGLES, firstRow * columns * 6, (rows - firstRow) * columns * 6);
+    ++stats_.drawCalls;
+  }
+  // The sun's disc: the patch of screen around the sun where it can show, when the sun is ahead.
+  const LightData* sun = nullptr;
+  for (const auto& l : pass.lights) {
+    if (l.directional) {
+      sun = &l;
+      break;
+    }
+  }
+  if (sun && sun->intensity > 0.0f) {
+    const glm::vec3 toSun = -glm::normalize(sun->direction);
+    const glm::vec4 clip = viewProj * glm::vec4(pass.cameraPosition + toSun * 1000.0f, 1.0f);
+    if (clip.w > 0.0f) {
+      // The disc fades out below a step of the colour 8.3 degrees from its centre; off the view's axis the
+      // projection stretches it, which the margin covers.
+      constexpr float kDiscTan = 0.146f, kMargin = 2.0f;
+      const glm::vec2 centre = glm::vec2(clip) / clip.w;
+      const glm::vec2 half(kDiscTan * kMargin * std::abs(pass.projection[0][0]), kDiscTan * kMargin * std::abs(pass.projection[1][1]));
+      if (std::abs(centre.x) < 1.0f + half.x && std::abs(centre.y) < 1.0f + half.y) {
+        UseProgram(sun_);
+        glUniformMatrix4fv(sun_.Loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+        glUniform3fv(sun_.Loc("uCameraPos"), 1, glm::value_ptr(pass.cameraPosition));
+        glUniform3fv(sun_.Loc("uSunDir"), 1, glm::value_ptr(toSun));
+        const glm::vec3 sunColor = glm::vec3(sun->color.r, sun->color.g, sun->color.b) * sun->intensity;
+        glUniform3fv(sun_.Loc("uSunColor"), 1, glm::value_ptr(sunColor));
+        glUniform4f(sun_.Loc("uSunRect"), centre.x, centre.y, half.x, half.y);
+        SetBlend(BlendMode::Additive);
+        glDepthMask(GL_FALSE);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        ++stats_.drawCalls;
+        SetBlend(BlendMode::Opaque);
+      }
+    }
+  }
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
   glDepthFunc(GL_LESS);

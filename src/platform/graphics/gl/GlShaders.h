@@ -21,6 +21,52 @@ vec3 skyColor(vec3 d) {
 }
 )";
 
+// The sky's colour without the sun's disc, for sky vertices and reflections worked out per vertex; the disc
+// is a sharp spot and is drawn per pixel on its own, over the small patch of sky around it.
+inline constexpr const char* kSkyGradient = R"(
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+vec3 skyGradient(vec3 d) {
+  float y = d.y;
+  vec3 c = y > 0.0 ? mix(uSkyHorizon, uSkyZenith, pow(clamp(y, 0.0, 1.0), 0.55))
+                   : mix(uSkyHorizon, uSkyGround, pow(clamp(-y * 3.0, 0.0, 1.0), 0.7));
+  float s = max(dot(d, uSunDir), 0.0);
+  return c + uSunColor * (pow(s, 12.0) * 0.18);
+}
+)";
+
+// Lighting shared by both stages of the lit shader: the ambient sky and the point lights at a world point
+// with normal n (the sun is added by the caller, which may shadow it).
+inline constexpr const char* kLitCommon = R"(
+uniform vec3 uAmbSky;
+uniform vec3 uAmbGround;
+#if POINTS
+uniform int uPointCount;
+uniform vec4 uPointPos[4];   // xyz, range
+uniform vec4 uPointColor[4]; // rgb * intensity
+#endif
+vec3 ambientAndPoints(vec3 n, vec3 p) {
+  vec3 light = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
+#if POINTS
+  for (int i = 0; i < 4; ++i) {
+    if (i >= uPointCount) break;
+    vec3 l = uPointPos[i].xyz - p;
+    float d = length(l);
+    float att = clamp(1.0 - d / uPointPos[i].w, 0.0, 1.0);
+    light += uPointColor[i].rgb * max(dot(n, l / max(d, 1e-4)), 0.0) * att * att;
+  }
+#endif
+  return light;
+}
+)";
+
+// MODE (0 standard, 1 car paint, 2 unlit, 3 mirror, 4 building facade), SHADOWS, POINTS, TEXTURED,
+// SPECULAR and VERTEX_LIT (0 or 1) are defined for every variant. A vertex-lit variant works the light out
+// at the corners and leaves the pixels little more than the fog: the game's surfaces are flat-shaded, so
+// for them the sun comes out the same; highlights and the car paint's sky reflection come out softer.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -31,10 +77,25 @@ layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
 uniform mat4 uViewProj;
+uniform vec4 uColor;
 out vec3 vWorldPos;
-out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
+out vec4 vColor;             // vertex colour times the material's; lit already when vertex-lit (not facades)
+#if VERTEX_LIT
+uniform vec3 uCameraPos;
+uniform float uGloss;
+#if MODE != 2
+out vec3 vSun;               // the sun's light, shadowed per pixel (times the colour unless a facade)
+#if MODE == 4
+out vec3 vLight;             // ambient and point light, for the facade's own colours
+#endif
+#endif
+#if SPECULAR
+out vec3 vSpecular;          // added over the colour; shadowed with the sun
+#endif
+#else
+out vec3 vNormal;
+#endif
 #if defined(SHADOWS) && SHADOWS
 uniform mat4 uShadowMatrix;  // world to shadow-map texture space
 out vec3 vShadowCoord;       // affine in the world position, so interpolating it is exact
@@ -43,47 +104,107 @@ void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 wp = model * vec4(aPosition, 1.0);
   vWorldPos = wp.xyz;
-  // The cofactor matrix turns normals like the inverse transpose, up to a scale the fragment shader
-  // normalises away; the determinant's sign keeps mirrored objects' normals outward.
+  // The cofactor matrix turns normals like the inverse transpose, up to a scale normalised away; the
+  // determinant's sign keeps mirrored objects' normals outward.
   mat3 m = mat3(model);
   mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-  vNormal = cof * aNormal * sign(dot(m[0], cof[0]));
+  vec3 normal = normalize(cof * aNormal * sign(dot(m[0], cof[0])));
 #if defined(SHADOWS) && SHADOWS
   // Lifted a little along the normal, against acne on surfaces facing the sun.
-  vShadowCoord = (uShadowMatrix * vec4(wp.xyz + normalize(vNormal) * 0.04, 1.0)).xyz;
+  vShadowCoord = (uShadowMatrix * vec4(wp.xyz + normal * 0.04, 1.0)).xyz;
 #endif
   vUv = aUv;
-  vColor = aColor;
+  vColor = aColor * uColor;
+#if VERTEX_LIT
+#if MODE != 2
+  vec3 v = normalize(uCameraPos - wp.xyz);
+  float ndl = max(dot(normal, uSunDir), 0.0);
+  vec3 ambient = ambientAndPoints(normal, wp.xyz);
+#if MODE == 4
+  vLight = ambient;
+  vSun = uSunColor * ndl;
+#else
+  vec3 colour = vColor.rgb;
+  vColor.rgb = colour * ambient;
+  vSun = colour * uSunColor * ndl;
+#endif
+#endif
+#if SPECULAR
+  vec3 h = normalize(uSunDir + v);
+  float nh = max(dot(normal, h), 0.0);
+  vSpecular = uSunColor * pow(nh, mix(6.0, 96.0, uGloss)) * uGloss * 0.35;
+#if MODE == 1
+  // The clear coat: the sky by Fresnel's law over the paint, and the sun's sharp glint.
+  float fres = clamp((0.05 + 0.95 * pow(1.0 - max(dot(normal, v), 0.0), 5.0)) * 0.9, 0.0, 1.0);
+  vColor.rgb *= 1.0 - fres;
+  vSun *= 1.0 - fres;
+  vSpecular = vSpecular * (1.0 - fres) + skyGradient(reflect(-v, normal)) * fres + uSunColor * pow(nh, 420.0) * 1.6;
+#endif
+#endif
+#else
+  vNormal = normal;
+#endif
   gl_Position = uViewProj * wp;
 }
 )";
 
-// Compiled once per variant with MODE (0 standard, 1 car paint, 2 unlit, 3 mirror), SHADOWS (0 or 1) and
-// POINTS, TEXTURED and SPECULAR (0 or 1; matte materials go without a highlight) defined: a software rasteriser runs every branch of a shader for every pixel, so what a
-// material does not need is left out rather than skipped.
 inline constexpr const char* kLitFragment = R"(
 in vec3 vWorldPos;
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
-uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform vec4 uEmission;      // rgb, a = 1 when the emission keyword is on
 uniform float uGloss;
 uniform vec3 uCameraPos;
-uniform vec3 uAmbSky;
-uniform vec3 uAmbGround;
 uniform vec4 uFogColor;      // a = 1 with fog
 uniform vec2 uFogRange;
-#if POINTS
-uniform int uPointCount;
-uniform vec4 uPointPos[4];   // xyz, range
-uniform vec4 uPointColor[4]; // rgb * intensity
+#if VERTEX_LIT
+#if MODE != 2
+in vec3 vSun;
+#if MODE == 4
+in vec3 vLight;
+#endif
+#endif
+#if SPECULAR
+in vec3 vSpecular;
+#endif
+#else
+in vec3 vNormal;
 #endif
 #if MODE == 3
 uniform sampler2D uReflection;
 uniform vec4 uViewport;      // x, y, width, height in pixels
+#endif
+#if MODE == 4
+// A building's walls: uv.x counts window bays along a facade (the integer part also tells buildings
+// apart), uv.y floors up from the street; faces with a negative uv.y are plain walls and roofs. The vertex
+// colour's alpha picks the building's glass from the palette.
+uniform vec3 uGlass[8];
+// How much of the pixel's footprint [x - w, x + w] lies inside the pane [a, b] of each repeat: the
+// exact box-filtered pulse, so panes far away blend into the wall instead of shimmering.
+float paneCover(float x, float w, float a, float b) {
+  float r = fract(x);  // near zero first, so the footprint's ends keep their precision far along a facade
+  vec2 e = vec2(r - w, r + w);
+  vec2 f = floor(e) * (b - a) + clamp(fract(e) - a, 0.0, b - a);
+  return (f.y - f.x) / (2.0 * w);
+}
+float paneHash(vec2 cell) { return fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453); }
+vec3 facadeColor(vec3 wall, float glassIndex) {
+  if (vUv.y < 0.0) return wall;
+  vec3 glass = uGlass[int(glassIndex * 7.0 + 0.5)];
+  vec2 w = max(fwidth(vUv) * 0.5, vec2(1e-4));
+  vec2 cell = floor(vUv);
+  if (vUv.y < 1.0) {
+    // The street floor: a dark shop-front band the whole width of the facade.
+    float band = paneCover(vUv.y, w.y, 0.12, 0.8);
+    return mix(wall, glass * 0.55, band);
+  }
+  float cover = paneCover(vUv.x, w.x, 0.28, 0.72) * paneCover(vUv.y, w.y, 0.25, 0.8);
+  float lit = paneHash(cell);
+  vec3 pane = lit > 0.9 ? vec3(0.95, 0.85, 0.55) : glass * (0.8 + 0.35 * lit);
+  return mix(wall, pane, cover);
+}
 #endif
 #if SHADOWS
 in vec3 vShadowCoord;
@@ -104,36 +225,39 @@ float sunShadow(float dist) {
 #endif
 void main() {
 #if TEXTURED
-  vec4 base = uColor * texture(uMainTex, vUv) * vColor;
+  vec4 tex = texture(uMainTex, vUv);
 #else
-  vec4 base = uColor * vColor;
+  vec4 tex = vec4(1.0);
+#endif
+  vec4 base = vColor * tex;
+#if MODE == 4
+  base.rgb = facadeColor(base.rgb, vColor.a);
+  base.a = 1.0;
 #endif
   vec3 col = base.rgb;
   vec3 toCam = uCameraPos - vWorldPos;
   float dist = length(toCam);
 #if MODE != 2
-  vec3 v = toCam / max(dist, 1e-4);
-  vec3 n = normalize(vNormal);
-  n = gl_FrontFacing ? n : -n;
-  float ndl = max(dot(n, uSunDir), 0.0);
 #if SHADOWS
   float shadow = sunShadow(dist);
 #else
   float shadow = 1.0;
 #endif
-  ndl *= shadow;
-  vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
-  vec3 light = amb + uSunColor * ndl;
-#if POINTS
-  for (int i = 0; i < 4; ++i) {
-    if (i >= uPointCount) break;
-    vec3 l = uPointPos[i].xyz - vWorldPos;
-    float d = length(l);
-    float att = clamp(1.0 - d / uPointPos[i].w, 0.0, 1.0);
-    light += uPointColor[i].rgb * max(dot(n, l / max(d, 1e-4)), 0.0) * att * att;
-  }
+#if VERTEX_LIT
+#if MODE == 4
+  col = base.rgb * (vLight + vSun * shadow);
+#else
+  col = base.rgb + tex.rgb * vSun * shadow;
 #endif
-  col = base.rgb * light;
+#if SPECULAR
+  col += vSpecular * shadow;
+#endif
+#else
+  vec3 v = toCam / max(dist, 1e-4);
+  vec3 n = normalize(vNormal);
+  n = gl_FrontFacing ? n : -n;
+  float ndl = max(dot(n, uSunDir), 0.0) * shadow;
+  col = base.rgb * (ambientAndPoints(n, vWorldPos) + uSunColor * ndl);
 #if SPECULAR
   vec3 h = normalize(uSunDir + v);
   float nh = max(dot(n, h), 0.0);
@@ -143,7 +267,9 @@ void main() {
   float fres = 0.05 + 0.95 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
   vec3 env = skyColor(reflect(-v, n));
   col = mix(col, env, clamp(fres * 0.9, 0.0, 1.0)) + uSunColor * pow(nh, 420.0) * 1.6 * shadow;
-#elif MODE == 3
+#endif
+#endif
+#if MODE == 3
   vec2 suv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
   col = mix(col, texture(uReflection, suv).rgb, 0.82);
 #endif
@@ -160,24 +286,56 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
+// The sky: a grid over the screen at the far plane whose corners take the sky's gradient, so the pixels
+// only blend between them; drawn after the opaque world, where nothing covers it.
+inline constexpr int kSkyColumns = 12;
+inline constexpr int kSkyRows = 24;
 inline constexpr const char* kSkyVertex = R"(
-out vec2 vClip;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+out vec3 vSky;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vClip = p;
+  int quad = gl_VertexID / 6, corner = gl_VertexID - quad * 6;
+  int column = quad % SKY_COLUMNS, row = quad / SKY_COLUMNS;
+  // Two triangles a cell: corners (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
+  int dx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+  int dy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+  vec2 p = vec2(float(column + dx) / float(SKY_COLUMNS), float(row + dy) / float(SKY_ROWS)) * 2.0 - 1.0;
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vSky = skyGradient(normalize(far.xyz / far.w - uCameraPos));
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
+in vec3 vSky;
+out vec4 fragColor;
+void main() { fragColor = vec4(vSky, 1.0); }
+)";
+
+// The sun's disc, added over the sky on a patch of the screen around it.
+inline constexpr const char* kSunVertex = R"(
+uniform vec4 uSunRect;  // centre and half size, in clip space
+out vec2 vClip;
+void main() {
+  int c = gl_VertexID;
+  vec2 corner = vec2((c == 1 || c == 2 || c == 4) ? 1.0 : -1.0, (c == 2 || c == 4 || c == 5) ? 1.0 : -1.0);
+  vClip = uSunRect.xy + corner * uSunRect.zw;
+  gl_Position = vec4(vClip, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSunFragment = R"(
 in vec2 vClip;
 out vec4 fragColor;
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
 void main() {
   vec4 far = uInvViewProj * vec4(vClip, 1.0, 1.0);
-  vec3 d = normalize(far.xyz / far.w - uCameraPos);
-  fragColor = vec4(skyColor(d), 1.0);
+  float s = max(dot(normalize(far.xyz / far.w - uCameraPos), uSunDir), 0.0);
+  fragColor = vec4(uSunColor * (pow(s, 600.0) * 2.0), 1.0);
 }
 )";
 

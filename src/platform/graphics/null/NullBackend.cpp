@@ -20,6 +20,13 @@ class NullBackend final : public RenderBackend {
     for (const auto* items : {&pass.opaque, &pass.blended})
       for (const DrawItem& d : *items) stats_.triangles += d.mesh ? static_cast<int>(d.mesh->triangleCount()) : 0;
     for (const auto& ui : pass.worldUi) stats_.drawCalls += ui.list ? static_cast<int>(ui.list->commands.size()) : 0;
+    // A mesh that stays as built is the backend's alone once drawn, as on the GPU: the GL backend drops its
+    // arrays after the upload, and so does this one, so a headless game holds what a windowed one holds.
+    for (const auto* items : {&pass.opaque, &pass.blended}) {
+      for (const DrawItem& item : *items) {
+        if (item.mesh && !item.mesh->keepReadable) const_cast<Mesh*>(item.mesh)->ReleaseArrays();
+      }
+    }
   }
   void DrawScreenUi(const UiDrawList& list) override { stats_.drawCalls += static_cast<int>(list.commands.size()); }
   void EndFrame() override { lastStats_ = stats_; }
