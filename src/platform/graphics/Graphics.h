@@ -32,6 +32,11 @@ class RenderSettings {
   /// Screen cameras draw at this fraction of the window's width and height and are scaled up to it before
   /// the UI, which stays at the window's own resolution. 1 draws at full size; values are held to 0.25..1.
   static inline float renderScale = 1.0f;
+  /// Level of detail, by a renderer's size on screen: the diameter of its bounds in pixels of the picture
+  /// being drawn. Below `lodPixels[i]` a mesh is drawn as its coarser copy i + 1 (of three, each cut on a
+  /// grid of 12, 5 and 2 cells across), below `lodCullPixels` not at all. A slow machine may raise them.
+  static inline float lodPixels[3] = {72.0f, 30.0f, 12.0f};
+  static inline float lodCullPixels = 1.5f;
   /// Light worked out per pixel (true) or at the corners of the triangles, for slow devices: the game's
   /// flat-shaded surfaces look the same either way; highlights and reflections come out softer.
   static inline bool pixelLighting = true;

@@ -21,6 +21,27 @@ size_t gReleasedBytes = 0;
 
 size_t Mesh::releasedBytes() { return gReleasedBytes; }
 
+Mesh::Mesh(const Mesh& other) { *this = other; }
+
+Mesh& Mesh::operator=(const Mesh& other) {
+  if (this == &other) return *this;
+  name = other.name;
+  vertices = other.vertices;
+  normals = other.normals;
+  uv = other.uv;
+  colors = other.colors;
+  indices = other.indices;
+  keepReadable = other.keepReadable;
+  allowLod = other.allowLod;
+  bounds_ = other.bounds_;
+  released_ = other.released_;
+  releasedTriangles_ = other.releasedTriangles_;
+  version_ = other.version_;
+  native = other.released_ ? other.native : nullptr;
+  lod.reset();
+  return *this;
+}
+
 void Mesh::ReleaseArrays() {
   if (keepReadable || released_) return;
   releasedTriangles_ = indices.size() / 3;

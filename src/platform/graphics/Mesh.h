@@ -11,6 +11,8 @@
 
 #include "platform/core/Component.h"
 
+struct MeshLodLevels;
+
 struct Bounds {
   glm::vec3 center{0.0f};
   glm::vec3 extents{0.0f};  // half size
@@ -27,6 +29,15 @@ struct Bounds {
 
 class Mesh {
  public:
+  Mesh() = default;
+  /// A copy is a mesh of its own: it starts without the original's GPU copy and coarser levels, which
+  /// would otherwise be shared and overwritten by whichever of the two changes first. (A released mesh
+  /// keeps its GPU copy: nothing else of it is left to draw from.)
+  Mesh(const Mesh& other);
+  Mesh& operator=(const Mesh& other);
+  Mesh(Mesh&&) = default;
+  Mesh& operator=(Mesh&&) = default;
+
   std::string name;
   std::vector<glm::vec3> vertices;
   std::vector<glm::vec3> normals;
@@ -36,6 +47,9 @@ class Mesh {
   /// False for a mesh that stays as built (a city's merged buildings and streets): once a backend holds it
   /// on the GPU, the arrays above are dropped to save memory; bounds and the triangle count remain.
   bool keepReadable = true;
+  /// May be drawn as a coarser copy while small on screen. Off for meshes rewritten piece by piece as the
+  /// game goes (skid marks), whose coarse copies would be out of date and lose their thin strips.
+  bool allowLod = true;
 
   /// Bounds of the vertices as of the last RecalculateBounds.
   const Bounds& bounds() const { return bounds_; }
@@ -57,6 +71,9 @@ class Mesh {
 
   /// The backend's copy of this mesh on the GPU (opaque here); refreshed when `version` grows.
   mutable std::shared_ptr<void> native;
+  /// Coarser copies for drawing this mesh small on screen, built by the renderer when first wanted and
+  /// rebuilt some time after `version` grows (MeshLod).
+  mutable std::shared_ptr<MeshLodLevels> lod;
 
  private:
   Bounds bounds_;

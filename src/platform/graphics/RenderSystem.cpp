@@ -1,6 +1,7 @@
 #include "platform/graphics/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -9,6 +10,7 @@
 #include "platform/graphics/Frustum.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Light.h"
+#include "platform/graphics/MeshLod.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/graphics/Renderer.h"
 
@@ -21,6 +23,48 @@ template <class T>
 void Remove(std::vector<T*>& v, T* x) {
   std::erase(v, x);
 }
+
+/// How a camera's pass turns sizes into pixels, for the level of detail.
+struct DetailScale {
+  float pixels = 0.0f;       // pixels across per metre, at a distance of one metre when in perspective
+  bool perspective = true;
+  float fogEnd = 0.0f;       // beyond it nothing shows through the fog; 0 without fog
+};
+
+DetailScale DetailScaleOf(const Camera& cam, const RenderPass& pass) {
+  float height = 0.0f;
+  if (pass.target) {
+    height = static_cast<float>(pass.target->height());
+  } else {
+    // Screen cameras draw at the render scale (held to what the backend holds it to).
+    const float scale = std::isfinite(RenderSettings::renderScale) ? std::clamp(RenderSettings::renderScale, 0.25f, 1.0f) : 1.0f;
+    height = static_cast<float>(Screen::height()) * scale;
+  }
+  DetailScale d;
+  // Clip space spans two units across the viewport's height.
+  d.pixels = std::abs(pass.projection[1][1]) * 0.5f * height * std::max(0.0f, cam.rect.w);
+  d.perspective = std::abs(pass.projection[3][3]) < 0.5f;
+  const Environment* env = pass.environment;
+  if (env && env->fog && env->fogEnd > env->fogStart && env->fogStart >= 0.0f) d.fogEnd = env->fogEnd;
+  return d;
+}
+
+/// The level to draw a renderer with bounds `box` at (0 whole, 1 to 3 coarser), or -1 for not at all:
+/// too small to show, or wholly beyond the fog's end (where the GL backend leaves out a city's cells too).
+int DetailLevel(const DetailScale& d, const Bounds& box, glm::vec3 eye) {
+  const float radius = glm::length(box.extents);
+  const float distance = glm::length(box.center - eye);
+  if (d.fogEnd > 0.0f && distance - radius > d.fogEnd) return -1;
+  if (!(d.pixels > 0.0f)) return 0;
+  if (d.perspective && distance <= radius) return 0;  // the eye is inside or at the edge
+  const float across = 2.0f * radius * d.pixels / (d.perspective ? distance : 1.0f);
+  if (!std::isfinite(across)) return 0;
+  if (across < RenderSettings::lodCullPixels) return -1;
+  int level = 0;
+  for (float below : RenderSettings::lodPixels) level += across < below ? 1 : 0;
+  return level;
+}
+
 }  // namespace
 
 RenderSystem::~RenderSystem() = default;
@@ -130,13 +174,22 @@ void RenderSystem::RenderCamera(Camera& cam) {
     }
   }
   current_ = &cam;
+  const DetailScale detail = DetailScaleOf(cam, pass);
+  // Coarser copies only where pixels are drawn: headless, they would cost time and memory for nothing.
+  const bool simplify = backend.drawsPixels();
   for (auto& ref : seen) {
     if (!ref || !ref->isActiveAndEnabled()) continue;
     const Mesh* mesh = ref->drawMesh();
     if (!mesh || mesh->triangleCount() == 0) continue;
+    const Bounds box = ref->bounds();
+    const int level = DetailLevel(detail, box, pass.cameraPosition);
+    if (level < 0) continue;
+    if (simplify && level > 0) {
+      mesh = &MeshLod::Pick(*mesh, level, frame);
+      if (mesh->triangleCount() == 0) continue;
+    }
     const glm::mat4& model = ref->transform().localToWorldMatrix();
     float depth = glm::dot(glm::vec3(model[3]) - pass.cameraPosition, viewDir);
-    const Bounds box = ref->bounds();
     for (const auto& m : ref->drawnMaterials()) {
       if (!m) continue;
       DrawItem item{mesh, m.get(), model, 0, depth, box};

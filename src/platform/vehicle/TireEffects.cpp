@@ -36,6 +36,7 @@ SkidMarks& SkidMarks::Instance() {
 void SkidMarks::Awake() {
   mesh_ = std::make_shared<Mesh>();
   mesh_->name = "SkidMarks";
+  mesh_->allowLod = false;  // rewritten piece by piece; a coarse copy would lose the thin strips
   auto* filter = gameObject()->GetComponent<MeshFilter>();
   if (!filter) filter = gameObject()->AddComponent<MeshFilter>();
   filter->sharedMesh = mesh_;

@@ -16,6 +16,9 @@ class NullBackend final : public RenderBackend {
     }
     stats_.drawCalls += static_cast<int>(pass.blended.size() + pass.dynamic.size());
     stats_.instances += static_cast<int>(pass.opaque.size() + pass.blended.size());
+    // Whole meshes: the GL backend may leave cells of a big mesh out, so it can count fewer.
+    for (const auto* items : {&pass.opaque, &pass.blended})
+      for (const DrawItem& d : *items) stats_.triangles += d.mesh ? static_cast<int>(d.mesh->triangleCount()) : 0;
     for (const auto& ui : pass.worldUi) stats_.drawCalls += ui.list ? static_cast<int>(ui.list->commands.size()) : 0;
     // A mesh that stays as built is the backend's alone once drawn, as on the GPU: the GL backend drops its
     // arrays after the upload, and so does this one, so a headless game holds what a windowed one holds.
