@@ -160,9 +160,8 @@ void Building(FlatMesh& out, FlatMesh& collider, const CityBuilding& b, float fl
   FacadeWall(out, bb, cc, y0, y1, fh, seed + 40.0f, wall);  // +x
   FacadeWall(out, cc, d, y0, y1, fh, seed + 80.0f, wall);   // +z
   FacadeWall(out, d, a, y0, y1, fh, seed + 120.0f, wall);  // -x
-  out.Up({mn, mx}, y1, Rgb(b.roofColour));
   collider.Block(mn, mx, y0 - 0.5f, y1, Color::White(), Color::White());
-  // A parapet line and, on larger roofs, a plant room.
+  // A parapet line, whose top is the roof, and on larger roofs a plant room.
   out.Block(mn, mx, y1, y1 + 0.35f, Rgb(b.colour) * 0.85f, Rgb(b.roofColour) * 0.9f);
   const glm::vec2 size = mx - mn;
   if (size.x > 10.0f && size.y > 10.0f && random.Chance(0.7f)) {

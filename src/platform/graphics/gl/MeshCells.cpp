@@ -32,7 +32,10 @@ std::vector<uint32_t> SortIntoCells(const Mesh& mesh, std::vector<MeshCell>& cel
       p[k] = mesh.vertices[i];
     }
     const glm::vec3 c = (p[0] + p[1] + p[2]) / 3.0f;
-    const bool small = glm::length(glm::cross(p[1] - p[0], p[2] - p[0])) * 0.5f < kDetailArea;
+    // Small, or a sliver: its height over its longest side is under the detail width.
+    const float area = glm::length(glm::cross(p[1] - p[0], p[2] - p[0])) * 0.5f;
+    const float longest = std::max({glm::length(p[1] - p[0]), glm::length(p[2] - p[1]), glm::length(p[0] - p[2])});
+    const bool small = area < kDetailArea || 2.0f * area < kDetailWidth * longest;
     const int cx = std::clamp(static_cast<int>((c.x - lo.x) / kCellSize), 0, nx - 1);
     const int cz = std::clamp(static_cast<int>((c.z - lo.z) / kCellSize), 0, nz - 1);
     cellOf[t] = static_cast<uint32_t>(cz * nx + cx) * 2 + (small ? 0 : 1);

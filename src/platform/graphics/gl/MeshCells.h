@@ -1,7 +1,7 @@
 // Big meshes in cells: a large mesh (a city's merged buildings, its ground, its props) is kept on the GPU
 // with its triangles sorted into square cells of its own space, so that a pass draws only the cells its
 // view (or the sun's shadow box) holds and leaves out the ones beyond the fog. In each cell the small
-// triangles (window panes, markings, lamp posts, leaves) come before the large ones, so that the walls
+// triangles (markings, kerbs, parapets, lamp posts, leaves) come before the large ones, so that the walls
 // behind them fail the depth test instead of being shaded; far cells are drawn without them.
 // Plain CPU work, shared by the GL backend's passes.
 #pragma once
@@ -26,6 +26,7 @@ struct MeshCell {
 inline constexpr size_t kCellMinTriangles = 2048;
 inline constexpr float kCellSize = 40.0f;          // metres
 inline constexpr float kDetailArea = 2.0f;         // square metres: smaller triangles are details
+inline constexpr float kDetailWidth = 0.5f;        // metres: so are slivers narrower than this (kerbs, parapets)
 inline constexpr float kDetailDistance = 200.0f;   // metres: beyond this only a cell's large triangles are drawn
 
 /// Sorts a large, wide mesh's triangles into cells (by their centres; a cell's box holds all of each of
