@@ -80,6 +80,9 @@ constexpr int kGlassColours = 8;
 // Below this gloss a material's highlight is too faint to be worth its cost per pixel.
 constexpr float kMatteGloss = 0.35f;
 
+/// What the lit vertex stage (and the shadow pass, which shares it) is compiled after.
+std::string LitVertexPrelude() { return std::string(gl_shaders::kSkyGradient) + gl_shaders::kLitCommon; }
+
 GLuint Compile(GLenum type, const std::string& source) {
   GLuint s = glCreateShader(type);
   const char* src = source.c_str();
@@ -236,13 +239,13 @@ bool GlBackend::Init() {
                                  std::to_string(gl_shaders::kSkyRows) + "\n";
   const std::string depthDefines =
       "#define MODE 2\n#define SHADOWS 0\n#define POINTS 0\n#define TEXTURED 0\n#define SPECULAR 0\n#define VERTEX_LIT 0\n";
-  const std::string litPrelude = std::string(gl_shaders::kSkyGradient) + gl_shaders::kLitCommon;
+  const std::string skyPrelude = std::string(gl_shaders::kSkyGradient) + gl_shaders::kSkyFunction;
   if (!LitVariant(0, false, false, true, true, false) ||
       !Build(sky_, gl_shaders::kSkyGradient, gl_shaders::kSkyVertex, "", gl_shaders::kSkyFragment, skyDefines) ||
-      !Build(sun_, "", gl_shaders::kSunVertex, "", gl_shaders::kSunFragment) ||
+      !Build(sun_, "", gl_shaders::kSunVertex, skyPrelude, gl_shaders::kSunFragment) ||
       !Build(particle_, "", gl_shaders::kParticleVertex, "", gl_shaders::kParticleFragment) ||
       !Build(ui_, "", gl_shaders::kUiVertex, "", gl_shaders::kUiFragment) ||
-      !Build(depth_, litPrelude, gl_shaders::kLitVertex, "", gl_shaders::kDepthFragment, depthDefines)) {
+      !Build(depth_, LitVertexPrelude(), gl_shaders::kLitVertex, "", gl_shaders::kDepthFragment, depthDefines)) {
     return false;
   }
   ++Context().generation;
@@ -341,9 +344,8 @@ Program* GlBackend::LitVariant(int mode, bool shadows, bool points, bool texture
                                 "\n#define TEXTURED " + (textured ? "1" : "0") +
                                 "\n#define SPECULAR " + (specular ? "1" : "0") +
                                 "\n#define VERTEX_LIT " + (vertexLit ? "1" : "0") + "\n";
-    const std::string vsPrelude = std::string(gl_shaders::kSkyGradient) + gl_shaders::kLitCommon;
-    const std::string fsPrelude = std::string(gl_shaders::kSkyFunction) + gl_shaders::kLitCommon;
-    if (!Build(p, vsPrelude, gl_shaders::kLitVertex, fsPrelude, gl_shaders::kLitFragment, defines)) {
+    const std::string fsPrelude = std::string(gl_shaders::kSkyGradient) + gl_shaders::kSkyFunction + gl_shaders::kLitCommon;
+    if (!Build(p, LitVertexPrelude(), gl_shaders::kLitVertex, fsPrelude, gl_shaders::kLitFragment, defines)) {
       litFailed_[index] = true;
       if (p.id) glDeleteProgram(p.id);
       p.id = 0;

@@ -4,23 +4,6 @@
 
 namespace gl_shaders {
 
-// Shared by the lit shaders and the sky: the sky's colour in a world direction.
-inline constexpr const char* kSkyFunction = R"(
-uniform vec3 uSkyZenith;
-uniform vec3 uSkyHorizon;
-uniform vec3 uSkyGround;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-vec3 skyColor(vec3 d) {
-  float y = d.y;
-  vec3 c = y > 0.0 ? mix(uSkyHorizon, uSkyZenith, pow(clamp(y, 0.0, 1.0), 0.55))
-                   : mix(uSkyHorizon, uSkyGround, pow(clamp(-y * 3.0, 0.0, 1.0), 0.7));
-  float s = max(dot(d, uSunDir), 0.0);
-  c += uSunColor * (pow(s, 12.0) * 0.18 + pow(s, 600.0) * 2.0);
-  return c;
-}
-)";
-
 // The sky's colour without the sun's disc, for sky vertices and reflections worked out per vertex; the disc
 // is a sharp spot and is drawn per pixel on its own, over the small patch of sky around it.
 inline constexpr const char* kSkyGradient = R"(
@@ -36,6 +19,13 @@ vec3 skyGradient(vec3 d) {
   float s = max(dot(d, uSunDir), 0.0);
   return c + uSunColor * (pow(s, 12.0) * 0.18);
 }
+)";
+
+// After the gradient: the sun's disc, and the whole sky's colour in a world direction (what the car
+// paint's clear coat reflects).
+inline constexpr const char* kSkyFunction = R"(
+vec3 sunDisc(float cosAngle) { return uSunColor * (pow(cosAngle, 600.0) * 2.0); }
+vec3 skyColor(vec3 d) { return skyGradient(d) + sunDisc(max(dot(d, uSunDir), 0.0)); }
 )";
 
 // Lighting shared by both stages of the lit shader: the ambient sky and the point lights at a world point
@@ -330,12 +320,9 @@ in vec2 vClip;
 out vec4 fragColor;
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
 void main() {
   vec4 far = uInvViewProj * vec4(vClip, 1.0, 1.0);
-  float s = max(dot(normalize(far.xyz / far.w - uCameraPos), uSunDir), 0.0);
-  fragColor = vec4(uSunColor * (pow(s, 600.0) * 2.0), 1.0);
+  fragColor = vec4(sunDisc(max(dot(normalize(far.xyz / far.w - uCameraPos), uSunDir), 0.0)), 1.0);
 }
 )";
 
