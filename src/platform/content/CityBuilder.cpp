@@ -110,16 +110,16 @@ class GlassPalette {
       }
     }
     if (bestDistance > 1e-4f) {
-      if (colours_.size() < CityMeshes::kGlassColours) {
+      if (colours_.size() < static_cast<size_t>(kFacadeGlassColours)) {
         best = colours_.size();
         colours_.push_back(glass);
       } else if (!warned_) {
         warned_ = true;
-        Log::Warning("City: more than " + std::to_string(CityMeshes::kGlassColours) +
+        Log::Warning("City: more than " + std::to_string(kFacadeGlassColours) +
                      " window colours; the nearest of the first ones stands in for the rest");
       }
     }
-    return static_cast<float>(best) / static_cast<float>(CityMeshes::kGlassColours - 1);
+    return static_cast<float>(best) / static_cast<float>(kFacadeGlassColours - 1);
   }
   std::vector<Color> Colours() const {
     std::vector<Color> out;

@@ -24,7 +24,6 @@ struct CityMeshes {
   std::shared_ptr<Mesh> wrench;                  // the workshop sign, one per workshop
   std::shared_ptr<Mesh> workshopMark;            // a frame on the ground, unit size (scaled per workshop)
   std::vector<Color> glass;                      // the buildings' window colours, as their walls index them
-  static constexpr size_t kGlassColours = 8;
 };
 
 class CityBuilder {

@@ -2,6 +2,8 @@
 // scene's sky, ambient light and fog, and the counts of the last frame.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/graphics/RenderBackend.h"
@@ -32,6 +34,8 @@ class RenderSettings {
   /// Screen cameras draw at this fraction of the window's width and height and are scaled up to it before
   /// the UI, which stays at the window's own resolution. 1 draws at full size; values are held to 0.25..1.
   static inline float renderScale = 1.0f;
+  /// The render scale as screen cameras draw at it: held to 0.25..1, and 1 for a value that is not a number.
+  static float heldRenderScale() { return std::isfinite(renderScale) ? std::clamp(renderScale, 0.25f, 1.0f) : 1.0f; }
   /// Level of detail, by a renderer's size on screen: the diameter of its bounds in pixels of the picture
   /// being drawn. Below `lodPixels[i]` a mesh is drawn as its coarser copy i + 1 (of three, each cut on a
   /// grid of 12, 5 and 2 cells across), below `lodCullPixels` not at all. A slow machine may raise them.

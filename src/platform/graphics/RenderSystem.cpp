@@ -37,8 +37,7 @@ DetailScale DetailScaleOf(const Camera& cam, const RenderPass& pass) {
     height = static_cast<float>(pass.target->height());
   } else {
     // Screen cameras draw at the render scale (held to what the backend holds it to).
-    const float scale = std::isfinite(RenderSettings::renderScale) ? std::clamp(RenderSettings::renderScale, 0.25f, 1.0f) : 1.0f;
-    height = static_cast<float>(Screen::height()) * scale;
+    height = static_cast<float>(Screen::height()) * RenderSettings::heldRenderScale();
   }
   DetailScale d;
   // Clip space spans two units across the viewport's height.

@@ -15,6 +15,10 @@
 
 enum class ShaderKind { Standard, CarPaint, Unlit, Particle, Mirror, Facade };
 
+/// How many glass colours a facade material holds ("_Glass0" ...); the wall's vertex alpha picks one as
+/// index / (count - 1).
+inline constexpr int kFacadeGlassColours = 8;
+
 class Shader {
  public:
   /// The shader of that name, or null (logged) for a name the game does not know.

@@ -75,8 +75,6 @@ struct Program {
 // lights x main texture x sun highlight x lit per vertex.
 constexpr int kLitModes = 5;
 constexpr int kLitVariants = kLitModes * 2 * 2 * 2 * 2 * 2;
-// A facade material's glass colours ("_Glass0" ...), picked per building by the vertex colour's alpha.
-constexpr int kGlassColours = 8;
 // Below this gloss a material's highlight is too faint to be worth its cost per pixel.
 constexpr float kMatteGloss = 0.35f;
 
@@ -343,7 +341,8 @@ Program* GlBackend::LitVariant(int mode, bool shadows, bool points, bool texture
                                 "\n#define POINTS " + (points ? "1" : "0") +
                                 "\n#define TEXTURED " + (textured ? "1" : "0") +
                                 "\n#define SPECULAR " + (specular ? "1" : "0") +
-                                "\n#define VERTEX_LIT " + (vertexLit ? "1" : "0") + "\n";
+                                "\n#define VERTEX_LIT " + (vertexLit ? "1" : "0") +
+                                "\n#define GLASS_COLOURS " + std::to_string(kFacadeGlassColours) + "\n";
     const std::string fsPrelude = std::string(gl_shaders::kSkyGradient) + gl_shaders::kSkyFunction + gl_shaders::kLitCommon;
     if (!Build(p, LitVertexPrelude(), gl_shaders::kLitVertex, fsPrelude, gl_shaders::kLitFragment, defines)) {
       litFailed_[index] = true;
@@ -586,9 +585,7 @@ void GlBackend::BeginFrame(int width, int height) {
 
 void GlBackend::PrepareScene() {
   sceneDrawn_ = false;
-  float scale = RenderSettings::renderScale;
-  if (!std::isfinite(scale)) scale = 1.0f;
-  scale = std::clamp(scale, 0.25f, 1.0f);
+  const float scale = RenderSettings::heldRenderScale();
   const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenWidth_) * scale)));
   const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenHeight_) * scale)));
   scaled_ = !sceneFailed_ && (w < screenWidth_ || h < screenHeight_);
@@ -700,17 +697,17 @@ void GlBackend::SetMaterialUniforms(const Program& p, const Material& m, const R
   BindTexture(0, TextureOf(m.mainTexture().get()));
   if (mirror) BindTexture(1, TextureOf(m.GetTexture("_ReflectionTex").get()));
   if (m.shader().kind() == ShaderKind::Facade) {
-    static const std::array<std::string, kGlassColours> names = [] {
-      std::array<std::string, kGlassColours> n;
-      for (int i = 0; i < kGlassColours; ++i) n[static_cast<size_t>(i)] = "_Glass" + std::to_string(i);
+    static const std::array<std::string, kFacadeGlassColours> names = [] {
+      std::array<std::string, kFacadeGlassColours> n;
+      for (int i = 0; i < kFacadeGlassColours; ++i) n[static_cast<size_t>(i)] = "_Glass" + std::to_string(i);
       return n;
     }();
-    glm::vec3 glass[kGlassColours];
-    for (int i = 0; i < kGlassColours; ++i) {
+    glm::vec3 glass[kFacadeGlassColours];
+    for (int i = 0; i < kFacadeGlassColours; ++i) {
       const Color g = m.GetColor(names[static_cast<size_t>(i)]);
       glass[i] = glm::vec3(g.r, g.g, g.b);
     }
-    glUniform3fv(p.Loc("uGlass"), kGlassColours, glm::value_ptr(glass[0]));
+    glUniform3fv(p.Loc("uGlass"), kFacadeGlassColours, glm::value_ptr(glass[0]));
   }
 }
 

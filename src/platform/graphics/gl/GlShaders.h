@@ -54,9 +54,10 @@ vec3 ambientAndPoints(vec3 n, vec3 p) {
 )";
 
 // MODE (0 standard, 1 car paint, 2 unlit, 3 mirror, 4 building facade), SHADOWS, POINTS, TEXTURED,
-// SPECULAR and VERTEX_LIT (0 or 1) are defined for every variant. A vertex-lit variant works the light out
-// at the corners and leaves the pixels little more than the fog: the game's surfaces are flat-shaded, so
-// for them the sun comes out the same; highlights and the car paint's sky reflection come out softer.
+// SPECULAR and VERTEX_LIT (0 or 1) and GLASS_COLOURS are defined for every variant. A vertex-lit variant
+// works the light out at the corners and leaves the pixels little more than the fog: the game's surfaces
+// are flat-shaded, so for them the sun comes out the same; highlights and the car paint's sky reflection
+// come out softer.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -170,7 +171,7 @@ uniform vec4 uViewport;      // x, y, width, height in pixels
 // A building's walls: uv.x counts window bays along a facade (the integer part also tells buildings
 // apart), uv.y floors up from the street; faces with a negative uv.y are plain walls and roofs. The vertex
 // colour's alpha picks the building's glass from the palette.
-uniform vec3 uGlass[8];
+uniform vec3 uGlass[GLASS_COLOURS];
 // How much of the pixel's footprint [x - w, x + w] lies inside the pane [a, b] of each repeat: the
 // exact box-filtered pulse, so panes far away blend into the wall instead of shimmering.
 float paneCover(float x, float w, float a, float b) {
@@ -182,7 +183,7 @@ float paneCover(float x, float w, float a, float b) {
 float paneHash(vec2 cell) { return fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453); }
 vec3 facadeColor(vec3 wall, float glassIndex) {
   if (vUv.y < 0.0) return wall;
-  vec3 glass = uGlass[int(glassIndex * 7.0 + 0.5)];
+  vec3 glass = uGlass[int(glassIndex * float(GLASS_COLOURS - 1) + 0.5)];
   vec2 w = max(fwidth(vUv) * 0.5, vec2(1e-4));
   vec2 cell = floor(vUv);
   if (vUv.y < 1.0) {
