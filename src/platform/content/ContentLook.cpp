@@ -18,4 +18,10 @@ std::shared_ptr<Material> MaterialOf(const GameObject& object) {
   return renderer ? renderer->sharedMaterial() : nullptr;
 }
 
+std::shared_ptr<Material> ParticleMaterial(const char* name, BlendMode blend) {
+  auto m = Material::Create("Particle", name);
+  m->blendMode = blend;
+  return m;
+}
+
 }  // namespace ContentLook

@@ -12,4 +12,6 @@ namespace ContentLook {
 void Attach(GameObject& object, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
 /// The shared material the object was given, or null.
 std::shared_ptr<Material> MaterialOf(const GameObject& object);
+/// A particle material of that name, blended as asked: one is made per kind of effect and shared.
+std::shared_ptr<Material> ParticleMaterial(const char* name, BlendMode blend);
 }  // namespace ContentLook

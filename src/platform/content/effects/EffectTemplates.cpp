@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/content/ContentLook.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
@@ -12,21 +13,18 @@
 
 namespace {
 
-std::shared_ptr<Material> Shared(const char* name, BlendMode blend) {
-  auto m = Material::Create("Particle", name);
-  m->blendMode = blend;
-  return m;
-}
+using ContentLook::ParticleMaterial;
+
 const std::shared_ptr<Material>& Glow() {
-  static const auto m = Shared("Effect Glow", BlendMode::Additive);
+  static const auto m = ParticleMaterial("Effect Glow", BlendMode::Additive);
   return m;
 }
 const std::shared_ptr<Material>& Soot() {
-  static const auto m = Shared("Effect Smoke", BlendMode::AlphaBlend);
+  static const auto m = ParticleMaterial("Effect Smoke", BlendMode::AlphaBlend);
   return m;
 }
 const std::shared_ptr<Material>& Paper() {
-  static const auto m = Shared("Effect Confetti", BlendMode::AlphaBlend);
+  static const auto m = ParticleMaterial("Effect Confetti", BlendMode::AlphaBlend);
   return m;
 }
 

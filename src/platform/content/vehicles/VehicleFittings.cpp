@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/content/ContentLook.h"
 #include "platform/content/ContentSprites.h"
 #include "platform/content/FaceCamera.h"
 #include "platform/content/vehicles/VehicleNames.h"
@@ -25,26 +26,22 @@ namespace {
 namespace N = VehicleNames;
 
 // One material per kind of effect for every car in the game.
-std::shared_ptr<Material> EffectMaterial(const char* name, BlendMode blend) {
-  auto m = Material::Create("Particle", name);
-  m->blendMode = blend;
-  return m;
-}
+using ContentLook::ParticleMaterial;
 
 const std::shared_ptr<Material>& SparksMaterial() {
-  static const auto m = EffectMaterial("Car Sparks", BlendMode::Additive);
+  static const auto m = ParticleMaterial("Car Sparks", BlendMode::Additive);
   return m;
 }
 const std::shared_ptr<Material>& SmokeMaterial() {
-  static const auto m = EffectMaterial("Car Smoke", BlendMode::AlphaBlend);
+  static const auto m = ParticleMaterial("Car Smoke", BlendMode::AlphaBlend);
   return m;
 }
 const std::shared_ptr<Material>& FireMaterial() {
-  static const auto m = EffectMaterial("Car Fire", BlendMode::Additive);
+  static const auto m = ParticleMaterial("Car Fire", BlendMode::Additive);
   return m;
 }
 const std::shared_ptr<Material>& BoostMaterial() {
-  static const auto m = EffectMaterial("Car Boost", BlendMode::Additive);
+  static const auto m = ParticleMaterial("Car Boost", BlendMode::Additive);
   return m;
 }
 
