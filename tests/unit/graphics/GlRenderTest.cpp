@@ -158,6 +158,41 @@ TEST_P(GlRenderTest, ReducedRenderScaleKeepsTheWindowFullSizeAndTheUiSharp) {
   }
 }
 
+TEST_P(GlRenderTest, NearBoxesHideFarOnesAtEveryRenderScale) {
+  // A software GL's window has no depth buffer of its own: the world is drawn offscreen even at full
+  // scale and copied in. Either way near boxes hide far ones, whichever of them is drawn first.
+  GameObject* camGo = GameObject::Create("Camera");
+  auto* cam = camGo->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color::Blue();
+  RenderSettings::environment().fog = false;
+  auto box = [](const char* name, glm::vec3 at, float size, Color colour) {
+    GameObject* go = GameObject::Create(name);
+    go->transform().SetPosition(at);
+    go->AddComponent<MeshFilter>()->sharedMesh = MeshBuilder::CreateBox({size, size, size});
+    go->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("Unlit", name, colour));
+  };
+  box("Far Left", {-2.0f, 0, 14}, 6.0f, Color::Green());
+  box("Near Left", {-1.0f, 0, 6}, 1.0f, Color::Red());
+  box("Near Right", {1.0f, 0, 6}, 1.0f, Color::Red());
+  box("Far Right", {2.0f, 0, 14}, 6.0f, Color::Green());
+  for (float scale : {1.0f, 0.5f}) {
+    SCOPED_TRACE(scale);
+    RenderSettings::renderScale = scale;
+    StepFrames(1);
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(Graphics::backend().ReadPixels(nullptr, w, h, px));
+    // The near boxes' centres, and beside them the far boxes they stand in front of.
+    for (int x : {w / 2 - w / 8, w / 2 + w / 8}) {
+      glm::u8vec4 near = Pixel(px, w, x, h / 2);
+      EXPECT_GT(near.r, 240) << "near box at x " << x;
+      EXPECT_LT(near.g, 15) << "near box at x " << x;
+    }
+    for (int x : {w / 2 - w / 4, w / 2 + w / 4}) EXPECT_GT(Pixel(px, w, x, h / 2).g, 240) << "far box at x " << x;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, GlRenderTest, ::testing::Values("core", "es"));
 
 TEST_P(GlRenderTest, WideStaticMeshDrawsTheCellsInViewAndOutlivesItsArrays) {

@@ -100,7 +100,7 @@ GLuint Compile(GLenum type, const std::string& source) {
 
 class GlBackend final : public RenderBackend {
  public:
-  explicit GlBackend(bool gles) : gles_(gles) {}
+  GlBackend(bool gles, bool windowDepth) : gles_(gles), windowDepth_(windowDepth) {}
   ~GlBackend() override;
   bool Init();
   const char* name() const override { return "OpenGL"; }
@@ -148,8 +148,9 @@ class GlBackend final : public RenderBackend {
   void ResolveScene();
 
   bool gles_;
+  bool windowDepth_;  // the window has a depth buffer; without one every screen pass draws offscreen
   void DrawShadowMap(const RenderPass& pass);
-  Program lit_[kLitVariants], sky_, sun_, particle_, ui_, depth_;
+  Program lit_[kLitVariants], sky_, sun_, particle_, ui_, depth_, upscale_;
   bool software_ = false;  // the GL draws on the CPU (llvmpipe and the like)
   bool litFailed_[kLitVariants] = {};
   uint64_t passSerial_ = 0;
@@ -160,7 +161,8 @@ class GlBackend final : public RenderBackend {
   GLuint instanceBuffer_ = 0, dynamicVao_ = 0, dynamicBuffer_ = 0, dynamicIndex_ = 0, uiVao_ = 0, uiBuffer_ = 0,
          uiIndex_ = 0, emptyVao_ = 0, whiteTexture_ = 0;
   int screenWidth_ = 1, screenHeight_ = 1;
-  // Screen cameras at a reduced render scale draw here (colour and depth), then go to the window.
+  // Screen cameras at a reduced render scale (or into a window without depth) draw here, colour (a
+  // texture) and depth, then go to the window.
   GLuint sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   int sceneWidth_ = 0, sceneHeight_ = 0;
   bool scaled_ = false;       // this frame's screen passes draw into the scene framebuffer
@@ -182,7 +184,7 @@ class GlBackend final : public RenderBackend {
 };
 
 GlBackend::~GlBackend() {
-  GLuint programs[] = {sky_.id, sun_.id, particle_.id, ui_.id, depth_.id};
+  GLuint programs[] = {sky_.id, sun_.id, particle_.id, ui_.id, depth_.id, upscale_.id};
   for (GLuint p : programs) glDeleteProgram(p);
   for (const Program& p : lit_) {
     if (p.id) glDeleteProgram(p.id);
@@ -229,8 +231,7 @@ bool GlBackend::Build(Program& p, const std::string& vsPrelude, const char* vs, 
 bool GlBackend::Init() {
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const std::string device = renderer ? renderer : "";
-  software_ = device.find("llvmpipe") != std::string::npos || device.find("softpipe") != std::string::npos ||
-              device.find("SwiftShader") != std::string::npos;
+  software_ = IsCpuRenderer(device);
   Log::Info("OpenGL renderer: " + (device.empty() ? std::string("unknown") : device) +
             (software_ ? " (draws on the CPU)" : ""));
   const std::string skyDefines = "#define SKY_COLUMNS " + std::to_string(gl_shaders::kSkyColumns) + "\n#define SKY_ROWS " +
@@ -243,7 +244,8 @@ bool GlBackend::Init() {
       !Build(sun_, "", gl_shaders::kSunVertex, skyPrelude, gl_shaders::kSunFragment) ||
       !Build(particle_, "", gl_shaders::kParticleVertex, "", gl_shaders::kParticleFragment) ||
       !Build(ui_, "", gl_shaders::kUiVertex, "", gl_shaders::kUiFragment) ||
-      !Build(depth_, LitVertexPrelude(), gl_shaders::kLitVertex, "", gl_shaders::kDepthFragment, depthDefines)) {
+      !Build(depth_, LitVertexPrelude(), gl_shaders::kLitVertex, "", gl_shaders::kDepthFragment, depthDefines) ||
+      !Build(upscale_, "", gl_shaders::kUpscaleVertex, "", gl_shaders::kUpscaleFragment)) {
     return false;
   }
   ++Context().generation;
@@ -298,6 +300,8 @@ bool GlBackend::Init() {
   glUseProgram(ui_.id);
   glUniform1i(ui_.Loc("uTex"), 0);
   glUniform1i(ui_.Loc("uFont"), 2);
+  glUseProgram(upscale_.id);
+  glUniform1i(upscale_.Loc("uScene"), 0);
   glUseProgram(0);
   return true;
 }
@@ -588,7 +592,7 @@ void GlBackend::PrepareScene() {
   const float scale = RenderSettings::heldRenderScale();
   const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenWidth_) * scale)));
   const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenHeight_) * scale)));
-  scaled_ = !sceneFailed_ && (w < screenWidth_ || h < screenHeight_);
+  scaled_ = !sceneFailed_ && (w < screenWidth_ || h < screenHeight_ || !windowDepth_);
   if (!scaled_) {
     FreeScene();
     return;
@@ -596,21 +600,33 @@ void GlBackend::PrepareScene() {
   if (w == sceneWidth_ && h == sceneHeight_) return;
   if (!sceneFramebuffer_) {
     glGenFramebuffers(1, &sceneFramebuffer_);
-    glGenRenderbuffers(1, &sceneColor_);
+    glGenTextures(1, &sceneColor_);
     glGenRenderbuffers(1, &sceneDepth_);
   }
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  BindTexture(0, sceneColor_);
+  // A software GL copies a BGRA picture to the window as a plain copy instead of shading every pixel;
+  // asked for unsized with BGRA data, desktop GL keeps it in that order.
+  const bool bgra = software_ && !gles_;
+  glTexImage2D(GL_TEXTURE_2D, 0, bgra ? GL_RGBA : GL_RGBA8, w, h, 0, bgra ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  // Doubled or copied as it is, every window pixel takes one scene pixel; other scales are filtered.
+  const bool whole = (w * 2 == screenWidth_ && h * 2 == screenHeight_) || (w == screenWidth_ && h == screenHeight_);
+  const GLint filter = whole ? GL_NEAREST : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (status != GL_FRAMEBUFFER_COMPLETE) {
-    Log::Warning("Reduced render scale unavailable; drawing at the window's size");
+    Log::Warning(windowDepth_ ? "Reduced render scale unavailable; drawing at the window's size"
+                              : "No offscreen scene for a window without depth: the world draws without depth");
     sceneFailed_ = true;
     scaled_ = false;
     FreeScene();
@@ -623,8 +639,11 @@ void GlBackend::PrepareScene() {
 void GlBackend::FreeScene() {
   if (!sceneFramebuffer_) return;
   glDeleteFramebuffers(1, &sceneFramebuffer_);
-  GLuint buffers[] = {sceneColor_, sceneDepth_};
-  glDeleteRenderbuffers(2, buffers);
+  for (GLuint& bound : boundTextures_) {
+    if (bound == sceneColor_) bound = 0;
+  }
+  glDeleteTextures(1, &sceneColor_);
+  glDeleteRenderbuffers(1, &sceneDepth_);
   sceneFramebuffer_ = sceneColor_ = sceneDepth_ = 0;
   sceneWidth_ = sceneHeight_ = 0;
 }
@@ -632,13 +651,31 @@ void GlBackend::FreeScene() {
 void GlBackend::ResolveScene() {
   if (!sceneDrawn_) return;
   sceneDrawn_ = false;
+  glDisable(GL_SCISSOR_TEST);
+  if (software_) {
+    // A quad that copies the scene's texels: a software GL draws it (into a window without depth) as
+    // a plain copy, at a fraction of the cost of its blit, which shades every window pixel.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screenWidth_, screenHeight_);
+    UseProgram(upscale_);
+    BindTexture(0, sceneColor_);
+    SetBlend(BlendMode::Opaque);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ++stats_.drawCalls;
+    // The scene is drawn into again next frame: it stays bound to no unit.
+    BindTexture(0, 0);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    return;
+  }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
-  // At exactly half size every pixel is doubled, which a software GL does at half the cost of filtering.
-  const bool doubled = sceneWidth_ * 2 == screenWidth_ && sceneHeight_ * 2 == screenHeight_;
-  glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, screenWidth_, screenHeight_, GL_COLOR_BUFFER_BIT,
-                    doubled && software_ ? GL_NEAREST : GL_LINEAR);
+  glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, screenWidth_, screenHeight_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -1167,8 +1204,13 @@ bool GlBackend::ReadPixels(const RenderTexture* target, int& width, int& height,
 
 }  // namespace
 
-std::unique_ptr<RenderBackend> CreateGlBackend(bool gles) {
-  auto backend = std::make_unique<GlBackend>(gles);
+bool IsCpuRenderer(const std::string& glRenderer) {
+  return glRenderer.find("llvmpipe") != std::string::npos || glRenderer.find("softpipe") != std::string::npos ||
+         glRenderer.find("SwiftShader") != std::string::npos;
+}
+
+std::unique_ptr<RenderBackend> CreateGlBackend(bool gles, bool windowDepth) {
+  auto backend = std::make_unique<GlBackend>(gles, windowDepth);
   if (!backend->Init()) return nullptr;
   return backend;
 }

@@ -5,8 +5,13 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/graphics/RenderBackend.h"
 
-/// Null (logged) when the context lacks what the backend needs or a shader fails to build.
-std::unique_ptr<RenderBackend> CreateGlBackend(bool gles);
+/// Null (logged) when the context lacks what the backend needs or a shader fails to build. Into a window
+/// without a depth buffer every screen pass draws offscreen and is copied to it.
+std::unique_ptr<RenderBackend> CreateGlBackend(bool gles, bool windowDepth = true);
+
+/// A GL that draws on the CPU (llvmpipe, softpipe, SwiftShader), told by its renderer string.
+bool IsCpuRenderer(const std::string& glRenderer);

@@ -40,23 +40,28 @@ class SdlWindow final : public Window {
     const int firstAttempt = want && SDL_strcmp(want, "es") == 0 ? 1 : 0;
     for (int attempt = firstAttempt; attempt < 2 && !context_; ++attempt) {
       gles_ = attempt == 1;
-      SDL_GL_ResetAttributes();
-      SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles_ ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles_ ? 0 : 3);
-      SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-      SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-      if (window_) SDL_DestroyWindow(window_);
-      window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
-      if (!window_) continue;
-      context_ = SDL_GL_CreateContext(window_);
+      CreateWindowAndContext(s, flags, true);
     }
     if (!window_ || !context_) {
       Log::Error(std::string("Cannot open a GL window: ") + SDL_GetError());
       return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    // A GL that draws on the CPU draws the world offscreen at a reduced scale (see the device detail) and
+    // copies it to the window, which then needs no depth buffer of its own; without one the copy is a
+    // plain one. The window is opened again before anything is drawn or kept in it.
+    const char* first = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (first && IsCpuRenderer(first)) {
+      SDL_GL_DeleteContext(context_);
+      context_ = nullptr;
+      if (CreateWindowAndContext(s, flags, false)) {
+        windowDepth_ = false;
+      } else if (!CreateWindowAndContext(s, flags, true)) {
+        Log::Error(std::string("Cannot open a GL window again: ") + SDL_GetError());
+        return false;
+      }
+      SDL_GL_MakeCurrent(window_, context_);
+    }
     if (s.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!s.vsync) SDL_GL_SetSwapInterval(0);
     fullscreen_ = s.fullscreen;
@@ -65,7 +70,7 @@ class SdlWindow final : public Window {
     renderer_ = renderer ? renderer : "unknown";
     Log::Info("Renderer: " + renderer_ + " (" + (version ? version : "?") + ", video driver " +
               SDL_GetCurrentVideoDriver() + ")");
-    backend_ = CreateGlBackend(gles_);
+    backend_ = CreateGlBackend(gles_, windowDepth_);
     if (!backend_) {
       Log::Error("The GL backend could not start");
       return false;
@@ -74,6 +79,28 @@ class SdlWindow final : public Window {
       if (SDL_IsGameController(i)) SDL_GameControllerOpen(i);
     }
     return true;
+  }
+
+  /// Opens the window (again) with a context of the chosen profile; false, with nothing open, when either
+  /// is refused.
+  bool CreateWindowAndContext(const WindowSettings& s, Uint32 flags, bool depth) {
+    if (context_) SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles_ ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles_ ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth ? 24 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
+    if (!window_) return false;
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_) return true;
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return false;
   }
 
   int width() const override {
@@ -116,6 +143,7 @@ class SdlWindow final : public Window {
   std::unique_ptr<RenderBackend> backend_;
   std::string renderer_;
   bool gles_ = false;
+  bool windowDepth_ = true;
   bool fullscreen_ = false;
   int windowedWidth_ = 1280, windowedHeight_ = 720;
 };
