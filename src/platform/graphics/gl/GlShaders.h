@@ -57,7 +57,8 @@ vec3 ambientAndPoints(vec3 n, vec3 p) {
 // SPECULAR and VERTEX_LIT (0 or 1) and GLASS_COLOURS are defined for every variant. A vertex-lit variant
 // works the light out at the corners and leaves the pixels little more than the fog: the game's surfaces
 // are flat-shaded, so for them the sun comes out the same; highlights and the car paint's sky reflection
-// come out softer.
+// come out softer. Without sun shadows nothing is left to darken the sun per pixel, so it is added to
+// the colour at the corners too (SUN_PER_PIXEL 0), and the pixels interpolate one colour fewer.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -67,6 +68,7 @@ layout(location = 4) in vec4 aModel0;
 layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
+#define SUN_PER_PIXEL (VERTEX_LIT && MODE != 2 && SHADOWS)
 uniform mat4 uViewProj;
 uniform vec4 uColor;
 out vec3 vWorldPos;
@@ -75,11 +77,11 @@ out vec4 vColor;             // vertex colour times the material's; lit already 
 #if VERTEX_LIT
 uniform vec3 uCameraPos;
 uniform float uGloss;
-#if MODE != 2
+#if SUN_PER_PIXEL
 out vec3 vSun;               // the sun's light, shadowed per pixel (times the colour unless a facade)
-#if MODE == 4
-out vec3 vLight;             // ambient and point light, for the facade's own colours
 #endif
+#if MODE == 4
+out vec3 vLight;             // ambient and point light (and the sun unless per pixel), for the facade's colours
 #endif
 #if SPECULAR
 out vec3 vSpecular;          // added over the colour; shadowed with the sun
@@ -108,16 +110,25 @@ void main() {
   vColor = aColor * uColor;
 #if VERTEX_LIT
 #if MODE != 2
+#if !SUN_PER_PIXEL
+  vec3 vSun;
+#endif
   vec3 v = normalize(uCameraPos - wp.xyz);
   float ndl = max(dot(normal, uSunDir), 0.0);
   vec3 ambient = ambientAndPoints(normal, wp.xyz);
 #if MODE == 4
   vLight = ambient;
   vSun = uSunColor * ndl;
+#if !SUN_PER_PIXEL
+  vLight += vSun;
+#endif
 #else
   vec3 colour = vColor.rgb;
   vColor.rgb = colour * ambient;
   vSun = colour * uSunColor * ndl;
+#if !SUN_PER_PIXEL
+  vColor.rgb += vSun;
+#endif
 #endif
 #endif
 #if SPECULAR
@@ -150,12 +161,13 @@ uniform float uGloss;
 uniform vec3 uCameraPos;
 uniform vec4 uFogColor;      // a = 1 with fog
 uniform vec2 uFogRange;
+#define SUN_PER_PIXEL (VERTEX_LIT && MODE != 2 && SHADOWS)
 #if VERTEX_LIT
-#if MODE != 2
+#if SUN_PER_PIXEL
 in vec3 vSun;
+#endif
 #if MODE == 4
 in vec3 vLight;
-#endif
 #endif
 #if SPECULAR
 in vec3 vSpecular;
@@ -234,11 +246,18 @@ void main() {
 #else
   float shadow = 1.0;
 #endif
-#if VERTEX_LIT
+#if VERTEX_LIT && SUN_PER_PIXEL
 #if MODE == 4
   col = base.rgb * (vLight + vSun * shadow);
 #else
   col = base.rgb + tex.rgb * vSun * shadow;
+#endif
+#elif VERTEX_LIT
+  // The sun is in the colour already (times the texture, as the ambient light is).
+#if MODE == 4
+  col = base.rgb * vLight;
+#else
+  col = base.rgb;
 #endif
 #if SPECULAR
   col += vSpecular * shadow;
