@@ -47,6 +47,9 @@ class RenderSettings {
   /// Beyond this distance (metres) the small details of big merged meshes (markings, parapets, far props)
   /// are left out; 0 keeps the renderer's own default.
   static inline float detailDistance = 0.0f;
+  /// How finely models made in code (the cars) are rounded: 1 in full, down to 0.25 for devices that draw
+  /// on the CPU, where every triangle costs. Read when a model is built: set it before the models load.
+  static inline float modelDetail = 1.0f;
 
  private:
   static inline Environment environment_;

@@ -18,6 +18,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Template.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/graphics/Light.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/ParticleSystem.h"
@@ -411,3 +412,27 @@ TEST_F(VehicleTemplatesTest, InstancesShareMeshesAndMaterialsAndRunTheSteps) {
 }
 
 }  // namespace
+
+// A device that draws on the CPU builds plainer cars: far fewer triangles, the same size and wheels.
+TEST_F(VehicleTemplatesTest, PlainerModelsKeepTheirSizeOnFarFewerTriangles) {
+  auto triangles = [](const VehicleModel& m) {
+    size_t n = 0;
+    for (const VehicleNode* node : {&m.body, &m.windows, &m.trimParts}) n += node->mesh->indices.size() / 3;
+    for (const VehiclePanel& p : m.panels) n += p.node.mesh->indices.size() / 3;
+    n += m.wheelVariants.front().mesh->indices.size() / 3 * 4;
+    return n;
+  };
+  for (const auto& full : VehicleTemplates::Models()) {
+    SCOPED_TRACE(full->spec.name);
+    RenderSettings::modelDetail = 0.5f;
+    auto plain = VehicleModel::Build(full->spec);
+    RenderSettings::modelDetail = 1.0f;
+    EXPECT_LT(triangles(*plain), triangles(*full) * 6 / 10);
+    const Bounds a = full->body.mesh->bounds(), b = plain->body.mesh->bounds();
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(b.min()[axis], a.min()[axis], 0.02f) << "axis " << axis;
+      EXPECT_NEAR(b.max()[axis], a.max()[axis], 0.02f) << "axis " << axis;
+    }
+    EXPECT_NEAR(plain->wheelVariants.front().mesh->bounds().extents.y, full->spec.wheelRadius, 0.01f);
+  }
+}

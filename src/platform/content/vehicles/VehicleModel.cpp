@@ -8,6 +8,7 @@
 #include "platform/content/MeshTools.h"
 #include "platform/content/vehicles/VehicleNames.h"
 #include "platform/core/Math.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/graphics/MeshBuilder.h"
 
 namespace {
@@ -104,6 +105,16 @@ std::shared_ptr<Mesh> Localize(Mesh&& carFrame, const VehiclePose& pose, const s
   return MeshTools::Finish(std::move(out), name);
 }
 
+// A count of stations, ring points or segments at the models' detail, never under `least`.
+int Detail(int full, int least) {
+  const float d = std::isfinite(RenderSettings::modelDetail) ? std::clamp(RenderSettings::modelDetail, 0.25f, 1.0f) : 1.0f;
+  return std::max(least, static_cast<int>(std::lround(static_cast<float>(full) * d)));
+}
+
+// Ring points of a loft at the models' detail: a multiple of four, so the ring keeps its bottom, its
+// sides and its top (the car's width and height stay whole).
+int DetailRing(int full, int least) { return std::max(least, (Detail(full, least) + 2) / 4 * 4); }
+
 glm::mat4 At(glm::vec3 p) { return glm::translate(glm::mat4(1.0f), p); }
 glm::mat4 At(glm::vec3 p, const glm::quat& q) { return glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(q); }
 
@@ -119,12 +130,13 @@ void Part(Mesh& mesh, const glm::mat4& placement, Color color, Fn&& build) {
 
 void Box(Mesh& mesh, glm::vec3 centre, glm::vec3 size, Color color, float round = 0.0f) {
   Part(mesh, At(centre), color, [&](MeshBuilder& b) {
-    if (round > 0.0f) b.RoundedBox(size, round, 2); else b.Box(size);
+    if (round > 0.0f) b.RoundedBox(size, round, Detail(2, 1)); else b.Box(size);
   });
 }
 
 // A cylinder between two points.
 void Tube(Mesh& mesh, glm::vec3 a, glm::vec3 b, float radius, Color color, int segments = 8) {
+  segments = Detail(segments, 4);
   const glm::vec3 d = b - a;
   const float len = glm::length(d);
   if (len < 1e-4f) return;
@@ -228,20 +240,20 @@ std::shared_ptr<const VehicleModel> VehicleModel::Build(const VehicleSpec& spec)
   // --- body: the lower shell, the roof and the pillars, in paint.
   {
     Mesh body;
-    MeshTools::AppendLoft(body, Stations(zB, zF, 44, [&](LoftSection& s) {
+    MeshTools::AppendLoft(body, Stations(zB, zF, Detail(44, 12), [&](LoftSection& s) {
       s.bottom = o.Bottom(s.z);
       s.top = o.Top(s.z);
       s.halfWidthBottom = o.HalfWidth(s.z) * 0.97f;
       s.halfWidthTop = o.HalfWidth(s.z) * 0.95f;
-    }), 20, 4.0f, Color::White());
+    }), DetailRing(20, 12), 4.0f, Color::White());
     const float rz0 = o.Z(p.roofRear) - 0.03f, rz1 = o.Z(p.roofFront) + 0.03f;
     const float roofHalf = W * 0.5f * p.roofTaper;
-    MeshTools::AppendLoft(body, Stations(rz0, rz1, 6, [&](LoftSection& s) {
+    MeshTools::AppendLoft(body, Stations(rz0, rz1, Detail(6, 3), [&](LoftSection& s) {
       s.bottom = roof - 0.05f;
       s.top = H;
       s.halfWidthBottom = roofHalf + 0.03f;
       s.halfWidthTop = roofHalf;
-    }), 16, 4.0f, Color::White());
+    }), DetailRing(16, 8), 4.0f, Color::White());
     // Pillars: thin posts from the window line up to the roof at both ends of the glass house.
     for (float side : {-1.0f, 1.0f}) {
       const float pillarX = side * (W * 0.5f * (p.roofTaper + 0.95f) * 0.5f);
@@ -262,12 +274,12 @@ std::shared_ptr<const VehicleModel> VehicleModel::Build(const VehicleSpec& spec)
   // --- glass house
   {
     Mesh glass;
-    MeshTools::AppendLoft(glass, Stations(o.Z(p.cabRear), o.Z(p.cabFront), 18, [&](LoftSection& s) {
+    MeshTools::AppendLoft(glass, Stations(o.Z(p.cabRear), o.Z(p.cabFront), Detail(18, 6), [&](LoftSection& s) {
       s.bottom = belt - 0.06f;
       s.top = std::max(o.CabinTop(s.z), s.bottom + 0.02f);
       s.halfWidthBottom = o.HalfWidth(s.z) * 0.93f;
       s.halfWidthTop = W * 0.5f * p.roofTaper;
-    }), 16, 5.0f, Color::White());
+    }), DetailRing(16, 8), 5.0f, Color::White());
     m.windows = {std::string(VehicleNames::kWindows), {}, MeshTools::Finish(std::move(glass), n + " Windows"), m.glass};
   }
 
@@ -360,11 +372,11 @@ std::shared_ptr<const VehicleModel> VehicleModel::Build(const VehicleSpec& spec)
     const float z0 = o.Z(p.cabFront) + 0.02f, z1 = zF - 0.2f;
     VehiclePose pose{{0, o.Top(z0) + 0.01f, z0}};
     Mesh hood;
-    MeshTools::AppendLoft(hood, Stations(z0, z1, 10, [&](LoftSection& s) {
+    MeshTools::AppendLoft(hood, Stations(z0, z1, Detail(10, 4), [&](LoftSection& s) {
       s.bottom = o.Top(s.z) - 0.012f;
       s.top = o.Top(s.z) + 0.022f;
       s.halfWidthBottom = s.halfWidthTop = o.HalfWidth(s.z) * 0.84f;
-    }), 12, 6.0f, Color::White());
+    }), DetailRing(12, 8), 6.0f, Color::White());
     panel(VehiclePanelKind::Hood, VehicleNames::kHood, pose, std::move(hood), m.paint, {1, 0, 0}, -55.0f, 0.0f);
   }
   VehiclePose spoilerBase;  // where the spoiler variants sit, in the car's frame
@@ -394,11 +406,11 @@ std::shared_ptr<const VehicleModel> VehicleModel::Build(const VehicleSpec& spec)
       // Boot lid on the rear deck, hinged at its front edge below the rear window.
       const float z0 = o.Z(p.cabRear) - 0.03f, z1 = zB + 0.06f;
       pose = {{0, o.Top(z0) + 0.01f, z0}};
-      MeshTools::AppendLoft(trunk, Stations(z1, z0, 8, [&](LoftSection& s) {
+      MeshTools::AppendLoft(trunk, Stations(z1, z0, Detail(8, 4), [&](LoftSection& s) {
         s.bottom = o.Top(s.z) - 0.012f;
         s.top = o.Top(s.z) + 0.022f;
         s.halfWidthBottom = s.halfWidthTop = o.HalfWidth(s.z) * 0.84f;
-      }), 12, 6.0f, Color::White());
+      }), DetailRing(12, 8), 6.0f, Color::White());
       spoilerBase = {{0, o.Top(z1 + 0.1f) + 0.02f, z1 + 0.1f}};
     }
     panel(VehiclePanelKind::Trunk, VehicleNames::kTrunk, pose, std::move(trunk),
@@ -455,7 +467,7 @@ std::shared_ptr<const VehicleModel> VehicleModel::Build(const VehicleSpec& spec)
     Box(diffuser, {0, y - 0.01f, z - 0.04f}, {W * 0.9f, 0.04f, 0.24f}, kDark);
     for (int f = -2; f <= 2; ++f) Box(diffuser, {f * W * 0.12f, y + 0.05f, z - 0.06f}, {0.02f, 0.1f, 0.2f}, kDark);
     Box(hitch, {0, y + 0.02f, z - 0.1f}, {0.12f, 0.08f, 0.26f}, kDark);
-    Part(hitch, At({0, y + 0.1f, z - 0.2f}), kChrome, [](MeshBuilder& b) { b.Sphere(0.045f, 6, 8); });
+    Part(hitch, At({0, y + 0.1f, z - 0.2f}), kChrome, [](MeshBuilder& b) { b.Sphere(0.045f, Detail(6, 4), Detail(8, 5)); });
     Box(hitch, {0, y + 0.04f, z - 0.03f}, {W * 0.5f, 0.04f, 0.1f}, Color(0.25f, 0.25f, 0.27f));
     std::vector<std::pair<Mesh, std::shared_ptr<Material>>> v;
     v.emplace_back(std::move(lip), m.trim);
@@ -527,8 +539,8 @@ std::shared_ptr<const VehicleModel> VehicleModel::Build(const VehicleSpec& spec)
     const float ww = spec.wheelWidth;
     const glm::quat axleX = glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 0, 1));
     auto tire = [&](Mesh& w, Color rimColor, float rimShare) {
-      Part(w, At({0, 0, 0}, axleX), kRubber, [&](MeshBuilder& b) { b.Cylinder(R, ww, 22, true); });
-      Part(w, At({-ww * 0.5f - 0.004f, 0, 0}, axleX), rimColor, [&](MeshBuilder& b) { b.Cylinder(R * rimShare, 0.02f, 22, true); });
+      Part(w, At({0, 0, 0}, axleX), kRubber, [&](MeshBuilder& b) { b.Cylinder(R, ww, Detail(22, 10), true); });
+      Part(w, At({-ww * 0.5f - 0.004f, 0, 0}, axleX), rimColor, [&](MeshBuilder& b) { b.Cylinder(R * rimShare, 0.02f, Detail(22, 10), true); });
     };
     auto spokes = [&](Mesh& w, int count, float thick, Color c) {
       for (int k = 0; k < count; ++k) {
@@ -537,7 +549,7 @@ std::shared_ptr<const VehicleModel> VehicleModel::Build(const VehicleSpec& spec)
         Part(w, At({-ww * 0.5f - 0.02f, 0, 0}, q) * At({0, R * 0.33f, 0}), c,
              [&](MeshBuilder& b) { b.Box({0.025f, R * 0.62f, thick}); });
       }
-      Part(w, At({-ww * 0.5f - 0.03f, 0, 0}, axleX), c, [&](MeshBuilder& b) { b.Cylinder(R * 0.16f, 0.03f, 10, true); });
+      Part(w, At({-ww * 0.5f - 0.03f, 0, 0}, axleX), c, [&](MeshBuilder& b) { b.Cylinder(R * 0.16f, 0.03f, Detail(10, 6), true); });
     };
     Mesh sport, mesh, steel;
     tire(sport, Color(0.2f, 0.2f, 0.22f), 0.7f);
@@ -545,8 +557,8 @@ std::shared_ptr<const VehicleModel> VehicleModel::Build(const VehicleSpec& spec)
     tire(mesh, Color(0.12f, 0.12f, 0.13f), 0.72f);
     spokes(mesh, 10, R * 0.06f, Color(0.55f, 0.45f, 0.2f));
     tire(steel, Color(0.1f, 0.1f, 0.1f), 0.68f);
-    Part(steel, At({-ww * 0.5f - 0.02f, 0, 0}, axleX), kChrome, [&](MeshBuilder& b) { b.Cylinder(R * 0.42f, 0.03f, 16, true); });
-    Part(steel, At({-ww * 0.5f - 0.04f, 0, 0}, axleX), kSilver, [&](MeshBuilder& b) { b.Cylinder(R * 0.14f, 0.03f, 10, true); });
+    Part(steel, At({-ww * 0.5f - 0.02f, 0, 0}, axleX), kChrome, [&](MeshBuilder& b) { b.Cylinder(R * 0.42f, 0.03f, Detail(16, 8), true); });
+    Part(steel, At({-ww * 0.5f - 0.04f, 0, 0}, axleX), kSilver, [&](MeshBuilder& b) { b.Cylinder(R * 0.14f, 0.03f, Detail(10, 6), true); });
     const char* names[] = {"Sport", "Mesh", "Steel"};
     Mesh* meshes[] = {&sport, &mesh, &steel};
     for (int v = 0; v < 3; ++v) {
