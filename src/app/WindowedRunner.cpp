@@ -124,7 +124,9 @@ void StartAtDeviceDetail() {
   RenderSettings::shadowDistance = 0.0f;
   RenderSettings::renderScale = 0.5f;
   RenderSettings::detailDistance = 80.0f;
-  Log::Info("This device draws on the CPU: starting at low detail (light per vertex, no sun shadows, half resolution)");
+  RenderSettings::modelDetail = 0.5f;
+  Log::Info("This device draws on the CPU: starting at low detail (light per vertex, no sun shadows, half resolution, "
+            "plainer cars)");
 }
 
 /// What the backend drew frame by frame, for the run report's "render" section.
