@@ -35,6 +35,21 @@ constexpr Color kCoping(0.93f, 0.92f, 0.9f);
 
 Color Rgb(glm::vec3 c) { return Color(c.x, c.y, c.z); }
 
+// Lit per vertex, the fog is worked out at the triangles' corners, which only holds on pieces that are
+// small next to their distance from the camera. The fog starts at about this length, so a piece near
+// the camera stays all but clear, and far off the error is a percent or two of the fog. The camera stays
+// in the city: pieces are cut to this length in and near it, and to half their distance from its
+// streets further out.
+constexpr float kFoggedPiece = 200.0f;
+
+void CutForFog(Mesh& mesh, const CityRect& streets) {
+  MeshTools::SplitLongEdges(mesh, [&](const glm::vec3& p) {
+    const glm::vec2 q(p.x, p.z);
+    const glm::vec2 outside = glm::max(glm::max(streets.min - q, q - streets.max), glm::vec2(0.0f));
+    return std::max(kFoggedPiece, 0.5f * glm::length(outside));
+  });
+}
+
 // Flat-shaded triangles: every face gets its own three vertices and its face normal.
 class FlatMesh {
  public:
@@ -323,6 +338,7 @@ CityMeshes CityBuilder::BuildMeshes(const CityLayout& city) {
       g.Add(sides, kKerb);
     }
     for (const CityMarking& mk : city.markings) Marking(g, mk);
+    CutForFog(g.m, city.drivableBounds);
     out.ground.push_back(g.Finish("City Ground"));
   }
 
@@ -372,7 +388,9 @@ CityMeshes CityBuilder::BuildMeshes(const CityLayout& city) {
       collider.Block(c - h, c + h, y0, y1, Color::White(), Color::White());
     }
     for (size_t i = 0; i < chunks.size(); ++i) {
-      if (chunks[i].size() > 0) out.buildings.push_back(chunks[i].Finish("City Buildings " + std::to_string(i)));
+      if (chunks[i].size() == 0) continue;
+      CutForFog(chunks[i].m, city.drivableBounds);
+      out.buildings.push_back(chunks[i].Finish("City Buildings " + std::to_string(i)));
     }
     out.buildingCollider = collider.Finish("City Building Colliders");
     out.glass = palette.Colours();

@@ -1,6 +1,9 @@
 #include "platform/content/MeshTools.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -84,6 +87,61 @@ void MeshTools::Complete(Mesh& mesh) {
   }
   if (mesh.uv.size() != n) mesh.uv.resize(n, glm::vec2(0.0f));
   if (mesh.colors.size() != n) mesh.colors.resize(n, glm::vec4(1.0f));
+}
+
+void MeshTools::SplitLongEdges(Mesh& mesh, const std::function<float(const glm::vec3&)>& maxLength) {
+  Complete(mesh);
+  const size_t vertexCount = mesh.vertices.size();
+  for (uint32_t i : mesh.indices) {
+    if (i >= vertexCount) return;  // broken indices: left as they are
+  }
+  std::unordered_map<uint64_t, uint32_t> middles;  // edge (lower index, higher index) -> its middle vertex
+  auto middle = [&](uint32_t a, uint32_t b) {
+    const uint64_t key = (static_cast<uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
+    auto found = middles.find(key);
+    if (found != middles.end()) return found->second;
+    const auto m = static_cast<uint32_t>(mesh.vertices.size());
+    // Sums are exact to swap, so a triangle with its own copies of the corners meets the same point.
+    mesh.vertices.push_back((mesh.vertices[a] + mesh.vertices[b]) * 0.5f);
+    const glm::vec3 n = mesh.normals[a] + mesh.normals[b];
+    const float len = glm::length(n);
+    mesh.normals.push_back(len > 1e-6f ? n / len : mesh.normals[a]);
+    mesh.uv.push_back((mesh.uv[a] + mesh.uv[b]) * 0.5f);
+    mesh.colors.push_back((mesh.colors[a] + mesh.colors[b]) * 0.5f);
+    middles.emplace(key, m);
+    return m;
+  };
+  std::vector<uint32_t> out;
+  out.reserve(mesh.indices.size());
+  std::vector<std::array<uint32_t, 3>> pending;
+  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    pending.push_back({mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]});
+    while (!pending.empty()) {
+      const std::array<uint32_t, 3> tri = pending.back();
+      pending.pop_back();
+      int cut = -1;
+      float longest = 0.0f;
+      for (int k = 0; k < 3; ++k) {
+        const glm::vec3& a = mesh.vertices[tri[k]];
+        const glm::vec3& b = mesh.vertices[tri[(k + 1) % 3]];
+        const float length = glm::length(b - a);
+        if (length > longest && length > std::max(maxLength((a + b) * 0.5f), 1e-3f)) {
+          longest = length;
+          cut = k;
+        }
+      }
+      if (cut < 0) {
+        out.insert(out.end(), tri.begin(), tri.end());
+        continue;
+      }
+      // Edge (p, q) cut at m; r is the corner across: (p, m, r) and (m, q, r) keep the winding.
+      const uint32_t p = tri[cut], q = tri[(cut + 1) % 3], r = tri[(cut + 2) % 3];
+      const uint32_t m = middle(p, q);
+      pending.push_back({m, q, r});
+      pending.push_back({p, m, r});
+    }
+  }
+  mesh.indices = std::move(out);
 }
 
 void MeshTools::Append(Mesh& mesh, const Mesh& source, const glm::mat4& placement, Color color) {

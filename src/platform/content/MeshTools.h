@@ -2,6 +2,7 @@
 // appending one mesh into another under a placement, and painting vertex colours.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,11 @@ class MeshTools {
   static void Append(Mesh& mesh, const Mesh& source, const glm::mat4& placement, Color color = Color::White());
   /// Fills missing normals, uv and colours so that every vertex has all four.
   static void Complete(Mesh& mesh);
+  /// Cuts every triangle with an edge longer than `maxLength` (asked at the edge's midpoint) in two at the
+  /// middle of that edge, the longest such edge first, until no edge is too long. Whether an edge is cut
+  /// rests on the edge alone, so triangles that share one cut it at the same points and no crack opens
+  /// between them. Attributes are interpolated (normals renormalised); completes the mesh first.
+  static void SplitLongEdges(Mesh& mesh, const std::function<float(const glm::vec3&)>& maxLength);
   /// Finishes a built mesh: complete attributes and bounds.
   static std::shared_ptr<Mesh> Finish(Mesh&& mesh, const std::string& name);
 };

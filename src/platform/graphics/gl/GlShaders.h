@@ -58,7 +58,10 @@ vec3 ambientAndPoints(vec3 n, vec3 p) {
 // works the light out at the corners and leaves the pixels little more than the fog: the game's surfaces
 // are flat-shaded, so for them the sun comes out the same; highlights and the car paint's sky reflection
 // come out softer. Without sun shadows nothing is left to darken the sun per pixel, so it is added to
-// the colour at the corners too (SUN_PER_PIXEL 0), and the pixels interpolate one colour fewer.
+// the colour at the corners too (SUN_PER_PIXEL 0), and the pixels interpolate one colour fewer. Lit per
+// vertex, the distance into the fog comes from the corners as well (the city's big pieces are cut small
+// enough for that); without shadows, a texture, a mirror or a facade's windows the whole colour is
+// finished there and a pixel only adds the fog (DONE_AT_CORNERS).
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -69,6 +72,7 @@ layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
 #define SUN_PER_PIXEL (VERTEX_LIT && MODE != 2 && SHADOWS)
+#define DONE_AT_CORNERS (VERTEX_LIT && !SHADOWS && !TEXTURED && MODE != 3 && MODE != 4)
 uniform mat4 uViewProj;
 uniform vec4 uColor;
 out vec3 vWorldPos;
@@ -77,13 +81,17 @@ out vec4 vColor;             // vertex colour times the material's; lit already 
 #if VERTEX_LIT
 uniform vec3 uCameraPos;
 uniform float uGloss;
+uniform vec4 uEmission;
+uniform vec4 uFogColor;
+uniform vec2 uFogRange;
+out float vFog;              // how far into the fog, 0 at its start and 1 at its end (held there per pixel)
 #if SUN_PER_PIXEL
 out vec3 vSun;               // the sun's light, shadowed per pixel (times the colour unless a facade)
 #endif
 #if MODE == 4
 out vec3 vLight;             // ambient and point light (and the sun unless per pixel), for the facade's colours
 #endif
-#if SPECULAR
+#if SPECULAR && !DONE_AT_CORNERS
 out vec3 vSpecular;          // added over the colour; shadowed with the sun
 #endif
 #else
@@ -132,6 +140,9 @@ void main() {
 #endif
 #endif
 #if SPECULAR
+#if DONE_AT_CORNERS
+  vec3 vSpecular;
+#endif
   vec3 h = normalize(uSunDir + v);
   float nh = max(dot(normal, h), 0.0);
   vSpecular = uSunColor * pow(nh, mix(6.0, 96.0, uGloss)) * uGloss * 0.35;
@@ -141,6 +152,14 @@ void main() {
   vColor.rgb *= 1.0 - fres;
   vSun *= 1.0 - fres;
   vSpecular = vSpecular * (1.0 - fres) + skyGradient(reflect(-v, normal)) * fres + uSunColor * pow(nh, 420.0) * 1.6;
+#endif
+#endif
+  // Linear in the distance, so interpolated it is the pixel's own but for the bend of a piece's face.
+  vFog = (length(uCameraPos - wp.xyz) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3);
+#if DONE_AT_CORNERS
+  vColor.rgb += uEmission.rgb * uEmission.a;
+#if SPECULAR
+  vColor.rgb += vSpecular;
 #endif
 #endif
 #else
@@ -162,14 +181,16 @@ uniform vec3 uCameraPos;
 uniform vec4 uFogColor;      // a = 1 with fog
 uniform vec2 uFogRange;
 #define SUN_PER_PIXEL (VERTEX_LIT && MODE != 2 && SHADOWS)
+#define DONE_AT_CORNERS (VERTEX_LIT && !SHADOWS && !TEXTURED && MODE != 3 && MODE != 4)
 #if VERTEX_LIT
+in float vFog;
 #if SUN_PER_PIXEL
 in vec3 vSun;
 #endif
 #if MODE == 4
 in vec3 vLight;
 #endif
-#if SPECULAR
+#if SPECULAR && !DONE_AT_CORNERS
 in vec3 vSpecular;
 #endif
 #else
@@ -227,6 +248,9 @@ float sunShadow(float dist) {
 }
 #endif
 void main() {
+#if DONE_AT_CORNERS
+  fragColor = vec4(mix(vColor.rgb, uFogColor.rgb, clamp(vFog, 0.0, 1.0) * uFogColor.a), vColor.a);
+#else
 #if TEXTURED
   vec4 tex = texture(uMainTex, vUv);
 #else
@@ -285,9 +309,14 @@ void main() {
 #endif
 #endif
   col += uEmission.rgb * uEmission.a;
+#if VERTEX_LIT
+  float f = clamp(vFog, 0.0, 1.0) * uFogColor.a;
+#else
   float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0) * uFogColor.a;
+#endif
   col = mix(col, uFogColor.rgb, f);
   fragColor = vec4(col, base.a);
+#endif
 }
 )";
 
