@@ -97,6 +97,12 @@ out vec3 vSpecular;          // added over the colour; shadowed with the sun
 #else
 out vec3 vNormal;
 #endif
+#if MODE == 4
+// The building's glass, picked from the palette by the vertex colour's alpha: the same at all three
+// corners, so a pixel takes it without interpolating.
+uniform vec3 uGlass[GLASS_COLOURS];
+flat out vec3 vGlass;
+#endif
 #if defined(SHADOWS) && SHADOWS
 uniform mat4 uShadowMatrix;  // world to shadow-map texture space
 out vec3 vShadowCoord;       // affine in the world position, so interpolating it is exact
@@ -116,6 +122,9 @@ void main() {
 #endif
   vUv = aUv;
   vColor = aColor * uColor;
+#if MODE == 4
+  vGlass = uGlass[clamp(int(vColor.a * float(GLASS_COLOURS - 1) + 0.5), 0, GLASS_COLOURS - 1)];
+#endif
 #if VERTEX_LIT
 #if MODE != 2
 #if !SUN_PER_PIXEL
@@ -203,8 +212,8 @@ uniform vec4 uViewport;      // x, y, width, height in pixels
 #if MODE == 4
 // A building's walls: uv.x counts window bays along a facade (the integer part also tells buildings
 // apart), uv.y floors up from the street; faces with a negative uv.y are plain walls and roofs. The vertex
-// colour's alpha picks the building's glass from the palette.
-uniform vec3 uGlass[GLASS_COLOURS];
+// colour's alpha picks the building's glass from the palette (at the corners).
+flat in vec3 vGlass;
 // How much of the pixel's footprint [x - w, x + w] lies inside the pane [a, b] of each repeat: the
 // exact box-filtered pulse, so panes far away blend into the wall instead of shimmering.
 float paneCover(float x, float w, float a, float b) {
@@ -213,10 +222,15 @@ float paneCover(float x, float w, float a, float b) {
   vec2 f = floor(e) * (b - a) + clamp(fract(e) - a, 0.0, b - a);
   return (f.y - f.x) / (2.0 * w);
 }
-float paneHash(vec2 cell) { return fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453); }
-vec3 facadeColor(vec3 wall, float glassIndex) {
+// A pane's number in [0, 1), scattered from its cell by products alone (no sine, which is dear where
+// the pixels are shaded on the CPU).
+float paneHash(vec2 cell) {
+  vec2 p = fract(cell * vec2(0.3183099, 0.3678794) + vec2(0.71, 0.113)) * 17.0;
+  return fract(p.x * p.y * (p.x + p.y));
+}
+vec3 facadeColor(vec3 wall) {
   if (vUv.y < 0.0) return wall;
-  vec3 glass = uGlass[int(glassIndex * float(GLASS_COLOURS - 1) + 0.5)];
+  vec3 glass = vGlass;
   vec2 w = max(fwidth(vUv) * 0.5, vec2(1e-4));
   vec2 cell = floor(vUv);
   if (vUv.y < 1.0) {
@@ -258,7 +272,7 @@ void main() {
 #endif
   vec4 base = vColor * tex;
 #if MODE == 4
-  base.rgb = facadeColor(base.rgb, vColor.a);
+  base.rgb = facadeColor(base.rgb);
   base.a = 1.0;
 #endif
   vec3 col = base.rgb;
