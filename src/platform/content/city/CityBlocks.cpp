@@ -144,6 +144,7 @@ void AddWorkshop(BlockContext& ctx, int blockIndex, const CityRect& forecourt, i
   const CityBlock& block = city.blocks[static_cast<std::size_t>(blockIndex)];
   const glm::vec2 n = SideNormal(side);
   CityGeometry::AddFlatRect(city.drivableSurface, forecourt, 0.0f, 10.0f);
+  CityGeometry::AddFlatRect(city.drivableLook, forecourt, 0.0f, 1e6f);
 
   // The garage behind the forecourt; the zone in front of its door.
   const float width = (side % 2 == 0) ? forecourt.Size().x : forecourt.Size().y;

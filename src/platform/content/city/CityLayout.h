@@ -174,6 +174,7 @@ struct CityLayout {
   std::vector<CityShopWindow> shopWindows;
 
   CityMesh drivableSurface;  // roads, intersections and workshop forecourts at y = 0: the navigation build
+  CityMesh drivableLook;     // the same surface in as few pieces as it takes: what is drawn of it
   CityMesh groundSurface;    // the whole ground, kerbs and raised areas included: the static ground collider
 
   std::size_t WaypointCount() const;

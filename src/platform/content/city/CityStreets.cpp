@@ -8,6 +8,9 @@
 namespace {
 
 constexpr float kSurfacePiece = 10.0f;   // longest side of a ground triangle pair
+// Drawn, a road is one piece from crossing to crossing, each crossing one piece: they meet edge to edge
+// (a crossing is as wide as its roads), so no crack opens where they join.
+constexpr float kLookPiece = 1e6f;
 constexpr float kDashLength = 3.0f;
 constexpr float kDashGap = 3.0f;
 constexpr float kCrosswalkDepth = 3.0f;
@@ -123,8 +126,10 @@ void CityStreets::Build(const CityConfig& config, CityLayout& city) {
     const CityRect r{{x.centre.x - x.size * 0.5f, x.centre.z - x.size * 0.5f},
                      {x.centre.x + x.size * 0.5f, x.centre.z + x.size * 0.5f}};
     CityGeometry::AddFlatRect(city.drivableSurface, r, 0.0f, kSurfacePiece);
+    CityGeometry::AddFlatRect(city.drivableLook, r, 0.0f, kLookPiece);
   }
   for (const CityRoad& road : city.roads) {
     CityGeometry::AddFlatRect(city.drivableSurface, RoadRect(road), 0.0f, kSurfacePiece);
+    CityGeometry::AddFlatRect(city.drivableLook, RoadRect(road), 0.0f, kLookPiece);
   }
 }
