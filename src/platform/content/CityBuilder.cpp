@@ -103,6 +103,10 @@ class FlatMesh {
     Up({min, max}, y1, top);
   }
   size_t size() const { return m.vertices.size(); }
+  /// A solid box within what was built, for the camera's occlusion picture.
+  void Solid(glm::vec2 min, glm::vec2 max, float y0, float y1) {
+    if (max.x > min.x && max.y > min.y && y1 > y0) m.occluders.push_back(Bounds::FromMinMax({min.x, y0, min.y}, {max.x, y1, max.y}));
+  }
   std::shared_ptr<Mesh> Finish(const std::string& name) { return MeshTools::Finish(std::move(m), name); }
   Mesh m;
 
@@ -176,6 +180,8 @@ void Building(FlatMesh& out, FlatMesh& collider, const CityBuilding& b, float fl
   FacadeWall(out, cc, d, y0, y1, fh, seed + 80.0f, wall);   // +z
   FacadeWall(out, d, a, y0, y1, fh, seed + 120.0f, wall);  // -x
   collider.Block(mn, mx, y0 - 0.5f, y1, Color::White(), Color::White());
+  // Solid within its walls, from the street to the roof (a hair inside, so it never reaches past them).
+  out.Solid(mn + glm::vec2(0.05f), mx - glm::vec2(0.05f), y0, y1 - 0.05f);
   // A parapet line, whose top is the roof, and on larger roofs a plant room.
   out.Block(mn, mx, y1, y1 + 0.35f, Rgb(b.colour) * 0.85f, Rgb(b.roofColour) * 0.9f);
   const glm::vec2 size = mx - mn;
@@ -368,6 +374,7 @@ CityMeshes CityBuilder::BuildMeshes(const CityLayout& city) {
       const float footing = std::min(0.6f, (y1 - y0) * 0.3f);
       chunk.Block(c - h, c + h, y0, y0 + footing, kConcrete * 0.75f, kConcrete);
       chunk.Block(c - h, c + h, y0 + footing, y1, kWall, kWall);
+      chunk.Solid(c - h + glm::vec2(0.02f), c + h - glm::vec2(0.02f), y0, y1 - 0.02f);
       chunk.Block(c - h - glm::vec2(0.12f), c + h + glm::vec2(0.12f), y1, y1 + 0.14f, kCoping, kCoping);
       // Piers every few metres on the side facing the city break the long face up; cars meet them too.
       const bool alongX = w.size.x > w.size.z;

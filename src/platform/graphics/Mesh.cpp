@@ -33,6 +33,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
   indices = other.indices;
   keepReadable = other.keepReadable;
   allowLod = other.allowLod;
+  occluders = other.occluders;
   bounds_ = other.bounds_;
   released_ = other.released_;
   releasedTriangles_ = other.releasedTriangles_;

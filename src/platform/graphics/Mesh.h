@@ -47,6 +47,9 @@ class Mesh {
   /// False for a mesh that stays as built (a city's merged buildings and streets): once a backend holds it
   /// on the GPU, the arrays above are dropped to save memory; bounds and the triangle count remain.
   bool keepReadable = true;
+  /// Solid boxes inside the mesh (in its space): a city's buildings. A view draws them into its occlusion
+  /// picture and leaves out what stands wholly behind them. They must lie within the mesh's surfaces.
+  std::vector<Bounds> occluders;
   /// May be drawn as a coarser copy while small on screen. Off for meshes rewritten piece by piece as the
   /// game goes (skid marks), whose coarse copies would be out of date and lose their thin strips.
   bool allowLod = true;

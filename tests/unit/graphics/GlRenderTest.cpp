@@ -30,6 +30,7 @@ class GlRenderTest : public EngineTest, public ::testing::WithParamInterface<con
     gl_.Close();
     RenderSettings::renderScale = 1.0f;
     RenderSettings::pixelLighting = true;
+    RenderSettings::occlusionCulling = true;
     unsetenv("WRECKWAY_GL");
   }
   static glm::u8vec4 Pixel(const std::vector<uint8_t>& rgba, int width, int x, int y) {
@@ -191,6 +192,50 @@ TEST_P(GlRenderTest, NearBoxesHideFarOnesAtEveryRenderScale) {
     }
     for (int x : {w / 2 - w / 4, w / 2 + w / 4}) EXPECT_GT(Pixel(px, w, x, h / 2).g, 240) << "far box at x " << x;
   }
+}
+
+TEST_P(GlRenderTest, WhatStandsWhollyBehindASolidWallIsLeftOutAndThePictureStaysTheSame) {
+  // A wide ground in cells, a wall across the view that declares itself solid, a low red box behind it
+  // and a tall blue tower behind it that rises above it. Culling leaves out the ground beyond the wall and
+  // the red box, keeps the tower, and draws the very same picture.
+  RenderSettings::environment().fog = false;
+  GameObject* camGo = GameObject::Create("Camera");
+  auto* cam = camGo->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color::Black();
+  cam->farClipPlane = 1000.0f;
+  camGo->transform().SetPosition({0, 2, 0});
+  std::shared_ptr<Mesh> ground = MeshBuilder::CreatePlane(480, 480, 64);
+  GameObject* g = GameObject::Create("Ground");
+  g->AddComponent<MeshFilter>()->sharedMesh = ground;
+  g->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("Unlit", "Grass", Color::Green()));
+  auto place = [](const char* name, glm::vec3 at, glm::vec3 size, Color colour, bool solid) {
+    auto mesh = MeshBuilder::CreateBox(size);
+    if (solid) mesh->occluders = {mesh->bounds()};
+    GameObject* go = GameObject::Create(name);
+    go->transform().SetPosition(at);
+    go->AddComponent<MeshFilter>()->sharedMesh = mesh;
+    go->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("Unlit", name, colour));
+  };
+  place("Wall", {0, 3, 21}, {60, 6, 2}, Color::White(), true);
+  place("Low Box", {0, 2, 100}, {4, 4, 4}, Color::Red(), false);
+  place("Tower", {0, 20, 100}, {6, 40, 6}, Color::Blue(), false);
+
+  std::vector<uint8_t> seen[2];
+  int drawn[2] = {0, 0};
+  for (bool culling : {false, true}) {
+    SCOPED_TRACE(culling ? "culling" : "drawing everything");
+    RenderSettings::occlusionCulling = culling;
+    StepFrames(1);
+    drawn[culling] = Graphics::lastFrameStats().triangles;
+    int w = 0, h = 0;
+    ASSERT_TRUE(Graphics::backend().ReadPixels(nullptr, w, h, seen[culling]));
+    glm::u8vec4 tower = Pixel(seen[culling], w, w / 2, h / 2 - h / 4);  // read rows run top down
+    EXPECT_GT(tower.b, 200) << "the tower above the wall";
+  }
+  RenderSettings::occlusionCulling = true;
+  EXPECT_LT(drawn[1], drawn[0] / 2) << "the ground beyond the wall and the low box are left out";
+  EXPECT_EQ(seen[0], seen[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, GlRenderTest, ::testing::Values("core", "es"));

@@ -74,6 +74,9 @@ struct Program {
 // The lit shader's variants: material kind (standard, car paint, unlit, mirror, facade) x sun shadows x point
 // lights x main texture x sun highlight x lit per vertex.
 constexpr int kLitModes = 5;
+// Occluders farther than this (metres) are left out of a view's occlusion picture: far away they cover
+// little of it and hide little more.
+constexpr float kOccluderReach = 250.0f;
 constexpr int kLitVariants = kLitModes * 2 * 2 * 2 * 2 * 2;
 // Below this gloss a material's highlight is too faint to be worth its cost per pixel.
 constexpr float kMatteGloss = 0.35f;
@@ -139,6 +142,9 @@ class GlBackend final : public RenderBackend {
   /// triangles drawn.
   int DrawMesh(const GlMesh& gm, const glm::mat4& model, const CellView& view);
   void DrawSky(const RenderPass& pass, const glm::mat4& viewProj);
+  /// Draws the solid boxes of the pass's opaque meshes near the camera into the occlusion picture, for a
+  /// screen camera's perspective pass; the pass then leaves out what stands wholly behind them.
+  void DrawOccluders(const RenderPass& pass, const glm::mat4& viewProj);
   void DrawDynamic(const RenderPass& pass, const glm::mat4& viewProj);
   void DrawUiList(const UiDrawList& list, const glm::mat4& matrix, bool depthTest);
   /// Makes (or frees) the scene framebuffer for this frame's render scale.
@@ -177,6 +183,8 @@ class GlBackend final : public RenderBackend {
   std::vector<glm::mat4> shadowInstances_;
   GLuint shadowInstanceBuffer_ = 0;
   std::vector<std::pair<float, const MeshCell*>> cellScratch_;
+  OcclusionBuffer occlusion_;
+  bool occlusionOn_ = false;  // this pass tests what it draws against occlusion_
   std::vector<IndexRange> ranges_;
   std::vector<GLsizei> rangeCounts_;
   std::vector<const void*> rangeOffsets_;
@@ -759,6 +767,7 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, size_t instanceBas
     view.maxDistance = pass.environment->fogEnd;
   }
   view.detailDistance = RenderSettings::detailDistance > 0.0f ? RenderSettings::detailDistance : kDetailDistance;
+  view.occlusion = occlusionOn_ ? &occlusion_ : nullptr;
   size_t i = 0;
   while (i < items.size()) {
     const DrawItem& first = items[i];
@@ -792,6 +801,10 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, size_t instanceBas
                               reinterpret_cast<void*>(offset + k * sizeof(glm::vec4)));
       }
       const auto count = static_cast<GLsizei>(j - i);
+      if (count == 1 && gm->cells.empty() && view.occlusion && view.occlusion->Hidden(first.bounds, glm::mat4(1.0f))) {
+        i = j;
+        continue;
+      }
       if (count == 1 && !gm->cells.empty()) {
         stats_.triangles += DrawMesh(*gm, first.model, view);
         stats_.instances += 1;
@@ -1093,6 +1106,28 @@ void GlBackend::DrawShadowMap(const RenderPass& pass) {
   shadowsOn_ = true;
 }
 
+void GlBackend::DrawOccluders(const RenderPass& pass, const glm::mat4& viewProj) {
+  occlusionOn_ = false;
+  // Screen cameras only (mirrors and pictures draw little), and only in perspective.
+  if (!RenderSettings::occlusionCulling || pass.target || pass.invertCulling || pass.projection[3][3] != 0.0f) return;
+  const Frustum frustum = Frustum::FromMatrix(viewProj);
+  const float reach2 = kOccluderReach * kOccluderReach;
+  occlusion_.Begin(viewProj, pass.cameraPosition);
+  const Mesh* last = nullptr;
+  for (const DrawItem& item : pass.opaque) {
+    if (!item.mesh || item.mesh == last || item.mesh->occluders.empty()) continue;
+    last = item.mesh;
+    for (const Bounds& box : item.mesh->occluders) {
+      const Bounds world = box.Transformed(item.model);
+      const glm::vec3 nearest = glm::clamp(pass.cameraPosition, world.min(), world.max());
+      const glm::vec3 to = nearest - pass.cameraPosition;
+      if (glm::dot(to, to) > reach2 || !frustum.Intersects(world)) continue;
+      occlusion_.AddBox(box, item.model);
+    }
+  }
+  occlusionOn_ = !occlusion_.empty();
+}
+
 void GlBackend::DrawPass(const RenderPass& pass) {
   ++stats_.passes;
   ++passSerial_;
@@ -1147,11 +1182,13 @@ void GlBackend::DrawPass(const RenderPass& pass) {
   glFrontFace(pass.invertCulling ? GL_CCW : GL_CW);
 
   glm::mat4 viewProj = pass.projection * pass.view;
+  DrawOccluders(pass, viewProj);
   DrawItems(pass.opaque, 0, pass, viewProj);
   if (pass.clearFlags == CameraClearFlags::Skybox) DrawSky(pass, viewProj);
   if (!pass.blended.empty()) {
     DrawItems(pass.blended, pass.opaque.size(), pass, viewProj);
   }
+  occlusionOn_ = false;
   DrawDynamic(pass, viewProj);
   for (const WorldUiDraw& ui : pass.worldUi) {
     if (ui.list) DrawUiList(*ui.list, ui.matrix, true);

@@ -78,6 +78,7 @@ int CellRanges(const std::vector<MeshCell>& cells, const glm::mat4& model, const
     const float distance = glm::length(nearest - eye);
     if (distance > reach) continue;
     if (!view.frustum.Intersects(cell.bounds.Transformed(model))) continue;
+    if (view.occlusion && view.occlusion->Hidden(cell.bounds, model)) continue;
     scratch.push_back({distance, &cell});
   }
   std::sort(scratch.begin(), scratch.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -15,6 +15,7 @@
 
 #include "platform/graphics/Frustum.h"
 #include "platform/graphics/Mesh.h"
+#include "platform/graphics/OcclusionBuffer.h"
 
 struct MeshCell {
   Bounds bounds;  // in the mesh's space
@@ -39,6 +40,7 @@ struct CellView {
   glm::vec3 eye{0.0f};
   float maxDistance = std::numeric_limits<float>::max();
   float detailDistance = std::numeric_limits<float>::max();  // beyond it, cells without their details
+  const OcclusionBuffer* occlusion = nullptr;  // cells wholly behind what it holds are left out
 };
 
 struct IndexRange {

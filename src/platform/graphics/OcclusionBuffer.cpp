@@ -1,0 +1,159 @@
+#include "platform/graphics/OcclusionBuffer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Closer than this to the camera's plane (in w) a corner counts as behind it.
+constexpr float kNearW = 0.05f;
+
+// The faces of a box as corner numbers (bit 0 x, bit 1 y, bit 2 z set: the max side), in order round
+// each face. Drawn whole, not as two triangles: the pixels along a diagonal would be covered by neither.
+constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+
+}  // namespace
+
+void OcclusionBuffer::Begin(const glm::mat4& viewProj, const glm::vec3& eye) {
+  viewProj_ = viewProj;
+  eye_ = eye;
+  nearest_.assign(static_cast<size_t>(kWidth) * kHeight, 0.0f);
+  boxes_ = 0;
+}
+
+bool OcclusionBuffer::Project(const Bounds& box, const glm::mat4& model, Corner out[8]) const {
+  const glm::mat4 m = viewProj_ * model;
+  const glm::vec3 lo = box.min(), hi = box.max();
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec4 p((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z, 1.0f);
+    const glm::vec4 clip = m * p;
+    if (!(clip.w > kNearW)) return false;
+    const float invW = 1.0f / clip.w;
+    out[i] = {(clip.x * invW * 0.5f + 0.5f) * kWidth, (clip.y * invW * 0.5f + 0.5f) * kHeight, invW};
+  }
+  return true;
+}
+
+void OcclusionBuffer::AddBox(const Bounds& box, const glm::mat4& model) {
+  if (nearest_.empty()) return;
+  const glm::mat4 m = viewProj_ * model;
+  const glm::vec3 lo = box.min(), hi = box.max();
+  glm::vec4 clip[8];
+  for (int i = 0; i < 8; ++i) {
+    clip[i] = m * glm::vec4((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z, 1.0f);
+  }
+  // Only the faces turned to the camera: those turned away lie behind them.
+  const glm::vec3 eye = model == glm::mat4(1.0f) ? eye_ : glm::vec3(glm::inverse(model) * glm::vec4(eye_, 1.0f));
+  const bool facing[6] = {eye.z < lo.z, eye.z > hi.z, eye.y < lo.y, eye.y > hi.y, eye.x < lo.x, eye.x > hi.x};
+  bool drawn = false;
+  for (int face = 0; face < 6; ++face) {
+    if (!facing[face]) continue;
+    const auto& f = kFaces[face];
+    // The face cut at the camera's plane (a box beside the camera still hides what is ahead of it).
+    glm::vec4 cut[5];
+    int n = 0;
+    for (int k = 0; k < 4; ++k) {
+      const glm::vec4& p = clip[f[k]];
+      const glm::vec4& q = clip[f[(k + 1) % 4]];
+      const bool pIn = p.w > kNearW, qIn = q.w > kNearW;
+      if (pIn) cut[n++] = p;
+      if (pIn != qIn) cut[n++] = p + (q - p) * ((kNearW - p.w) / (q.w - p.w));
+    }
+    if (n < 3) continue;
+    Corner poly[5];
+    for (int k = 0; k < n; ++k) {
+      const float invW = 1.0f / cut[k].w;
+      poly[k] = {(cut[k].x * invW * 0.5f + 0.5f) * kWidth, (cut[k].y * invW * 0.5f + 0.5f) * kHeight, invW};
+    }
+    drawn = Polygon(poly, n) || drawn;
+  }
+  if (drawn) ++boxes_;
+}
+
+bool OcclusionBuffer::Polygon(const Corner* v, int n) {
+  // The plane of 1 / w over the picture, from the corner triangle of the largest area.
+  int best = 1;
+  float area = 0.0f;
+  for (int k = 1; k + 1 < n; ++k) {
+    const float a = (v[k].x - v[0].x) * (v[k + 1].y - v[0].y) - (v[k].y - v[0].y) * (v[k + 1].x - v[0].x);
+    if (std::fabs(a) > std::fabs(area)) {
+      area = a;
+      best = k;
+    }
+  }
+  if (std::fabs(area) < 1e-6f) return false;  // seen edge on
+  const Corner& a = v[0];
+  const Corner& b = v[best];
+  const Corner& c = v[best + 1];
+  const float dx = ((b.invW - a.invW) * (c.y - a.y) - (c.invW - a.invW) * (b.y - a.y)) / area;
+  const float dy = ((c.invW - a.invW) * (b.x - a.x) - (b.invW - a.invW) * (c.x - a.x)) / area;
+  // Edge functions e = A x + B y + C, turned so the inside is positive whatever the winding on the
+  // picture. A pixel is covered whole when every edge is positive at the pixel's corner where that edge
+  // is least: one value per edge and pixel, stepped along the row.
+  const float sign = area > 0.0f ? 1.0f : -1.0f;
+  float ea[5], eb[5], ec[5];
+  for (int k = 0; k < n; ++k) {
+    const Corner& p = v[k];
+    const Corner& q = v[(k + 1) % n];
+    ea[k] = -sign * (q.y - p.y);
+    eb[k] = sign * (q.x - p.x);
+    ec[k] = -(ea[k] * p.x + eb[k] * p.y) + std::min(ea[k], 0.0f) + std::min(eb[k], 0.0f);
+  }
+  float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y, lowest = v[0].invW;
+  for (int k = 1; k < n; ++k) {
+    minX = std::min(minX, v[k].x);
+    maxX = std::max(maxX, v[k].x);
+    minY = std::min(minY, v[k].y);
+    maxY = std::max(maxY, v[k].y);
+    lowest = std::min(lowest, v[k].invW);
+  }
+  const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
+  const int x1 = std::min(kWidth - 1, static_cast<int>(std::ceil(maxX)) - 1);
+  const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
+  const int y1 = std::min(kHeight - 1, static_cast<int>(std::ceil(maxY)) - 1);
+  // The farthest the face gets in a pixel: the least 1 / w over it (never below the polygon's own
+  // least, against rounding).
+  const float farStep = std::min(0.0f, dx) + std::min(0.0f, dy);
+  for (int y = y0; y <= y1; ++y) {
+    const float fy = static_cast<float>(y), fx0 = static_cast<float>(x0);
+    float e[5];
+    for (int k = 0; k < n; ++k) e[k] = ea[k] * fx0 + eb[k] * fy + ec[k];
+    float depth = a.invW + dx * (fx0 - a.x) + dy * (fy - a.y) + farStep;
+    float* row = &nearest_[static_cast<size_t>(y) * kWidth];
+    for (int x = x0; x <= x1; ++x) {
+      bool whole = true;
+      for (int k = 0; k < n; ++k) {
+        whole = whole && e[k] >= 0.0f;
+        e[k] += ea[k];
+      }
+      if (whole) row[x] = std::max(row[x], std::max(lowest, depth));
+      depth += dx;
+    }
+  }
+  return true;
+}
+
+bool OcclusionBuffer::Hidden(const Bounds& box, const glm::mat4& model) const {
+  if (boxes_ == 0) return false;
+  Corner c[8];
+  if (!Project(box, model, c)) return false;
+  float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y, nearest = c[0].invW;
+  for (const Corner& k : c) {
+    minX = std::min(minX, k.x);
+    maxX = std::max(maxX, k.x);
+    minY = std::min(minY, k.y);
+    maxY = std::max(maxY, k.y);
+    nearest = std::max(nearest, k.invW);
+  }
+  const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
+  const int x1 = std::min(kWidth - 1, static_cast<int>(std::ceil(maxX)) - 1);
+  const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
+  const int y1 = std::min(kHeight - 1, static_cast<int>(std::ceil(maxY)) - 1);
+  if (x0 > x1 || y0 > y1) return false;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      if (!(nearest_[static_cast<size_t>(y) * kWidth + x] > nearest)) return false;
+    }
+  }
+  return true;
+}
