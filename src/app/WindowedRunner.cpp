@@ -242,6 +242,7 @@ int RunWindowed(const Options& options) {
         nextFrame = now;
       }
     }
+    window->FinishPresent();
     renderStats.Publish(slowGuard);
     if (!shotTaken) Log::Warning("Quit before the screenshot time: " + options.screenshot);
     int finish = FinishGame(options, report);

@@ -29,7 +29,11 @@ class Window {
   virtual void SetFullscreen(bool on) = 0;
   /// Feeds every pending event to the input system; false once the player closed the window.
   virtual bool PumpEvents() = 0;
+  /// Shows the frame drawn. Where the GL draws on the CPU the frame is only sent off: it is shown as the
+  /// next frame begins to draw, so the GL draws it while the game works out the next one.
   virtual void Present() = 0;
+  /// Shows a frame still waiting to be shown.
+  virtual void FinishPresent() {}
   virtual RenderBackend& backend() = 0;
   /// The GL renderer string, for logs and benchmarks.
   virtual const std::string& rendererName() const = 0;

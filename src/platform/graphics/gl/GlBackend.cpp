@@ -103,7 +103,8 @@ GLuint Compile(GLenum type, const std::string& source) {
 
 class GlBackend final : public RenderBackend {
  public:
-  GlBackend(bool gles, bool windowDepth) : gles_(gles), windowDepth_(windowDepth) {}
+  GlBackend(bool gles, bool windowDepth, std::function<void()> beforeFrame)
+      : gles_(gles), windowDepth_(windowDepth), beforeFrame_(std::move(beforeFrame)) {}
   ~GlBackend() override;
   bool Init();
   const char* name() const override { return "OpenGL"; }
@@ -155,6 +156,7 @@ class GlBackend final : public RenderBackend {
 
   bool gles_;
   bool windowDepth_;  // the window has a depth buffer; without one every screen pass draws offscreen
+  std::function<void()> beforeFrame_;
   void DrawShadowMap(const RenderPass& pass);
   Program lit_[kLitVariants], sky_, sun_, particle_, ui_, depth_, upscale_;
   bool software_ = false;  // the GL draws on the CPU (llvmpipe and the like)
@@ -572,6 +574,7 @@ void GlBackend::SetBlend(BlendMode mode) {
 }
 
 void GlBackend::BeginFrame(int width, int height) {
+  if (beforeFrame_) beforeFrame_();
   screenWidth_ = std::max(1, width);
   screenHeight_ = std::max(1, height);
   stats_ = {};
@@ -1246,8 +1249,8 @@ bool IsCpuRenderer(const std::string& glRenderer) {
          glRenderer.find("SwiftShader") != std::string::npos;
 }
 
-std::unique_ptr<RenderBackend> CreateGlBackend(bool gles, bool windowDepth) {
-  auto backend = std::make_unique<GlBackend>(gles, windowDepth);
+std::unique_ptr<RenderBackend> CreateGlBackend(bool gles, bool windowDepth, std::function<void()> beforeWindowDraw) {
+  auto backend = std::make_unique<GlBackend>(gles, windowDepth, std::move(beforeWindowDraw));
   if (!backend->Init()) return nullptr;
   return backend;
 }

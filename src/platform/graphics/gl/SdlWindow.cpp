@@ -70,7 +70,10 @@ class SdlWindow final : public Window {
     renderer_ = renderer ? renderer : "unknown";
     Log::Info("Renderer: " + renderer_ + " (" + (version ? version : "?") + ", video driver " +
               SDL_GetCurrentVideoDriver() + ")");
-    backend_ = CreateGlBackend(gles_, windowDepth_);
+    // A GL that draws on the CPU draws a frame on its own threads once it is sent off: it is shown as the
+    // next one begins, after the game has worked the next one out meanwhile.
+    sendOff_ = !windowDepth_;
+    backend_ = CreateGlBackend(gles_, windowDepth_, [this] { ShowWaitingFrame(); });
     if (!backend_) {
       Log::Error("The GL backend could not start");
       return false;
@@ -133,7 +136,21 @@ class SdlWindow final : public Window {
     }
     return open;
   }
-  void Present() override { SDL_GL_SwapWindow(window_); }
+  void Present() override {
+    if (!sendOff_) {
+      SDL_GL_SwapWindow(window_);
+      return;
+    }
+    ShowWaitingFrame();  // never two frames waiting
+    glFlush();
+    waiting_ = true;
+  }
+  void FinishPresent() override { ShowWaitingFrame(); }
+  void ShowWaitingFrame() {
+    if (!waiting_) return;
+    waiting_ = false;
+    SDL_GL_SwapWindow(window_);
+  }
   RenderBackend& backend() override { return *backend_; }
   const std::string& rendererName() const override { return renderer_; }
 
@@ -144,6 +161,8 @@ class SdlWindow final : public Window {
   std::string renderer_;
   bool gles_ = false;
   bool windowDepth_ = true;
+  bool sendOff_ = false;  // frames are sent off and shown as the next begins
+  bool waiting_ = false;  // a frame sent off is not shown yet
   bool fullscreen_ = false;
   int windowedWidth_ = 1280, windowedHeight_ = 720;
 };
