@@ -89,7 +89,7 @@ bool OcclusionBuffer::Polygon(const Corner* v, int n) {
   const float dy = ((c.invW - a.invW) * (b.x - a.x) - (b.invW - a.invW) * (c.x - a.x)) / area;
   // Edge functions e = A x + B y + C, turned so the inside is positive whatever the winding on the
   // picture. A pixel is covered whole when every edge is positive at the pixel's corner where that edge
-  // is least: one value per edge and pixel, stepped along the row.
+  // is least (folded into C): then each edge bounds a row's run of covered pixels on one side.
   const float sign = area > 0.0f ? 1.0f : -1.0f;
   float ea[5], eb[5], ec[5];
   for (int k = 0; k < n; ++k) {
@@ -115,18 +115,25 @@ bool OcclusionBuffer::Polygon(const Corner* v, int n) {
   // least, against rounding).
   const float farStep = std::min(0.0f, dx) + std::min(0.0f, dy);
   for (int y = y0; y <= y1; ++y) {
-    const float fy = static_cast<float>(y), fx0 = static_cast<float>(x0);
-    float e[5];
-    for (int k = 0; k < n; ++k) e[k] = ea[k] * fx0 + eb[k] * fy + ec[k];
-    float depth = a.invW + dx * (fx0 - a.x) + dy * (fy - a.y) + farStep;
-    float* row = &nearest_[static_cast<size_t>(y) * kWidth];
-    for (int x = x0; x <= x1; ++x) {
-      bool whole = true;
-      for (int k = 0; k < n; ++k) {
-        whole = whole && e[k] >= 0.0f;
-        e[k] += ea[k];
+    // The row's run of whole pixels: each edge, positive where a x + (b y + c) >= 0, bounds x on one side.
+    const float fy = static_cast<float>(y);
+    float from = static_cast<float>(x0), to = static_cast<float>(x1);
+    for (int k = 0; k < n && from <= to; ++k) {
+      const float rest = eb[k] * fy + ec[k];
+      if (ea[k] > 0.0f) {
+        from = std::max(from, std::ceil(-rest / ea[k]));
+      } else if (ea[k] < 0.0f) {
+        to = std::min(to, std::floor(-rest / ea[k]));
+      } else if (rest < 0.0f) {
+        to = from - 1.0f;
       }
-      if (whole) row[x] = std::max(row[x], std::max(lowest, depth));
+    }
+    if (from > to) continue;
+    const int first = static_cast<int>(from), last = static_cast<int>(to);
+    float depth = a.invW + dx * (from - a.x) + dy * (fy - a.y) + farStep;
+    float* row = &nearest_[static_cast<size_t>(y) * kWidth];
+    for (int x = first; x <= last; ++x) {
+      row[x] = std::max(row[x], std::max(lowest, depth));
       depth += dx;
     }
   }
