@@ -33,6 +33,13 @@ class GlRenderTest : public EngineTest, public ::testing::WithParamInterface<con
     RenderSettings::occlusionCulling = true;
     unsetenv("WRECKWAY_GL");
   }
+  /// A camera clearing to `background`, from the origin down +z (to the screen unless given a target).
+  static Camera* ScreenCamera(Color background) {
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = background;
+    return cam;
+  }
   static glm::u8vec4 Pixel(const std::vector<uint8_t>& rgba, int width, int x, int y) {
     const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
@@ -71,10 +78,7 @@ TEST_P(GlRenderTest, CameraWithRenderTargetDrawsIntoItsTexture) {
 }
 
 TEST_P(GlRenderTest, InvertedCullingShowsTheInsideInsteadOfTheOutside) {
-  GameObject* camGo = GameObject::Create("Camera");
-  auto* cam = camGo->AddComponent<Camera>();
-  cam->clearFlags = CameraClearFlags::SolidColor;
-  cam->backgroundColor = Color::Black();
+  auto* cam = ScreenCamera(Color::Black());
   cam->targetTexture = std::make_shared<RenderTexture>("cull", 32, 32);
   cam->SetEnabled(false);
   RenderSettings::environment().fog = false;
@@ -117,10 +121,7 @@ TEST_P(GlRenderTest, PanelsStayDrawnInTheFrameTheirTextBakesNewGlyphs) {
 TEST_P(GlRenderTest, ReducedRenderScaleKeepsTheWindowFullSizeAndTheUiSharp) {
   // A red box on blue, and a white UI panel over the left of the screen. Drawn at half scale, the box's
   // edges come out soft (scaled up with filtering) while the panel's edge stays one pixel sharp.
-  GameObject* camGo = GameObject::Create("Camera");
-  auto* cam = camGo->AddComponent<Camera>();
-  cam->clearFlags = CameraClearFlags::SolidColor;
-  cam->backgroundColor = Color::Blue();
+  ScreenCamera(Color::Blue());
   RenderSettings::environment().fog = false;
   GameObject* box = GameObject::Create("Box");
   box->transform().SetPosition({0, 0, 5});
@@ -162,10 +163,7 @@ TEST_P(GlRenderTest, ReducedRenderScaleKeepsTheWindowFullSizeAndTheUiSharp) {
 TEST_P(GlRenderTest, NearBoxesHideFarOnesAtEveryRenderScale) {
   // A software GL's window has no depth buffer of its own: the world is drawn offscreen even at full
   // scale and copied in. Either way near boxes hide far ones, whichever of them is drawn first.
-  GameObject* camGo = GameObject::Create("Camera");
-  auto* cam = camGo->AddComponent<Camera>();
-  cam->clearFlags = CameraClearFlags::SolidColor;
-  cam->backgroundColor = Color::Blue();
+  ScreenCamera(Color::Blue());
   RenderSettings::environment().fog = false;
   auto box = [](const char* name, glm::vec3 at, float size, Color colour) {
     GameObject* go = GameObject::Create(name);
@@ -199,10 +197,8 @@ TEST_P(GlRenderTest, WhatStandsWhollyBehindASolidWallIsLeftOutAndThePictureStays
   // and a tall blue tower behind it that rises above it. Culling leaves out the ground beyond the wall and
   // the red box, keeps the tower, and draws the very same picture.
   RenderSettings::environment().fog = false;
-  GameObject* camGo = GameObject::Create("Camera");
-  auto* cam = camGo->AddComponent<Camera>();
-  cam->clearFlags = CameraClearFlags::SolidColor;
-  cam->backgroundColor = Color::Black();
+  auto* cam = ScreenCamera(Color::Black());
+  GameObject* camGo = cam->gameObject();
   cam->farClipPlane = 1000.0f;
   camGo->transform().SetPosition({0, 2, 0});
   std::shared_ptr<Mesh> ground = MeshBuilder::CreatePlane(480, 480, 64);
@@ -249,10 +245,8 @@ TEST_P(GlRenderTest, WideStaticMeshDrawsTheCellsInViewAndOutlivesItsArrays) {
   GameObject* sun = GameObject::Create("Sun");
   sun->AddComponent<Light>()->type = LightType::Directional;
   sun->transform().SetRotation(glm::angleAxis(glm::radians(60.0f), glm::vec3(1, 0, 0)));
-  GameObject* camGo = GameObject::Create("Camera");
-  auto* cam = camGo->AddComponent<Camera>();
-  cam->clearFlags = CameraClearFlags::SolidColor;
-  cam->backgroundColor = Color::Black();
+  auto* cam = ScreenCamera(Color::Black());
+  GameObject* camGo = cam->gameObject();
   cam->farClipPlane = 1000.0f;
   camGo->transform().SetPosition({0, 2, 0});
 
@@ -296,10 +290,7 @@ TEST_P(GlRenderTest, FacadeDrawsItsWindowsAndVertexLightingMatchesPixelLighting)
   GameObject* sun = GameObject::Create("Sun");
   sun->AddComponent<Light>()->type = LightType::Directional;
   sun->transform().SetRotation(glm::angleAxis(glm::radians(20.0f), glm::vec3(1, 0, 0)));
-  GameObject* camGo = GameObject::Create("Camera");
-  auto* cam = camGo->AddComponent<Camera>();
-  cam->clearFlags = CameraClearFlags::SolidColor;
-  cam->backgroundColor = Color::Black();
+  auto* cam = ScreenCamera(Color::Black());
   cam->fieldOfView = 60.0f;
   cam->targetTexture = std::make_shared<RenderTexture>("facade", 160, 120);
 
