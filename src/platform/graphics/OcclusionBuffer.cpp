@@ -164,3 +164,18 @@ bool OcclusionBuffer::Hidden(const Bounds& box, const glm::mat4& model) const {
   }
   return true;
 }
+
+bool OcclusionBuffer::Covered(glm::vec2 ndcMin, glm::vec2 ndcMax) const {
+  if (boxes_ == 0) return false;
+  const int x0 = std::max(0, static_cast<int>(std::floor((ndcMin.x * 0.5f + 0.5f) * kWidth)));
+  const int x1 = std::min(kWidth - 1, static_cast<int>(std::ceil((ndcMax.x * 0.5f + 0.5f) * kWidth)) - 1);
+  const int y0 = std::max(0, static_cast<int>(std::floor((ndcMin.y * 0.5f + 0.5f) * kHeight)));
+  const int y1 = std::min(kHeight - 1, static_cast<int>(std::ceil((ndcMax.y * 0.5f + 0.5f) * kHeight)) - 1);
+  if (x0 > x1 || y0 > y1) return false;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      if (!(nearest_[static_cast<size_t>(y) * kWidth + x] > 0.0f)) return false;
+    }
+  }
+  return true;
+}

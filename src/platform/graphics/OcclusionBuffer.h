@@ -28,6 +28,9 @@ class OcclusionBuffer {
   /// picture or reaching behind the camera's plane: that is for the frustum to settle.
   bool Hidden(const Bounds& box, const glm::mat4& model) const;
 
+  /// Whether every pixel of the picture the screen rectangle [ndcMin, ndcMax] (in -1..1) may touch is
+  /// covered by something drawn: what lies beyond everything (the sky) is hidden there.
+  bool Covered(glm::vec2 ndcMin, glm::vec2 ndcMax) const;
   /// Boxes drawn since Begin.
   int boxes() const { return boxes_; }
   /// Whether anything at all was drawn (nothing can be hidden otherwise).

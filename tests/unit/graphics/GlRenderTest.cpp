@@ -194,10 +194,12 @@ TEST_P(GlRenderTest, NearBoxesHideFarOnesAtEveryRenderScale) {
 
 TEST_P(GlRenderTest, WhatStandsWhollyBehindASolidWallIsLeftOutAndThePictureStaysTheSame) {
   // A wide ground in cells, a wall across the view that declares itself solid, a low red box behind it
-  // and a tall blue tower behind it that rises above it. Culling leaves out the ground beyond the wall and
-  // the red box, keeps the tower, and draws the very same picture.
+  // and a tall blue tower behind it that rises above it, under the sky. Culling leaves out the ground
+  // beyond the wall, the red box and the sky behind the wall, keeps the tower, and draws the very same
+  // picture.
   RenderSettings::environment().fog = false;
   auto* cam = ScreenCamera(Color::Black());
+  cam->clearFlags = CameraClearFlags::Skybox;
   GameObject* camGo = cam->gameObject();
   cam->farClipPlane = 1000.0f;
   camGo->transform().SetPosition({0, 2, 0});

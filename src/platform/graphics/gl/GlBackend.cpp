@@ -186,6 +186,8 @@ class GlBackend final : public RenderBackend {
   GLuint shadowInstanceBuffer_ = 0;
   std::vector<std::pair<float, const MeshCell*>> cellScratch_;
   OcclusionBuffer occlusion_;
+  std::vector<GLint> skyFirsts_;
+  std::vector<GLsizei> skyCounts_;
   bool occlusionOn_ = false;  // this pass tests what it draws against occlusion_
   std::vector<IndexRange> ranges_;
   std::vector<GLsizei> rangeCounts_;
@@ -881,8 +883,31 @@ void GlBackend::DrawSky(const RenderPass& pass, const glm::mat4& viewProj) {
   glBindVertexArray(emptyVao_);
   const int firstRow = FirstSkyRow(pass, inv);
   const int columns = gl_shaders::kSkyColumns, rows = gl_shaders::kSkyRows;
-  if (firstRow < rows) {
-    glDrawArrays(GL_TRIANGLES, firstRow * columns * 6, (rows - firstRow) * columns * 6);
+  // The grid's cells in runs, leaving out those the occlusion picture covers whole (behind buildings).
+  skyFirsts_.clear();
+  skyCounts_.clear();
+  for (int row = firstRow; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      if (occlusionOn_) {
+        const glm::vec2 lo(-1.0f + 2.0f * static_cast<float>(column) / columns, -1.0f + 2.0f * static_cast<float>(row) / rows);
+        const glm::vec2 hi = lo + glm::vec2(2.0f / columns, 2.0f / rows);
+        if (occlusion_.Covered(lo, hi)) continue;
+      }
+      const GLint first = (row * columns + column) * 6;
+      if (!skyFirsts_.empty() && skyFirsts_.back() + skyCounts_.back() == first) {
+        skyCounts_.back() += 6;
+      } else {
+        skyFirsts_.push_back(first);
+        skyCounts_.push_back(6);
+      }
+    }
+  }
+  if (!skyFirsts_.empty()) {
+    if (gles_) {
+      for (size_t k = 0; k < skyFirsts_.size(); ++k) glDrawArrays(GL_TRIANGLES, skyFirsts_[k], skyCounts_[k]);
+    } else {
+      glMultiDrawArrays(GL_TRIANGLES, skyFirsts_.data(), skyCounts_.data(), static_cast<GLsizei>(skyFirsts_.size()));
+    }
     ++stats_.drawCalls;
   }
   // The sun's disc: the patch of screen around the sun where it can show, when the sun is ahead.
