@@ -218,6 +218,15 @@ TEST_P(GlRenderTest, WhatStandsWhollyBehindASolidWallIsLeftOutAndThePictureStays
   place("Wall", {0, 3, 21}, {60, 6, 2}, Color::White(), true);
   place("Low Box", {0, 2, 100}, {4, 4, 4}, Color::Red(), false);
   place("Tower", {0, 20, 100}, {6, 40, 6}, Color::Blue(), false);
+  // Twins drawn in one batch: the first behind the wall, the second in front of it.
+  auto twinMesh = MeshBuilder::CreateBox({1, 1, 1});
+  auto twinPaint = Material::Create("Unlit", "Twin", Color::Yellow());
+  for (glm::vec3 at : {glm::vec3(-3, 1, 60), glm::vec3(2, 1, 10)}) {
+    GameObject* twin = GameObject::Create("Twin");
+    twin->transform().SetPosition(at);
+    twin->AddComponent<MeshFilter>()->sharedMesh = twinMesh;
+    twin->AddComponent<MeshRenderer>()->SetSharedMaterial(twinPaint);
+  }
 
   std::vector<uint8_t> seen[2];
   int drawn[2] = {0, 0};
@@ -230,6 +239,7 @@ TEST_P(GlRenderTest, WhatStandsWhollyBehindASolidWallIsLeftOutAndThePictureStays
     ASSERT_TRUE(Graphics::backend().ReadPixels(nullptr, w, h, seen[culling]));
     glm::u8vec4 tower = Pixel(seen[culling], w, w / 2, h / 2 - h / 4);  // read rows run top down
     EXPECT_GT(tower.b, 200) << "the tower above the wall";
+    EXPECT_GT(Graphics::lastFrameStats().instances, 0);
   }
   RenderSettings::occlusionCulling = true;
   EXPECT_LT(drawn[1], drawn[0] / 2) << "the ground beyond the wall and the low box are left out";

@@ -800,24 +800,35 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, size_t instanceBas
       if (!gm->hasNormals) glVertexAttrib3f(1, 0, 1, 0);
       if (!gm->hasUv) glVertexAttrib2f(2, 0, 0);
       glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-      const size_t offset = (instanceBase + i) * sizeof(glm::mat4);
-      for (int k = 0; k < 4; ++k) {
-        glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                              reinterpret_cast<void*>(offset + k * sizeof(glm::vec4)));
-      }
-      const auto count = static_cast<GLsizei>(j - i);
-      if (count == 1 && gm->cells.empty() && view.occlusion && view.occlusion->Hidden(first.bounds, glm::mat4(1.0f))) {
-        i = j;
-        continue;
-      }
-      if (count == 1 && !gm->cells.empty()) {
+      auto pointAt = [&](size_t item) {
+        const size_t offset = (instanceBase + item) * sizeof(glm::mat4);
+        for (int k = 0; k < 4; ++k) {
+          glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                                reinterpret_cast<void*>(offset + k * sizeof(glm::vec4)));
+        }
+      };
+      if (j - i == 1 && !gm->cells.empty()) {
+        pointAt(i);
         stats_.triangles += DrawMesh(*gm, first.model, view);
         stats_.instances += 1;
       } else {
-        glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr, count);
-        ++stats_.drawCalls;
-        stats_.instances += count;
-        stats_.triangles += gm->indexCount / 3 * count;
+        // Runs of the instances not hidden behind the occlusion picture, each drawn from its first.
+        size_t run = i;
+        while (run < j) {
+          if (view.occlusion && view.occlusion->Hidden(items[run].bounds, glm::mat4(1.0f))) {
+            ++run;
+            continue;
+          }
+          size_t end = run + 1;
+          while (end < j && !(view.occlusion && view.occlusion->Hidden(items[end].bounds, glm::mat4(1.0f)))) ++end;
+          const auto count = static_cast<GLsizei>(end - run);
+          pointAt(run);
+          glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr, count);
+          ++stats_.drawCalls;
+          stats_.instances += count;
+          stats_.triangles += gm->indexCount / 3 * count;
+          run = end;
+        }
       }
     }
     i = j;
