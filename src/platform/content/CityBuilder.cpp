@@ -333,7 +333,7 @@ CityMeshes CityBuilder::BuildMeshes(const CityLayout& city) {
     g.Up({{outer.min.x, inner.max.y}, outer.max}, -0.03f, kOuter);
     g.Up({{outer.min.x, inner.min.y}, {inner.min.x, inner.max.y}}, -0.03f, kOuter);
     g.Up({{inner.max.x, inner.min.y}, {outer.max.x, inner.max.y}}, -0.03f, kOuter);
-    g.Add(city.drivableLook.vertices.empty() ? city.drivableSurface : city.drivableLook, kAsphalt);
+    g.Add(city.drivableLook, kAsphalt);
     for (const CityRaisedArea& a : city.raisedAreas) {
       const Color top = a.surface == CityBlockKind::Park ? kGrass : (a.surface == CityBlockKind::Plaza ? kStone : kPaving);
       CityMesh piece;

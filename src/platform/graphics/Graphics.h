@@ -50,6 +50,8 @@ class RenderSettings {
   /// How finely models made in code (the cars) are rounded: 1 in full, down to 0.25 for devices that draw
   /// on the CPU, where every triangle costs. Read when a model is built: set it before the models load.
   static inline float modelDetail = 1.0f;
+  /// The model detail as models are built at it: held to 0.25..1, and 1 for a value that is not a number.
+  static float heldModelDetail() { return std::isfinite(modelDetail) ? std::clamp(modelDetail, 0.25f, 1.0f) : 1.0f; }
   /// Screen cameras leave out what stands wholly behind the solid boxes of the meshes they draw (a
   /// city's buildings), tested on a small depth picture drawn on the CPU.
   static inline bool occlusionCulling = true;

@@ -12,6 +12,26 @@ constexpr float kNearW = 0.05f;
 // each face. Drawn whole, not as two triangles: the pixels along a diagonal would be covered by neither.
 constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
 
+// The eight corners of a box placed by `m` (view, projection and model), in clip space.
+void ClipCorners(const Bounds& box, const glm::mat4& m, glm::vec4 out[8]) {
+  const glm::vec3 lo = box.min(), hi = box.max();
+  for (int i = 0; i < 8; ++i) {
+    out[i] = m * glm::vec4((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z, 1.0f);
+  }
+}
+
+// The picture's pixels a rectangle of it (in pixels) touches, held to the picture.
+struct Pixels {
+  int x0, x1, y0, y1;
+  bool empty() const { return x0 > x1 || y0 > y1; }
+};
+Pixels Touched(float minX, float maxX, float minY, float maxY) {
+  return {std::max(0, static_cast<int>(std::floor(minX))),
+          std::min(OcclusionBuffer::kWidth - 1, static_cast<int>(std::ceil(maxX)) - 1),
+          std::max(0, static_cast<int>(std::floor(minY))),
+          std::min(OcclusionBuffer::kHeight - 1, static_cast<int>(std::ceil(maxY)) - 1)};
+}
+
 }  // namespace
 
 void OcclusionBuffer::Begin(const glm::mat4& viewProj, const glm::vec3& eye) {
@@ -21,27 +41,26 @@ void OcclusionBuffer::Begin(const glm::mat4& viewProj, const glm::vec3& eye) {
   boxes_ = 0;
 }
 
+OcclusionBuffer::Corner OcclusionBuffer::ToPicture(const glm::vec4& clip) {
+  const float invW = 1.0f / clip.w;
+  return {(clip.x * invW * 0.5f + 0.5f) * kWidth, (clip.y * invW * 0.5f + 0.5f) * kHeight, invW};
+}
+
 bool OcclusionBuffer::Project(const Bounds& box, const glm::mat4& model, Corner out[8]) const {
-  const glm::mat4 m = viewProj_ * model;
-  const glm::vec3 lo = box.min(), hi = box.max();
+  glm::vec4 clip[8];
+  ClipCorners(box, viewProj_ * model, clip);
   for (int i = 0; i < 8; ++i) {
-    const glm::vec4 p((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z, 1.0f);
-    const glm::vec4 clip = m * p;
-    if (!(clip.w > kNearW)) return false;
-    const float invW = 1.0f / clip.w;
-    out[i] = {(clip.x * invW * 0.5f + 0.5f) * kWidth, (clip.y * invW * 0.5f + 0.5f) * kHeight, invW};
+    if (!(clip[i].w > kNearW)) return false;
+    out[i] = ToPicture(clip[i]);
   }
   return true;
 }
 
 void OcclusionBuffer::AddBox(const Bounds& box, const glm::mat4& model) {
   if (nearest_.empty()) return;
-  const glm::mat4 m = viewProj_ * model;
-  const glm::vec3 lo = box.min(), hi = box.max();
   glm::vec4 clip[8];
-  for (int i = 0; i < 8; ++i) {
-    clip[i] = m * glm::vec4((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z, 1.0f);
-  }
+  ClipCorners(box, viewProj_ * model, clip);
+  const glm::vec3 lo = box.min(), hi = box.max();
   // Only the faces turned to the camera: those turned away lie behind them.
   const glm::vec3 eye = model == glm::mat4(1.0f) ? eye_ : glm::vec3(glm::inverse(model) * glm::vec4(eye_, 1.0f));
   const bool facing[6] = {eye.z < lo.z, eye.z > hi.z, eye.y < lo.y, eye.y > hi.y, eye.x < lo.x, eye.x > hi.x};
@@ -61,10 +80,7 @@ void OcclusionBuffer::AddBox(const Bounds& box, const glm::mat4& model) {
     }
     if (n < 3) continue;
     Corner poly[5];
-    for (int k = 0; k < n; ++k) {
-      const float invW = 1.0f / cut[k].w;
-      poly[k] = {(cut[k].x * invW * 0.5f + 0.5f) * kWidth, (cut[k].y * invW * 0.5f + 0.5f) * kHeight, invW};
-    }
+    for (int k = 0; k < n; ++k) poly[k] = ToPicture(cut[k]);
     drawn = Polygon(poly, n) || drawn;
   }
   if (drawn) ++boxes_;
@@ -107,17 +123,14 @@ bool OcclusionBuffer::Polygon(const Corner* v, int n) {
     maxY = std::max(maxY, v[k].y);
     lowest = std::min(lowest, v[k].invW);
   }
-  const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
-  const int x1 = std::min(kWidth - 1, static_cast<int>(std::ceil(maxX)) - 1);
-  const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
-  const int y1 = std::min(kHeight - 1, static_cast<int>(std::ceil(maxY)) - 1);
+  const Pixels touched = Touched(minX, maxX, minY, maxY);
   // The farthest the face gets in a pixel: the least 1 / w over it (never below the polygon's own
   // least, against rounding).
   const float farStep = std::min(0.0f, dx) + std::min(0.0f, dy);
-  for (int y = y0; y <= y1; ++y) {
+  for (int y = touched.y0; y <= touched.y1; ++y) {
     // The row's run of whole pixels: each edge, positive where a x + (b y + c) >= 0, bounds x on one side.
     const float fy = static_cast<float>(y);
-    float from = static_cast<float>(x0), to = static_cast<float>(x1);
+    float from = static_cast<float>(touched.x0), to = static_cast<float>(touched.x1);
     for (int k = 0; k < n && from <= to; ++k) {
       const float rest = eb[k] * fy + ec[k];
       if (ea[k] > 0.0f) {
@@ -152,29 +165,22 @@ bool OcclusionBuffer::Hidden(const Bounds& box, const glm::mat4& model) const {
     maxY = std::max(maxY, k.y);
     nearest = std::max(nearest, k.invW);
   }
-  const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
-  const int x1 = std::min(kWidth - 1, static_cast<int>(std::ceil(maxX)) - 1);
-  const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
-  const int y1 = std::min(kHeight - 1, static_cast<int>(std::ceil(maxY)) - 1);
-  if (x0 > x1 || y0 > y1) return false;
-  for (int y = y0; y <= y1; ++y) {
-    for (int x = x0; x <= x1; ++x) {
-      if (!(nearest_[static_cast<size_t>(y) * kWidth + x] > nearest)) return false;
-    }
-  }
-  return true;
+  return AllNearer(minX, maxX, minY, maxY, nearest);
 }
 
 bool OcclusionBuffer::Covered(glm::vec2 ndcMin, glm::vec2 ndcMax) const {
   if (boxes_ == 0) return false;
-  const int x0 = std::max(0, static_cast<int>(std::floor((ndcMin.x * 0.5f + 0.5f) * kWidth)));
-  const int x1 = std::min(kWidth - 1, static_cast<int>(std::ceil((ndcMax.x * 0.5f + 0.5f) * kWidth)) - 1);
-  const int y0 = std::max(0, static_cast<int>(std::floor((ndcMin.y * 0.5f + 0.5f) * kHeight)));
-  const int y1 = std::min(kHeight - 1, static_cast<int>(std::ceil((ndcMax.y * 0.5f + 0.5f) * kHeight)) - 1);
-  if (x0 > x1 || y0 > y1) return false;
-  for (int y = y0; y <= y1; ++y) {
-    for (int x = x0; x <= x1; ++x) {
-      if (!(nearest_[static_cast<size_t>(y) * kWidth + x] > 0.0f)) return false;
+  return AllNearer((ndcMin.x * 0.5f + 0.5f) * kWidth, (ndcMax.x * 0.5f + 0.5f) * kWidth,
+                   (ndcMin.y * 0.5f + 0.5f) * kHeight, (ndcMax.y * 0.5f + 0.5f) * kHeight, 0.0f);
+}
+
+bool OcclusionBuffer::AllNearer(float minX, float maxX, float minY, float maxY, float invW) const {
+  const Pixels touched = Touched(minX, maxX, minY, maxY);
+  if (touched.empty()) return false;
+  for (int y = touched.y0; y <= touched.y1; ++y) {
+    const float* row = &nearest_[static_cast<size_t>(y) * kWidth];
+    for (int x = touched.x0; x <= touched.x1; ++x) {
+      if (!(row[x] > invW)) return false;
     }
   }
   return true;

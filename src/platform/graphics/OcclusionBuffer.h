@@ -40,8 +40,12 @@ class OcclusionBuffer {
   struct Corner {
     float x, y, invW;  // in pixels of the picture, and 1 / w
   };
+  static Corner ToPicture(const glm::vec4& clip);
   /// The eight corners on the picture; false when one lies behind the camera's plane.
   bool Project(const Bounds& box, const glm::mat4& model, Corner out[8]) const;
+  /// Whether every pixel the rectangle (in pixels of the picture) touches holds something nearer than
+  /// `invW`; false for a rectangle off the picture.
+  bool AllNearer(float minX, float maxX, float minY, float maxY, float invW) const;
   /// Draws a convex polygon of the picture (a box's face); false when it is seen edge on.
   bool Polygon(const Corner* corners, int count);
 

@@ -107,8 +107,7 @@ std::shared_ptr<Mesh> Localize(Mesh&& carFrame, const VehiclePose& pose, const s
 
 // A count of stations, ring points or segments at the models' detail, never under `least`.
 int Detail(int full, int least) {
-  const float d = std::isfinite(RenderSettings::modelDetail) ? std::clamp(RenderSettings::modelDetail, 0.25f, 1.0f) : 1.0f;
-  return std::max(least, static_cast<int>(std::lround(static_cast<float>(full) * d)));
+  return std::max(least, static_cast<int>(std::lround(static_cast<float>(full) * RenderSettings::heldModelDetail())));
 }
 
 // Ring points of a loft at the models' detail: a multiple of four, so the ring keeps its bottom, its

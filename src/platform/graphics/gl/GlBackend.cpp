@@ -814,20 +814,18 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, size_t instanceBas
       } else {
         // Runs of the instances not hidden behind the occlusion picture, each drawn from its first.
         size_t run = i;
-        while (run < j) {
-          if (view.occlusion && view.occlusion->Hidden(items[run].bounds, glm::mat4(1.0f))) {
-            ++run;
-            continue;
+        for (size_t k = i; k <= j; ++k) {
+          const bool shown = k < j && !(view.occlusion && view.occlusion->Hidden(items[k].bounds, glm::mat4(1.0f)));
+          if (shown) continue;
+          if (k > run) {
+            const auto count = static_cast<GLsizei>(k - run);
+            pointAt(run);
+            glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr, count);
+            ++stats_.drawCalls;
+            stats_.instances += count;
+            stats_.triangles += gm->indexCount / 3 * count;
           }
-          size_t end = run + 1;
-          while (end < j && !(view.occlusion && view.occlusion->Hidden(items[end].bounds, glm::mat4(1.0f)))) ++end;
-          const auto count = static_cast<GLsizei>(end - run);
-          pointAt(run);
-          glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr, count);
-          ++stats_.drawCalls;
-          stats_.instances += count;
-          stats_.triangles += gm->indexCount / 3 * count;
-          run = end;
+          run = k + 1;
         }
       }
     }
@@ -1285,8 +1283,8 @@ bool IsCpuRenderer(const std::string& glRenderer) {
          glRenderer.find("SwiftShader") != std::string::npos;
 }
 
-std::unique_ptr<RenderBackend> CreateGlBackend(bool gles, bool windowDepth, std::function<void()> beforeWindowDraw) {
-  auto backend = std::make_unique<GlBackend>(gles, windowDepth, std::move(beforeWindowDraw));
+std::unique_ptr<RenderBackend> CreateGlBackend(bool gles, bool windowDepth, std::function<void()> beforeFrame) {
+  auto backend = std::make_unique<GlBackend>(gles, windowDepth, std::move(beforeFrame));
   if (!backend->Init()) return nullptr;
   return backend;
 }

@@ -12,10 +12,10 @@
 
 /// Null (logged) when the context lacks what the backend needs or a shader fails to build. Into a window
 /// without a depth buffer every screen pass draws offscreen and is copied to it.
-/// `beforeWindowDraw`, when given, runs as each frame begins, before anything is drawn (the window shows
-/// a frame still waiting to be shown).
+/// `beforeFrame`, when given, runs as each frame begins, before anything is drawn (the window shows a
+/// frame still waiting to be shown).
 std::unique_ptr<RenderBackend> CreateGlBackend(bool gles, bool windowDepth = true,
-                                               std::function<void()> beforeWindowDraw = {});
+                                               std::function<void()> beforeFrame = {});
 
 /// A GL that draws on the CPU (llvmpipe, softpipe, SwiftShader), told by its renderer string.
 bool IsCpuRenderer(const std::string& glRenderer);

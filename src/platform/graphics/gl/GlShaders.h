@@ -28,9 +28,18 @@ vec3 sunDisc(float cosAngle) { return uSunColor * (pow(cosAngle, 600.0) * 2.0); 
 vec3 skyColor(vec3 d) { return skyGradient(d) + sunDisc(max(dot(d, uSunDir), 0.0)); }
 )";
 
-// Lighting shared by both stages of the lit shader: the ambient sky and the point lights at a world point
-// with normal n (the sun is added by the caller, which may shadow it).
+// What both stages of the lit shader share: which of them works the sun and the colour out (see the
+// lit shader below), the fog, and the ambient sky and point lights at a world point with normal n (the sun
+// is added by the caller, which may shadow it).
 inline constexpr const char* kLitCommon = R"(
+#define SUN_PER_PIXEL (VERTEX_LIT && MODE != 2 && SHADOWS)
+#define DONE_AT_CORNERS (VERTEX_LIT && !SHADOWS && !TEXTURED && MODE != 3 && MODE != 4)
+uniform vec4 uFogColor;      // a = 1 with fog
+uniform vec2 uFogRange;
+// How far into the fog a point `dist` from the camera lies: 0 where it starts, 1 where it ends (not held).
+float fogDepth(float dist) { return (dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3); }
+// How much of the fog's colour covers a pixel that far into it.
+float fogShare(float depth) { return clamp(depth, 0.0, 1.0) * uFogColor.a; }
 uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
 #if POINTS
@@ -71,8 +80,6 @@ layout(location = 4) in vec4 aModel0;
 layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
-#define SUN_PER_PIXEL (VERTEX_LIT && MODE != 2 && SHADOWS)
-#define DONE_AT_CORNERS (VERTEX_LIT && !SHADOWS && !TEXTURED && MODE != 3 && MODE != 4)
 uniform mat4 uViewProj;
 uniform vec4 uColor;
 out vec3 vWorldPos;
@@ -82,8 +89,6 @@ out vec4 vColor;             // vertex colour times the material's; lit already 
 uniform vec3 uCameraPos;
 uniform float uGloss;
 uniform vec4 uEmission;
-uniform vec4 uFogColor;
-uniform vec2 uFogRange;
 out float vFog;              // how far into the fog, 0 at its start and 1 at its end (held there per pixel)
 #if SUN_PER_PIXEL
 out vec3 vSun;               // the sun's light, shadowed per pixel (times the colour unless a facade)
@@ -164,7 +169,7 @@ void main() {
 #endif
 #endif
   // Linear in the distance, so interpolated it is the pixel's own but for the bend of a piece's face.
-  vFog = (length(uCameraPos - wp.xyz) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3);
+  vFog = fogDepth(length(uCameraPos - wp.xyz));
 #if DONE_AT_CORNERS
   vColor.rgb += uEmission.rgb * uEmission.a;
 #if SPECULAR
@@ -187,10 +192,6 @@ uniform sampler2D uMainTex;
 uniform vec4 uEmission;      // rgb, a = 1 when the emission keyword is on
 uniform float uGloss;
 uniform vec3 uCameraPos;
-uniform vec4 uFogColor;      // a = 1 with fog
-uniform vec2 uFogRange;
-#define SUN_PER_PIXEL (VERTEX_LIT && MODE != 2 && SHADOWS)
-#define DONE_AT_CORNERS (VERTEX_LIT && !SHADOWS && !TEXTURED && MODE != 3 && MODE != 4)
 #if VERTEX_LIT
 in float vFog;
 #if SUN_PER_PIXEL
@@ -263,7 +264,7 @@ float sunShadow(float dist) {
 #endif
 void main() {
 #if DONE_AT_CORNERS
-  fragColor = vec4(mix(vColor.rgb, uFogColor.rgb, clamp(vFog, 0.0, 1.0) * uFogColor.a), vColor.a);
+  fragColor = vec4(mix(vColor.rgb, uFogColor.rgb, fogShare(vFog)), vColor.a);
 #else
 #if TEXTURED
   vec4 tex = texture(uMainTex, vUv);
@@ -324,9 +325,9 @@ void main() {
 #endif
   col += uEmission.rgb * uEmission.a;
 #if VERTEX_LIT
-  float f = clamp(vFog, 0.0, 1.0) * uFogColor.a;
+  float f = fogShare(vFog);
 #else
-  float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0) * uFogColor.a;
+  float f = fogShare(fogDepth(dist));
 #endif
   col = mix(col, uFogColor.rgb, f);
   fragColor = vec4(col, base.a);

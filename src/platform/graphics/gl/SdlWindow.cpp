@@ -70,9 +70,6 @@ class SdlWindow final : public Window {
     renderer_ = renderer ? renderer : "unknown";
     Log::Info("Renderer: " + renderer_ + " (" + (version ? version : "?") + ", video driver " +
               SDL_GetCurrentVideoDriver() + ")");
-    // A GL that draws on the CPU draws a frame on its own threads once it is sent off: it is shown as the
-    // next one begins, after the game has worked the next one out meanwhile.
-    sendOff_ = !windowDepth_;
     backend_ = CreateGlBackend(gles_, windowDepth_, [this] { ShowWaitingFrame(); });
     if (!backend_) {
       Log::Error("The GL backend could not start");
@@ -137,7 +134,9 @@ class SdlWindow final : public Window {
     return open;
   }
   void Present() override {
-    if (!sendOff_) {
+    // A GL that draws on the CPU (whose window has no depth) draws a frame on its own threads once it is
+    // sent off: it is shown as the next one begins, after the game has worked the next one out meanwhile.
+    if (windowDepth_) {
       SDL_GL_SwapWindow(window_);
       return;
     }
@@ -161,7 +160,6 @@ class SdlWindow final : public Window {
   std::string renderer_;
   bool gles_ = false;
   bool windowDepth_ = true;
-  bool sendOff_ = false;  // frames are sent off and shown as the next begins
   bool waiting_ = false;  // a frame sent off is not shown yet
   bool fullscreen_ = false;
   int windowedWidth_ = 1280, windowedHeight_ = 720;
