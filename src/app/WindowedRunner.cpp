@@ -116,8 +116,9 @@ class SlowFrameGuard {
 
 /// A device that draws on the CPU (a software GL) cannot keep up with the game's full detail: it starts at
 /// the lowest, where the game still plays and reads the same: light worked out per vertex, no sun
-/// shadows, the world drawn at half the window's resolution (the UI stays sharp) and small details of the
-/// city left out a little nearer.
+/// shadows, the world drawn at half the window's resolution (the UI stays sharp), small details of the
+/// city left out a little nearer, and the world shown a frame behind so that the GL draws it while the
+/// game works out the next frame.
 void StartAtDeviceDetail() {
   if (!Graphics::backend().softwareRasterizer()) return;
   RenderSettings::pixelLighting = false;
@@ -125,8 +126,9 @@ void StartAtDeviceDetail() {
   RenderSettings::renderScale = 0.5f;
   RenderSettings::detailDistance = 80.0f;
   RenderSettings::modelDetail = 0.5f;
+  RenderSettings::worldFrameBehind = true;
   Log::Info("This device draws on the CPU: starting at low detail (light per vertex, no sun shadows, half resolution, "
-            "plainer cars)");
+            "plainer cars, the world shown a frame behind)");
 }
 
 /// What the backend drew frame by frame, for the run report's "render" section.
@@ -202,12 +204,15 @@ int RunWindowed(const Options& options) {
       if (SimulatedClock* stepped = Engine::simulatedClock()) stepped->Advance(period);
       // Actions due by the coming frame's time are fed before it runs, as device events would be.
       script.Run(Engine::clock().NowSeconds(), shots);
+      const bool shotDue = !shotTaken && Engine::clock().NowSeconds() >= options.screenshotAt;
+      // A screenshot holds the frame it is taken in, not the picture of the one before.
+      if (shotDue || !shots.empty()) Graphics::backend().ShowNextFrameInStep();
       double start = WallSeconds();
       Engine::Frame();
       double drawn = WallSeconds();
       if (Input::GetKeyDown(KeyCode::F11)) window->SetFullscreen(!window->fullscreen());
       if (Input::GetKeyDown(KeyCode::F12)) shots.push_back(ScreenshotName());
-      if (!shotTaken && Time::unscaledTime() >= options.screenshotAt) {
+      if (shotDue) {
         shots.push_back(options.screenshot);
         shotTaken = true;
       }

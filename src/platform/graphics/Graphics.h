@@ -55,6 +55,11 @@ class RenderSettings {
   /// Screen cameras leave out what stands wholly behind the solid boxes of the meshes they draw (a
   /// city's buildings), tested on a small depth picture drawn on the CPU.
   static inline bool occlusionCulling = true;
+  /// Screen cameras' picture reaches the window a frame after it is drawn, under that later frame's UI:
+  /// a GL that draws on the CPU then draws one picture on its own threads while the game works out the
+  /// next, as a GPU would, instead of holding the frame until it is done. Costs a frame of latency. It
+  /// applies while the world is drawn offscreen (a reduced render scale, or a window without depth).
+  static inline bool worldFrameBehind = false;
 
  private:
   static inline Environment environment_;

@@ -148,6 +148,9 @@ class RenderBackend {
   /// Screen-space UI, drawn over everything in the order given.
   virtual void DrawScreenUi(const UiDrawList& list) = 0;
   virtual void EndFrame() = 0;
+  /// The coming frame is read back (a screenshot): its window shows its own picture, even where the world
+  /// is otherwise shown a frame behind (RenderSettings::worldFrameBehind).
+  virtual void ShowNextFrameInStep() {}
   /// The pixels of the screen (target null) or of a render texture, RGBA8, top row first.
   virtual bool ReadPixels(const RenderTexture* target, int& width, int& height, std::vector<uint8_t>& rgba) = 0;
   /// Counts of the last finished frame.

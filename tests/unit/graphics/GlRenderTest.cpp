@@ -31,6 +31,7 @@ class GlRenderTest : public EngineTest, public ::testing::WithParamInterface<con
     RenderSettings::renderScale = 1.0f;
     RenderSettings::pixelLighting = true;
     RenderSettings::occlusionCulling = true;
+    RenderSettings::worldFrameBehind = false;
     unsetenv("WRECKWAY_GL");
   }
   /// A camera clearing to `background`, from the origin down +z (to the screen unless given a target).
@@ -189,6 +190,51 @@ TEST_P(GlRenderTest, NearBoxesHideFarOnesAtEveryRenderScale) {
       EXPECT_LT(near.g, 15) << "near box at x " << x;
     }
     for (int x : {w / 2 - w / 4, w / 2 + w / 4}) EXPECT_GT(Pixel(px, w, x, h / 2).g, 240) << "far box at x " << x;
+  }
+}
+
+TEST_P(GlRenderTest, TheWorldShownAFrameBehindLiesUnderTheFramesOwnUiAndIsInStepWhereItMustBe) {
+  // Each frame clears the world to a colour of its own and tints a UI panel over the left. Shown a frame
+  // behind, the window holds last frame's world under this frame's panel, except where there is no last
+  // picture to show (the first frame, new pictures for a new scale, after a frame with no screen camera)
+  // and in a frame asked to be in step.
+  Camera* cam = ScreenCamera(Color::Black());
+  Canvas* canvas = ui::CreateCanvas("Canvas");
+  Image* panel = ui::CreatePanel("Panel", &canvas->transform(), {0.0f, 0.5f}, {0, 0}, {400, 4000}, Color::White(), 0);
+  RenderSettings::worldFrameBehind = true;
+  struct Frame {
+    const char* what;
+    Color world, ui;
+    float scale = 0.5f;
+    bool camera = true, inStep = false;
+    Color shownWorld;
+  };
+  const Color red = Color::Red(), green = Color::Green(), blue = Color::Blue(), white = Color::White(),
+              black = Color::Black();
+  const Frame frames[] = {
+      {"first frame", red, white, 0.5f, true, false, red},
+      {"a frame behind", green, black, 0.5f, true, false, red},
+      {"asked in step", blue, white, 0.5f, true, true, blue},
+      {"behind again", red, black, 0.5f, true, false, blue},
+      {"new scale", green, white, 0.6f, true, false, green},
+      {"no screen camera", blue, black, 0.6f, false, false, green},
+      {"after no screen camera", red, white, 0.6f, true, false, red},
+  };
+  auto rgb = [](glm::u8vec4 p) { return glm::ivec3(p.r > 128, p.g > 128, p.b > 128); };
+  auto bits = [](Color c) { return glm::ivec3(c.r > 0.5f, c.g > 0.5f, c.b > 0.5f); };
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.what);
+    cam->backgroundColor = f.world;
+    cam->SetEnabled(f.camera);
+    panel->color = f.ui;
+    RenderSettings::renderScale = f.scale;
+    if (f.inStep) Graphics::backend().ShowNextFrameInStep();
+    StepFrames(1);
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(Graphics::backend().ReadPixels(nullptr, w, h, px));
+    EXPECT_EQ(rgb(Pixel(px, w, w - 4, h / 2)), bits(f.shownWorld)) << "the world on the right";
+    EXPECT_EQ(rgb(Pixel(px, w, 4, h / 2)), bits(f.ui)) << "this frame's panel on the left";
   }
 }
 

@@ -114,6 +114,7 @@ class GlBackend final : public RenderBackend {
   void DrawPass(const RenderPass& pass) override;
   void DrawScreenUi(const UiDrawList& list) override;
   void EndFrame() override;
+  void ShowNextFrameInStep() override { inStepAsked_ = true; }
   bool ReadPixels(const RenderTexture* target, int& width, int& height, std::vector<uint8_t>& rgba) override;
 
  private:
@@ -148,7 +149,7 @@ class GlBackend final : public RenderBackend {
   void DrawOccluders(const RenderPass& pass, const glm::mat4& viewProj);
   void DrawDynamic(const RenderPass& pass, const glm::mat4& viewProj);
   void DrawUiList(const UiDrawList& list, const glm::mat4& matrix, bool depthTest);
-  /// Makes (or frees) the scene framebuffer for this frame's render scale.
+  /// Makes (or frees) the scene framebuffers for this frame's render scale.
   void PrepareScene();
   void FreeScene();
   /// Scales what the screen cameras drew into the scene framebuffer up to the window.
@@ -170,12 +171,19 @@ class GlBackend final : public RenderBackend {
          uiIndex_ = 0, emptyVao_ = 0, whiteTexture_ = 0;
   int screenWidth_ = 1, screenHeight_ = 1;
   // Screen cameras at a reduced render scale (or into a window without depth) draw here, colour (a
-  // texture) and depth, then go to the window.
-  GLuint sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  // texture) and depth, then go to the window. With the world shown a frame behind there are two
+  // pictures, drawn in turn: this frame's, and last frame's, which the window shows. They share the depth.
+  GLuint sceneFramebuffers_[2] = {0, 0}, sceneColors_[2] = {0, 0}, sceneDepth_ = 0;
+  int scenePictures_ = 0;  // how many are made
+  int sceneIndex_ = 0;     // the one this frame's screen passes draw into
   int sceneWidth_ = 0, sceneHeight_ = 0;
-  bool scaled_ = false;       // this frame's screen passes draw into the scene framebuffer
-  bool sceneDrawn_ = false;   // it holds passes not yet scaled up to the window
-  bool sceneFailed_ = false;  // the driver refused it: everything draws at full size
+  bool scaled_ = false;         // this frame's screen passes draw into a scene picture
+  bool sceneDrawn_ = false;     // the window is still to be given the picture it shows
+  bool sceneFailed_ = false;    // the driver refused it: everything draws at full size
+  bool worldDrawn_ = false;     // a screen pass drew into this frame's picture
+  bool previousWorld_ = false;  // the other picture holds last frame's screen passes
+  bool showPrevious_ = false;   // the window shows that one this frame
+  bool inStepAsked_ = false;    // the coming frame's window shows its own picture
   glm::ivec4 viewport_{0};
   GLuint currentProgram_ = 0;
   GLuint boundTextures_[4] = {0, 0, 0, 0};
@@ -589,15 +597,24 @@ void GlBackend::BeginFrame(int width, int height) {
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
   PrepareScene();
+  showPrevious_ = false;
   if (scaled_) {
+    // Shown a frame behind, the window gets last frame's picture, which the GL has long finished drawing
+    // (a picture drawn this frame would hold the frame until the GL's threads are done with it), while
+    // this frame draws into the other one.
+    if (scenePictures_ == 2) {
+      sceneIndex_ ^= 1;
+      showPrevious_ = previousWorld_ && !inStepAsked_;
+    }
     // The scene scaled up covers the whole window (even with no camera drawing), so only it is cleared.
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffers_[sceneIndex_]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     sceneDrawn_ = true;
   } else {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+  worldDrawn_ = false;
 }
 
 void GlBackend::PrepareScene() {
@@ -610,34 +627,39 @@ void GlBackend::PrepareScene() {
     FreeScene();
     return;
   }
-  if (w == sceneWidth_ && h == sceneHeight_) return;
-  if (!sceneFramebuffer_) {
-    glGenFramebuffers(1, &sceneFramebuffer_);
-    glGenTextures(1, &sceneColor_);
-    glGenRenderbuffers(1, &sceneDepth_);
-  }
-  BindTexture(0, sceneColor_);
-  // A software GL copies a BGRA picture to the window as a plain copy instead of shading every pixel;
-  // asked for unsized with BGRA data, desktop GL keeps it in that order.
-  const bool bgra = software_ && !gles_;
-  glTexImage2D(GL_TEXTURE_2D, 0, bgra ? GL_RGBA : GL_RGBA8, w, h, 0, bgra ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  // Doubled or copied as it is, every window pixel takes one scene pixel; other scales are filtered.
-  const bool whole = (w * 2 == screenWidth_ && h * 2 == screenHeight_) || (w == screenWidth_ && h == screenHeight_);
-  const GLint filter = whole ? GL_NEAREST : GL_LINEAR;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  const int pictures = RenderSettings::worldFrameBehind ? 2 : 1;
+  if (w == sceneWidth_ && h == sceneHeight_ && pictures == scenePictures_) return;
+  FreeScene();
+  glGenRenderbuffers(1, &sceneDepth_);
   glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  // A software GL copies a BGRA picture to the window as a plain copy instead of shading every pixel;
+  // asked for unsized with BGRA data, desktop GL keeps it in that order.
+  const bool bgra = software_ && !gles_;
+  // Doubled or copied as it is, every window pixel takes one scene pixel; other scales are filtered.
+  const bool whole = (w * 2 == screenWidth_ && h * 2 == screenHeight_) || (w == screenWidth_ && h == screenHeight_);
+  const GLint filter = whole ? GL_NEAREST : GL_LINEAR;
+  bool complete = true;
+  for (int i = 0; i < pictures && complete; ++i) {
+    glGenFramebuffers(1, &sceneFramebuffers_[i]);
+    glGenTextures(1, &sceneColors_[i]);
+    BindTexture(0, sceneColors_[i]);
+    glTexImage2D(GL_TEXTURE_2D, 0, bgra ? GL_RGBA : GL_RGBA8, w, h, 0, bgra ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffers_[i]);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColors_[i], 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+  scenePictures_ = pictures;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (status != GL_FRAMEBUFFER_COMPLETE) {
+  if (!complete) {
     Log::Warning(windowDepth_ ? "Reduced render scale unavailable; drawing at the window's size"
                               : "No offscreen scene for a window without depth: the world draws without depth");
     sceneFailed_ = true;
@@ -650,20 +672,27 @@ void GlBackend::PrepareScene() {
 }
 
 void GlBackend::FreeScene() {
-  if (!sceneFramebuffer_) return;
-  glDeleteFramebuffers(1, &sceneFramebuffer_);
-  for (GLuint& bound : boundTextures_) {
-    if (bound == sceneColor_) bound = 0;
+  previousWorld_ = false;
+  if (!scenePictures_) return;
+  for (int i = 0; i < scenePictures_; ++i) {
+    for (GLuint& bound : boundTextures_) {
+      if (bound == sceneColors_[i]) bound = 0;
+    }
+    glDeleteFramebuffers(1, &sceneFramebuffers_[i]);
+    glDeleteTextures(1, &sceneColors_[i]);
+    sceneFramebuffers_[i] = sceneColors_[i] = 0;
   }
-  glDeleteTextures(1, &sceneColor_);
   glDeleteRenderbuffers(1, &sceneDepth_);
-  sceneFramebuffer_ = sceneColor_ = sceneDepth_ = 0;
+  sceneDepth_ = 0;
+  scenePictures_ = 0;
+  sceneIndex_ = 0;
   sceneWidth_ = sceneHeight_ = 0;
 }
 
 void GlBackend::ResolveScene() {
   if (!sceneDrawn_) return;
   sceneDrawn_ = false;
+  const int shown = showPrevious_ ? sceneIndex_ ^ 1 : sceneIndex_;
   glDisable(GL_SCISSOR_TEST);
   if (software_) {
     // A quad that copies the scene's texels: a software GL draws it (into a window without depth) as
@@ -671,7 +700,7 @@ void GlBackend::ResolveScene() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screenWidth_, screenHeight_);
     UseProgram(upscale_);
-    BindTexture(0, sceneColor_);
+    BindTexture(0, sceneColors_[shown]);
     SetBlend(BlendMode::Opaque);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -686,7 +715,7 @@ void GlBackend::ResolveScene() {
     glEnable(GL_DEPTH_TEST);
     return;
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffers_[shown]);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, screenWidth_, screenHeight_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -1186,10 +1215,11 @@ void GlBackend::DrawPass(const RenderPass& pass) {
     w = pass.target->width();
     h = pass.target->height();
   } else if (scaled_) {
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffers_[sceneIndex_]);
     w = sceneWidth_;
     h = sceneHeight_;
     sceneDrawn_ = true;
+    worldDrawn_ = true;
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
@@ -1246,6 +1276,10 @@ void GlBackend::DrawScreenUi(const UiDrawList& list) {
 
 void GlBackend::EndFrame() {
   ResolveScene();
+  // A frame of screen passes is shown by the next one; a frame with none (or a camera drawn on its own
+  // into a texture) leaves the next one to show its own picture.
+  previousWorld_ = scenePictures_ == 2 && worldDrawn_;
+  if (worldDrawn_) inStepAsked_ = false;
   lastStats_ = stats_;
   glBindVertexArray(0);
 }
