@@ -611,6 +611,9 @@ void GlBackend::BeginFrame(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     sceneDrawn_ = true;
+    // Last frame's picture goes to the window first: the GL's threads copy it while this frame's world
+    // is handed to them, and then draw that while the UI is.
+    if (showPrevious_) ResolveScene();
   } else {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
@@ -1218,7 +1221,8 @@ void GlBackend::DrawPass(const RenderPass& pass) {
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffers_[sceneIndex_]);
     w = sceneWidth_;
     h = sceneHeight_;
-    sceneDrawn_ = true;
+    // Shown a frame behind, this picture reaches the window next frame.
+    if (!showPrevious_) sceneDrawn_ = true;
     worldDrawn_ = true;
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
