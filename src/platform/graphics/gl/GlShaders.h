@@ -229,20 +229,18 @@ float paneHash(vec2 cell) {
   vec2 p = fract(cell * vec2(0.3183099, 0.3678794) + vec2(0.71, 0.113)) * 17.0;
   return fract(p.x * p.y * (p.x + p.y));
 }
+// One path for every pixel (the shading is done for all of a block's pixels whichever way each goes):
+// plain walls and roofs take no pane, the street floor one dark shop-front band the whole width of the
+// facade, the floors above a pane per bay, some of them lit.
 vec3 facadeColor(vec3 wall) {
-  if (vUv.y < 0.0) return wall;
   vec3 glass = vGlass;
   vec2 w = max(fwidth(vUv) * 0.5, vec2(1e-4));
-  vec2 cell = floor(vUv);
-  if (vUv.y < 1.0) {
-    // The street floor: a dark shop-front band the whole width of the facade.
-    float band = paneCover(vUv.y, w.y, 0.12, 0.8);
-    return mix(wall, glass * 0.55, band);
-  }
-  float cover = paneCover(vUv.x, w.x, 0.28, 0.72) * paneCover(vUv.y, w.y, 0.25, 0.8);
-  float lit = paneHash(cell);
-  vec3 pane = lit > 0.9 ? vec3(0.95, 0.85, 0.55) : glass * (0.8 + 0.35 * lit);
-  return mix(wall, pane, cover);
+  bool street = vUv.y < 1.0;
+  float across = street ? 1.0 : paneCover(vUv.x, w.x, 0.28, 0.72);
+  float up = paneCover(vUv.y, w.y, street ? 0.12 : 0.25, 0.8);
+  float lit = paneHash(floor(vUv));
+  vec3 pane = street ? glass * 0.55 : (lit > 0.9 ? vec3(0.95, 0.85, 0.55) : glass * (0.8 + 0.35 * lit));
+  return mix(wall, pane, vUv.y < 0.0 ? 0.0 : across * up);
 }
 #endif
 #if SHADOWS
