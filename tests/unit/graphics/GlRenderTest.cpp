@@ -197,7 +197,7 @@ TEST_P(GlRenderTest, TheWorldShownAFrameBehindLiesUnderTheFramesOwnUiAndIsInStep
   // Each frame clears the world to a colour of its own and tints a UI panel over the left. Shown a frame
   // behind, the window holds last frame's world under this frame's panel, except where there is no last
   // picture to show (the first frame, new pictures for a new scale, after a frame with no screen camera)
-  // and in a frame asked to be in step.
+  // and in a frame asked to be in step. What no camera draws is black, never an older picture.
   Camera* cam = ScreenCamera(Color::Black());
   Canvas* canvas = ui::CreateCanvas("Canvas");
   Image* panel = ui::CreatePanel("Panel", &canvas->transform(), {0.0f, 0.5f}, {0, 0}, {400, 4000}, Color::White(), 0);
@@ -205,20 +205,24 @@ TEST_P(GlRenderTest, TheWorldShownAFrameBehindLiesUnderTheFramesOwnUiAndIsInStep
   struct Frame {
     const char* what;
     Color world, ui;
-    float scale = 0.5f;
-    bool camera = true, inStep = false;
-    Color shownWorld;
+    float scale;
+    bool camera, inStep;
+    float left;  // the camera draws the window from here to its right edge
+    Color shownRight, shownLeftOfMiddle;
   };
   const Color red = Color::Red(), green = Color::Green(), blue = Color::Blue(), white = Color::White(),
               black = Color::Black();
   const Frame frames[] = {
-      {"first frame", red, white, 0.5f, true, false, red},
-      {"a frame behind", green, black, 0.5f, true, false, red},
-      {"asked in step", blue, white, 0.5f, true, true, blue},
-      {"behind again", red, black, 0.5f, true, false, blue},
-      {"new scale", green, white, 0.6f, true, false, green},
-      {"no screen camera", blue, black, 0.6f, false, false, green},
-      {"after no screen camera", red, white, 0.6f, true, false, red},
+      {"first frame", red, white, 0.5f, true, false, 0.0f, red, red},
+      {"a frame behind", green, black, 0.5f, true, false, 0.0f, red, red},
+      {"asked in step", blue, white, 0.5f, true, true, 0.0f, blue, blue},
+      {"behind again", red, black, 0.5f, true, false, 0.0f, blue, blue},
+      {"new scale", green, white, 0.6f, true, false, 0.0f, green, green},
+      {"no screen camera", blue, black, 0.6f, false, false, 0.0f, green, green},
+      {"after no screen camera", red, white, 0.6f, true, false, 0.0f, red, red},
+      {"behind once more", green, black, 0.6f, true, false, 0.0f, red, red},
+      {"no screen camera, in step", green, black, 0.6f, false, true, 0.0f, black, black},
+      {"a camera on the right half only", blue, white, 0.6f, true, false, 0.5f, blue, black},
   };
   auto rgb = [](glm::u8vec4 p) { return glm::ivec3(p.r > 128, p.g > 128, p.b > 128); };
   auto bits = [](Color c) { return glm::ivec3(c.r > 0.5f, c.g > 0.5f, c.b > 0.5f); };
@@ -226,6 +230,7 @@ TEST_P(GlRenderTest, TheWorldShownAFrameBehindLiesUnderTheFramesOwnUiAndIsInStep
     SCOPED_TRACE(f.what);
     cam->backgroundColor = f.world;
     cam->SetEnabled(f.camera);
+    cam->rect = {f.left, 0.0f, 1.0f - f.left, 1.0f};
     panel->color = f.ui;
     RenderSettings::renderScale = f.scale;
     if (f.inStep) Graphics::backend().ShowNextFrameInStep();
@@ -233,7 +238,8 @@ TEST_P(GlRenderTest, TheWorldShownAFrameBehindLiesUnderTheFramesOwnUiAndIsInStep
     int w = 0, h = 0;
     std::vector<uint8_t> px;
     ASSERT_TRUE(Graphics::backend().ReadPixels(nullptr, w, h, px));
-    EXPECT_EQ(rgb(Pixel(px, w, w - 4, h / 2)), bits(f.shownWorld)) << "the world on the right";
+    EXPECT_EQ(rgb(Pixel(px, w, w - 4, h / 2)), bits(f.shownRight)) << "the world on the right";
+    EXPECT_EQ(rgb(Pixel(px, w, w / 2 - 4, h / 2)), bits(f.shownLeftOfMiddle)) << "the world left of the middle";
     EXPECT_EQ(rgb(Pixel(px, w, 4, h / 2)), bits(f.ui)) << "this frame's panel on the left";
   }
 }

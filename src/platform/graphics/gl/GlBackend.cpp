@@ -606,10 +606,9 @@ void GlBackend::BeginFrame(int width, int height) {
       sceneIndex_ ^= 1;
       showPrevious_ = previousWorld_ && !inStepAsked_;
     }
-    // The scene scaled up covers the whole window (even with no camera drawing), so only it is cleared.
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffers_[sceneIndex_]);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The scene scaled up covers the whole window (even with no camera drawing), so the window is not
+    // cleared; the picture is as the first screen pass begins (a clear of its own would be a separate
+    // piece of work for a software GL, done again by the pass).
     sceneDrawn_ = true;
     // Last frame's picture goes to the window first: the GL's threads copy it while this frame's world
     // is handed to them, and then draw that while the UI is.
@@ -697,6 +696,13 @@ void GlBackend::ResolveScene() {
   sceneDrawn_ = false;
   const int shown = showPrevious_ ? sceneIndex_ ^ 1 : sceneIndex_;
   glDisable(GL_SCISSOR_TEST);
+  if (!showPrevious_ && !worldDrawn_) {
+    // No screen pass drew this frame's picture: the window shows black.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return;
+  }
   if (software_) {
     // A quad that copies the scene's texels: a software GL draws it (into a window without depth) as
     // a plain copy, at a fraction of the cost of its blit, which shades every window pixel.
@@ -1221,6 +1227,15 @@ void GlBackend::DrawPass(const RenderPass& pass) {
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffers_[sceneIndex_]);
     w = sceneWidth_;
     h = sceneHeight_;
+    // The first screen pass starts the picture from black, unless its own clear covers all of it.
+    const bool clearsAll = pass.viewport == glm::vec4(0, 0, 1, 1) && (pass.clearFlags == CameraClearFlags::SolidColor ||
+                                                                        pass.clearFlags == CameraClearFlags::Skybox);
+    if (!worldDrawn_ && !clearsAll) {
+      glDisable(GL_SCISSOR_TEST);
+      glClearColor(0, 0, 0, 1);
+      glDepthMask(GL_TRUE);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     // Shown a frame behind, this picture reaches the window next frame.
     if (!showPrevious_) sceneDrawn_ = true;
     worldDrawn_ = true;
