@@ -222,8 +222,9 @@ int RunWindowed(const Options& options) {
       shots.clear();
       double shotsDone = WallSeconds();
       window->Present();
-      // A frame's work is the engine's frame and the swap (where a software GL does most of its drawing),
-      // not the screenshots or the pacing.
+      // A frame's work is the engine's frame (with the swap of the frame before) and the hand-off of its
+      // own, not the screenshots or the pacing. A GL that draws on the CPU draws on its own threads
+      // meanwhile; the frame waits for them where it needs what they drew (the swap, a picture in step).
       double presented = WallSeconds();
       report.AddFrame((drawn - start) + (presented - shotsDone));
       renderStats.Add(Graphics::backend().lastFrameStats(), presented - shotsDone);
