@@ -203,8 +203,9 @@ int RunWindowed(const Options& options) {
       const double period = 1.0 / std::max(1, Application::targetFrameRate);
       if (SimulatedClock* stepped = Engine::simulatedClock()) stepped->Advance(period);
       // Actions due by the coming frame's time are fed before it runs, as device events would be.
-      script.Run(Engine::clock().NowSeconds(), shots);
-      const bool shotDue = !shotTaken && Engine::clock().NowSeconds() >= options.screenshotAt;
+      const double gameNow = Engine::clock().NowSeconds();
+      script.Run(gameNow, shots);
+      const bool shotDue = !shotTaken && gameNow >= options.screenshotAt;
       // A screenshot holds the frame it is taken in, not the picture of the one before.
       if (shotDue || !shots.empty()) Graphics::backend().ShowNextFrameInStep();
       double start = WallSeconds();

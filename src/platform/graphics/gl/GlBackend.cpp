@@ -180,7 +180,7 @@ class GlBackend final : public RenderBackend {
   bool scaled_ = false;         // this frame's screen passes draw into a scene picture
   bool sceneDrawn_ = false;     // the window is still to be given the picture it shows
   bool sceneFailed_ = false;    // the driver refused it: everything draws at full size
-  bool worldDrawn_ = false;     // a screen pass drew into this frame's picture
+  bool worldDrawn_ = false;     // a screen pass drew into (and so cleared) this frame's picture
   bool previousWorld_ = false;  // the other picture holds last frame's screen passes
   bool showPrevious_ = false;   // the window shows that one this frame
   bool inStepAsked_ = false;    // the coming frame's window shows its own picture
@@ -607,8 +607,8 @@ void GlBackend::BeginFrame(int width, int height) {
       showPrevious_ = previousWorld_ && !inStepAsked_;
     }
     // The scene scaled up covers the whole window (even with no camera drawing), so the window is not
-    // cleared; the picture is as the first screen pass begins (a clear of its own would be a separate
-    // piece of work for a software GL, done again by the pass).
+    // cleared. Nor is the picture here: the first screen pass clears it (a clear of its own would be a
+    // separate piece of work for a software GL, done again by the pass).
     sceneDrawn_ = true;
     // Last frame's picture goes to the window first: the GL's threads copy it while this frame's world
     // is handed to them, and then draw that while the UI is.
