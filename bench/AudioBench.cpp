@@ -10,10 +10,10 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/ClipLibrary.h"
+#include "content/sounds/ClipLibrary.h"
 #include "platform/audio/openal/OpenAlAudioBackend.h"
-#include "platform/content/vehicles/VehicleBuilder.h"
-#include "platform/content/vehicles/VehicleTemplates.h"
+#include "content/vehicles/VehicleBuilder.h"
+#include "content/vehicles/VehicleTemplates.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"

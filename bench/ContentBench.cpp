@@ -2,11 +2,11 @@
 // and what a street of parked cars costs per frame once they stand (their fittings must stay quiet).
 #include <benchmark/benchmark.h>
 
-#include "platform/content/CityBuilder.h"
-#include "platform/content/city/CityGenerator.h"
-#include "platform/content/vehicles/VehicleBuilder.h"
-#include "platform/content/vehicles/VehicleModel.h"
-#include "platform/content/vehicles/VehicleTemplates.h"
+#include "city/CityBuilder.h"
+#include "city/CityGenerator.h"
+#include "content/vehicles/VehicleBuilder.h"
+#include "content/vehicles/VehicleModel.h"
+#include "content/vehicles/VehicleTemplates.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"

@@ -5,7 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/routine/Routine.h"
+#include "platform/core/Routine.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/content/vehicles/VehicleModel.h"
+#include "content/vehicles/VehicleModel.h"
 #include "platform/graphics/MeshLod.h"
 #include "platform/graphics/MeshSimplify.h"
 

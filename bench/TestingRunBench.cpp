@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/Options.h"
+#include "app/CommandLine.h"
 #include "app/RunReport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"

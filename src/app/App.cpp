@@ -12,6 +12,7 @@
 
 bool StartGame(const Options& options, bool headless) {
   if (!options.logFile.empty()) Log::OpenFile(options.logFile);
+  ConfigureGame(options);
   EngineConfig config;
   config.headless = headless;
   config.seed = options.seed;
@@ -20,16 +21,6 @@ bool StartGame(const Options& options, bool headless) {
   if (!headless && options.script.empty() && options.screenshot.empty()) config.clock = std::make_unique<SystemClock>();
   Engine::Init(std::move(config));
   RunStats::Clear();
-  GameSettings settings;
-  settings.dataDir = options.dataDir;
-  settings.autopilot = options.autopilot;
-  settings.play = options.play;
-  settings.car = options.car;
-  settings.gameTime = options.gameTime;
-  settings.exitOnEnd = options.exitOnEnd;
-  settings.seed = options.seed;
-  if (options.parkedCars >= 0) settings.parkedCars = options.parkedCars;
-  ConfigureGame(settings);
   RegisterScenes();
 
   if (options.scene.empty()) return SceneManager::LoadScene(0);

@@ -1,7 +1,7 @@
 // What every run does before and after its frames: logging, data folder, seed, scenes, and the report.
 #pragma once
 
-#include "app/Options.h"
+#include "app/CommandLine.h"
 #include "app/RunReport.h"
 
 /// Sets up the engine and registers the game's scenes; loads the starting scene. False when the starting

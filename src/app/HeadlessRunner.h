@@ -2,6 +2,6 @@
 // as the machine allows.
 #pragma once
 
-#include "app/Options.h"
+#include "app/CommandLine.h"
 
 int RunHeadless(const Options& options);

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Options.h"
+#include "app/CommandLine.h"
 
 class RunReport {
  public:

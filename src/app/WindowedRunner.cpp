@@ -14,6 +14,8 @@
 #include "app/App.h"
 #include "app/HeadlessRunner.h"
 #include "app/Script.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/openal/OpenAlAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunStats.h"
@@ -184,6 +186,8 @@ int RunWindowed(const Options& options) {
     Engine::Shutdown();
     code = 2;
   } else {
+    // A windowed game is heard through the sound card when there is one (else it stays on the silent one).
+    if (auto device = OpenAlAudioBackend::OpenDevice()) AudioSystem::Get().UseBackend(std::move(device));
     Script script;
     if (!options.script.empty()) script.Load(options.script);
     RunReport report;

@@ -1,7 +1,7 @@
 // Runs the game in an SDL2 window with OpenGL, paced to the target frame rate.
 #pragma once
 
-#include "app/Options.h"
+#include "app/CommandLine.h"
 
 /// Returns the process exit code. Falls back to the headless runner when no window can be opened.
 int RunWindowed(const Options& options);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/HeadlessRunner.h"
-#include "app/Options.h"
+#include "app/CommandLine.h"
 #include "app/WindowedRunner.h"
 
 int main(int argc, char** argv) {

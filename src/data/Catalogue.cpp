@@ -1,6 +1,7 @@
 #include "data/Catalogue.h"
 
 #include "data/DataManager.h"
+#include "platform/core/Assets.h"
 #include "data/ModeManager.h"
 #include "data/PlayerListManager.h"
 #include "data/PlayerList_Cars.h"
@@ -43,7 +44,7 @@ std::optional<File> LoadAsset(const std::filesystem::path& file) {
 }
 }  // namespace
 
-std::filesystem::path Catalogue::Folder() { return std::filesystem::path(WRECKWAY_ASSETS_DIR) / "catalogue"; }
+std::filesystem::path Catalogue::Folder() { return Assets::Path("catalogue"); }
 
 std::optional<std::vector<PlayerCar>> Catalogue::LoadCars(const std::filesystem::path& file) {
   auto data = LoadAsset<CarListFile>(file);

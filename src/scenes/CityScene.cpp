@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/content/vehicles/VehicleTemplates.h"
+#include "content/vehicles/VehicleTemplates.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Template.h"

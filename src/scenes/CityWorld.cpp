@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/content/CityBuilder.h"
-#include "platform/content/city/CityGenerator.h"
-#include "platform/content/vehicles/VehicleTemplates.h"
+#include "city/CityBuilder.h"
+#include "city/CityGenerator.h"
+#include "content/vehicles/VehicleTemplates.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/RunStats.h"

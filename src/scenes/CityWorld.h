@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/content/city/CityLayout.h"
+#include "city/CityLayout.h"
 
 class NavMesh;
 

@@ -1,26 +1,20 @@
 #include "scenes/Scenes.h"
 
-#include "platform/content/ContentResources.h"
+#include "content/GameContent.h"
 #include "platform/core/SceneManager.h"
 #include "platform/sdk/DataFolder.h"
 #include "scenes/GalleryScene.h"
 #include "scenes/ShellScenes.h"
 #include "scenes/TestingScene.h"
 
-namespace {
-GameSettings current;
-}
-
-const GameSettings& GameSettings::Current() { return current; }
-
-void ConfigureGame(const GameSettings& settings) {
-  current = settings;
-  DataFolder::SetOverride(settings.dataDir);
+void ConfigureGame(const Options& options) {
+  Options::SetCurrent(options);
+  DataFolder::SetOverride(options.dataDir);
+  // Every scene can load a car, an effect or a prop by its template path from here on.
+  RegisterGameContent();
 }
 
 void RegisterScenes() {
-  // Every scene can load a car, an effect or a prop by its template path from here on.
-  RegisterContentResources();
   SceneManager::RegisterScene(0, "Preloader", BuildPreloaderScene);
   SceneManager::RegisterScene(1, "MainMenu", BuildMainMenuScene);
   SceneManager::RegisterScene(2, "Gameplay", BuildGameplayScene, 30);

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/Autopilot.h"
-#include "app/DriveStats.h"
+#include "ai/Autopilot.h"
+#include "session/DriveStats.h"
 #include "platform/audio/AudioListener.h"
-#include "platform/content/vehicles/VehicleBuilder.h"
-#include "platform/content/vehicles/VehicleNames.h"
-#include "platform/content/vehicles/VehicleTemplates.h"
+#include "content/vehicles/VehicleBuilder.h"
+#include "content/vehicles/VehicleNames.h"
+#include "content/vehicles/VehicleTemplates.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
@@ -174,7 +174,7 @@ GameObject* SpawnParkedCar(const std::shared_ptr<const VehicleModel>& model, glm
 }  // namespace
 
 void BuildTestingScene() {
-  const GameSettings& settings = GameSettings::Current();
+  const Options& settings = Options::Current();
   CityWorld world = BuildCityWorld();
   const CityLayout& city = world.layout;
   Rng rng(settings.seed * 7919u + 17u);
@@ -226,7 +226,8 @@ void BuildTestingScene() {
   std::sort(nearby.begin(), nearby.end(), [&](const CityLane* a, const CityLane* b) {
     return glm::distance((a->start + a->end) * 0.5f, spawn.position) < glm::distance((b->start + b->end) * 0.5f, spawn.position);
   });
-  int toPark = std::max(0, settings.parkedCars);
+  // The Testing scene parks six cars unless the command line asks for another number.
+  int toPark = settings.parkedCars < 0 ? 6 : settings.parkedCars;
   std::vector<glm::vec3> spots;
   for (int i = 0, placed = 0; placed < toPark && i < toPark * 4 && !nearby.empty(); ++i) {
     const CityLane& lane = *nearby[static_cast<size_t>(i) % nearby.size()];
@@ -264,6 +265,7 @@ void BuildTestingScene() {
   auto* follow = camObject->AddComponent<VehicleCamera>();
   Transform* camTarget = car->transform().FindDeep(VehicleNames::kCamTarget);
   follow->target = camTarget ? camTarget->gameObject() : car;
+  follow->obstacleMask = Layers::GetMask({"Map"});
   camObject->AddComponent<CameraPresets>();
   camObject->transform().SetPosition(car->transform().TransformPoint({0, 2.5f, -7.0f}));
   camObject->transform().LookAt(car->transform().position());

@@ -1,6 +1,6 @@
 #include "session/Preloader.h"
 
-#include "platform/audio/ClipLibrary.h"
+#include "content/sounds/ClipLibrary.h"
 #include "platform/core/SceneManager.h"
 
 void Preloader::Start() {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/routine/Routine.h"
+#include "platform/core/Routine.h"
 
 class Preloader : public Component {
  public:

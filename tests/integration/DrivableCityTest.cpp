@@ -36,7 +36,7 @@ TEST_P(AutopilotRun, DrivesFarAndFastAndEndsOnItsWheels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, AutopilotRun, ::testing::Values(1, 2, 3, 4, 5),
-                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
+                         [](const auto& seed) { return "Seed" + std::to_string(seed.param); });
 
 // Thirty parked cars the player shoves about: the run still ends well and the report counts them.
 TEST(DrivableCity, ThirtyParkedCarsToCrashInto) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/city/CityGenerator.h"
+#include "city/CityGenerator.h"
 
 const CityLayout& CityNavFixture::City() {
   static const CityLayout city = [] {

@@ -74,3 +74,7 @@ float SpatialGain(float distance, float minDistance, float maxDistance);
 /// Velocity of something that moved by `displacement` in `seconds`; zero for a jump no car makes (a
 /// teleport, a respawn) so that it never whoops through a Doppler shift.
 glm::vec3 SmoothedVelocity(glm::vec3 previous, glm::vec3 displacement, float seconds);
+
+/// The silent backend (audio/null/): voices keep their timing, nothing is heard. Every run starts on it;
+/// the program hands the audio system a device of its own when it has one.
+std::unique_ptr<AudioBackend> CreateNullAudioBackend();

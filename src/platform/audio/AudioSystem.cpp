@@ -5,18 +5,13 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/null/NullAudioBackend.h"
-#include "platform/audio/openal/OpenAlAudioBackend.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/graphics/Camera.h"
 
-AudioSystem::AudioSystem() {
-  if (!Application::isHeadless) backend_ = OpenAlAudioBackend::OpenDevice();
-  if (!backend_) backend_ = std::make_unique<NullAudioBackend>();
-}
+AudioSystem::AudioSystem() : backend_(CreateNullAudioBackend()) {}
 
 AudioSystem::~AudioSystem() { DropAll(); }
 
@@ -139,7 +134,7 @@ void AudioSystem::RecoverFromLostDevice() {
     AudioSource* s = ref.get();
     if (s && s->playing_ && s->loop) looping.push_back(ref);
   }
-  UseBackend(std::make_unique<NullAudioBackend>());
+  UseBackend(CreateNullAudioBackend());
   for (const Ref<AudioSource>& ref : looping) {
     if (AudioSource* s = ref.get()) PlayMain(*s);
   }

@@ -1,7 +1,7 @@
 #include "platform/core/Component.h"
 
 #include "platform/core/EngineInternal.h"
-#include "platform/routine/RoutineScheduler.h"
+#include "platform/core/RoutineScheduler.h"
 
 Component::~Component() = default;
 

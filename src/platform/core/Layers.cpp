@@ -3,9 +3,8 @@
 #include "platform/core/Log.h"
 
 std::array<std::string, Layers::kCount>& Layers::Table() {
-  static std::array<std::string, kCount> table = {
-      "Default", "TransparentFX", "Ignore Raycast", "Map", "", "UI", "BodyPlayer", "BodyAi", "BodyPolice",
-      "CollidesWithMapOnly", "Minimap", "Trigger"};
+  // Only layer 0 is named until the game registers its own names (PhysicsLayers::LoadGlobal).
+  static std::array<std::string, kCount> table = {"Default"};
   return table;
 }
 

@@ -1,5 +1,5 @@
 // The 32 named object layers. Physics filters collisions by layer, cameras cull by layer masks.
-// Layer 4 is left free: the mirror never draws it.
+// The game names them at start; until then only layer 0, "Default", has a name.
 #pragma once
 
 #include <array>

@@ -2,7 +2,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/graphics/ImageFile.h"
-#include "platform/graphics/null/NullBackend.h"
 
 void Screen::SetSize(int width, int height) {
   if (width < 1 || height < 1) return;

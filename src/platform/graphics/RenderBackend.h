@@ -160,3 +160,6 @@ class RenderBackend {
   RenderStats stats_;
   RenderStats lastStats_;
 };
+
+/// The headless backend (graphics/null/): draws nothing; everything above it runs as with a window.
+std::unique_ptr<RenderBackend> CreateNullBackend();

@@ -31,16 +31,16 @@ PhysicsLayers::PhysicsLayers() {
 }
 
 PhysicsLayers& PhysicsLayers::Global() {
-  static PhysicsLayers layers = [] {
-    PhysicsLayers l;
-#ifdef WRECKWAY_ASSETS_DIR
-    l.LoadFile(std::string(WRECKWAY_ASSETS_DIR) + "/physics.json");
-#endif
-    // The object layers everyone names come from the same file.
-    Layers::SetNames(l.names);
-    return l;
-  }();
+  static PhysicsLayers layers;
   return layers;
+}
+
+bool PhysicsLayers::LoadGlobal(const std::string& path) {
+  PhysicsLayers& global = Global();
+  if (!global.LoadFile(path)) return false;
+  // The object layers everyone names come from the same file.
+  Layers::SetNames(global.names);
+  return true;
 }
 
 bool PhysicsLayers::LoadFile(const std::string& path) {

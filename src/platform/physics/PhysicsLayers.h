@@ -1,4 +1,4 @@
-// Named collision layers and the matrix of which layers collide, read from assets/physics.json.
+// Named collision layers and the matrix of which layers collide, as the game's layer file gives them.
 #pragma once
 
 #include <array>
@@ -24,8 +24,12 @@ class PhysicsLayers {
   /// Reads and parses a file; a missing or unreadable file logs and keeps the defaults.
   bool LoadFile(const std::string& path);
 
-  /// The process-wide table, loaded from the assets folder on first use.
+  /// The process-wide table: only "Default" until the game loads its own (LoadGlobal). Physics worlds copy
+  /// it when they are made.
   static PhysicsLayers& Global();
+  /// Loads `path` into the process-wide table and names the object layers after it; on an error logs,
+  /// keeps the table as it was and returns false.
+  static bool LoadGlobal(const std::string& path);
 
   /// Layer index of a name, or -1 when no layer has that name.
   int NameToLayer(std::string_view name) const;

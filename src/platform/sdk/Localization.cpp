@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/sdk/AtomicFile.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -160,7 +161,7 @@ bool Localization::LoadFile(const std::filesystem::path& file) {
 
 void Localization::EnsureLoaded() {
   if (table.loaded) return;
-  const std::filesystem::path assets = WRECKWAY_ASSETS_DIR;
+  const std::filesystem::path& assets = Assets::Root();
   std::error_code ec;
   for (const char* name : {"localization.csv", "localization.json"}) {
     if (std::filesystem::exists(assets / name, ec) && LoadFile(assets / name)) {

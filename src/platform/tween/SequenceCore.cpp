@@ -185,7 +185,7 @@ void SequenceCore::Goto(double t) {
   double fraction = 0.0;
   bool done = false;
   Locate(t - delaySeconds, loopIndex, fraction, done);
-  double target = done ? LoopEnd(loopIndex) : LocalAt(loopIndex, fraction);
+  double localTarget = done ? LoopEnd(loopIndex) : LocalAt(loopIndex, fraction);
 
   if (loopIndex < loop_) {
     // Only a parent playing backwards sends a sequence back across its own loops: jump there.
@@ -209,7 +209,7 @@ void SequenceCore::Goto(double t) {
       BeginLoop(next);
     }
   }
-  RenderTo(target);
+  RenderTo(localTarget);
   if (killed || finished) return;
   Fire(onUpdate);
   if (killed || finished) return;

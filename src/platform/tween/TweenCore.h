@@ -20,7 +20,7 @@ class SequenceCore;
 
 class TweenCore {
  public:
-  explicit TweenCore(TweenKind kind) : kind(kind) {}
+  explicit TweenCore(TweenKind tweenKind) : kind(tweenKind) {}
   virtual ~TweenCore() = default;
   TweenCore(const TweenCore&) = delete;
   TweenCore& operator=(const TweenCore&) = delete;

@@ -4,11 +4,12 @@
 #include <cmath>
 #include <utility>
 
-RotationTween::RotationTween(TweenKind kind, Getter getter, Setter setter, const glm::quat& to)
-    : TweenCore(kind), getter_(std::move(getter)), setter_(std::move(setter)), toQuat_(to) {}
+RotationTween::RotationTween(TweenKind tweenKind, Getter getter, Setter setter, const glm::quat& to)
+    : TweenCore(tweenKind), getter_(std::move(getter)), setter_(std::move(setter)), toQuat_(to) {}
 
-RotationTween::RotationTween(TweenKind kind, Getter getter, Setter setter, glm::vec3 eulerDegrees, RotateMode mode)
-    : TweenCore(kind), getter_(std::move(getter)), setter_(std::move(setter)), mode_(mode), euler_(eulerDegrees),
+RotationTween::RotationTween(TweenKind tweenKind, Getter getter, Setter setter, glm::vec3 eulerDegrees,
+                             RotateMode mode)
+    : TweenCore(tweenKind), getter_(std::move(getter)), setter_(std::move(setter)), mode_(mode), euler_(eulerDegrees),
       byEuler_(true) {}
 
 void RotationTween::Capture() {

@@ -25,8 +25,8 @@ V Mix(const V& from, const V& change, double s) { return from + change * static_
 template <class T>
 class PropertyTween final : public TweenCore {
  public:
-  PropertyTween(TweenKind kind, std::function<T()> getter, std::function<void(const T&)> setter, T to)
-      : TweenCore(kind), getter_(std::move(getter)), setter_(std::move(setter)), to_(to) {}
+  PropertyTween(TweenKind tweenKind, std::function<T()> getter, std::function<void(const T&)> setter, T to)
+      : TweenCore(tweenKind), getter_(std::move(getter)), setter_(std::move(setter)), to_(to) {}
   void SetFrom(T from) {
     from_ = from;
     hasFrom_ = true;

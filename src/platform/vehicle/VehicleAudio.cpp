@@ -8,7 +8,6 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/ClipLibrary.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
@@ -106,22 +105,34 @@ class MotorVoiceBudget final : public EngineSystem {
   std::vector<std::pair<float, VehicleAudio*>> ranked_;
 };
 
+namespace {
+std::function<VehicleAudio::DefaultClips()>& DefaultClipSource() {
+  static std::function<VehicleAudio::DefaultClips()> source;
+  return source;
+}
+}  // namespace
+
+void VehicleAudio::SetDefaultClips(std::function<DefaultClips()> source) { DefaultClipSource() = std::move(source); }
+
 void VehicleAudio::Awake() {
   // Each car's motor sits a little higher or lower than the next, so traffic is not one voice.
   uint32_t h = uint32_t(GetInstanceID()) * 2654435761u;
   voiceSpread_ = float(h >> 8) / float(1u << 24) * 2.0f - 1.0f;
-  if (!motorClip) {
-    motorClip = ClipLibrary::Get(ClipLibrary::kMotor);
-    motorClipRpm = ClipLibrary::kMotorLowRpm;
+  if (DefaultClipSource()) {
+    const DefaultClips defaults = DefaultClipSource()();
+    if (!motorClip) {
+      motorClip = defaults.motor;
+      motorClipRpm = defaults.motorRpm;
+    }
+    if (!motorHighClip) {
+      motorHighClip = defaults.motorHigh;
+      motorHighClipRpm = defaults.motorHighRpm;
+    }
+    if (!skidClip) skidClip = defaults.skid;
+    if (!impactLightClip) impactLightClip = defaults.impactLight;
+    if (!impactMediumClip) impactMediumClip = defaults.impactMedium;
+    if (!impactHeavyClip) impactHeavyClip = defaults.impactHeavy;
   }
-  if (!motorHighClip) {
-    motorHighClip = ClipLibrary::Get(ClipLibrary::kMotorHigh);
-    motorHighClipRpm = ClipLibrary::kMotorHighRpm;
-  }
-  if (!skidClip) skidClip = ClipLibrary::Get(ClipLibrary::kTireSqueal);
-  if (!impactLightClip) impactLightClip = ClipLibrary::Get(ClipLibrary::kImpactLight);
-  if (!impactMediumClip) impactMediumClip = ClipLibrary::Get(ClipLibrary::kImpactMedium);
-  if (!impactHeavyClip) impactHeavyClip = ClipLibrary::Get(ClipLibrary::kImpactHeavy);
   // The sources come with the first OnEnable: a car built with its sound off (parked scenery) costs none.
   FindController();
 }

@@ -10,6 +10,8 @@
 // cars out of earshot play nothing at all, and a motor uses its high-rev loop's voice only while it revs.
 #pragma once
 
+#include <functional>
+
 #include <glm/glm.hpp>
 
 #include "platform/audio/AudioClip.h"
@@ -51,12 +53,22 @@ class VehicleAudio : public Component {
   VehicleAudio() = default;
   VehicleAudio(const VehicleAudio& other);
 
+  /// The clips a car plays where its own are not set, as the game names them at start.
+  struct DefaultClips {
+    AudioClipPtr motor, motorHigh;
+    float motorRpm = 1800.0f, motorHighRpm = 4800.0f;
+    AudioClipPtr skid, impactLight, impactMedium, impactHeavy;
+  };
+  /// The game's source of default clips, asked once per car at Awake (the clips may be made on first use).
+  /// Without one, a car plays only the clips set on it.
+  static void SetDefaultClips(std::function<DefaultClips()> source);
+
   // settings
-  AudioClipPtr motorClip;          // loop made at motorClipRpm; the synthesised low-rev motor when none is set
-  AudioClipPtr motorHighClip;      // loop made at motorHighClipRpm; the synthesised high-rev motor when none
+  AudioClipPtr motorClip;          // loop made at motorClipRpm; the game's low-rev motor when none is set
+  AudioClipPtr motorHighClip;      // loop made at motorHighClipRpm; the game's high-rev motor when none
   float motorClipRpm = 1800.0f;
   float motorHighClipRpm = 4800.0f;
-  AudioClipPtr skidClip;           // loop; the synthesised tire squeal when none is set
+  AudioClipPtr skidClip;           // loop; the game's tire squeal when none is set
   AudioClipPtr impactLightClip, impactMediumClip, impactHeavyClip;
   MotorModel motor;
   float volume = 1.0f;             // of everything this car plays

@@ -10,7 +10,6 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Layers.h"
 
 class VehicleCamera : public Component {
  public:
@@ -34,8 +33,9 @@ class VehicleCamera : public Component {
   std::string orbitAxis = "Mouse X";
   float fieldOfView = 60.0f;       ///< degrees, vertical; given to the Camera on this object each frame
   /// In follow mode the camera comes in front of walls, posts and buildings on these layers rather than
-  /// looking through them (0: never). Cars are not on them, so a car passing by never pushes it in.
-  uint32_t obstacleMask = Layers::GetMask({"Map"});
+  /// looking through them (0: never, the default; the game names its map's layers). Cars should not be on
+  /// them, so a car passing by never pushes it in.
+  uint32_t obstacleMask = 0;
   float minObstacleDistance = 1.2f;  ///< m from the look-at point it may come in to
   float obstacleReturnSpeed = 4.0f;  ///< m per second it eases back out once the way is clear
 

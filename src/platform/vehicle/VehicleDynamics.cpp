@@ -267,13 +267,13 @@ void VehicleDynamics::Step(physics::World& world, physics::Body& body, const phy
     glm::vec3 force = heading * fx + side * fy;
 
     // Handbrake: the rear tires lock and slide against the ground speed.
-    const float lock = w.front ? 0.0f : handbrake;
-    if (lock > 0.0f) {
+    const float handbrakeShare = w.front ? 0.0f : handbrake;
+    if (handbrakeShare > 0.0f) {
       const glm::vec3 planar = contactVelocity - nrm * glm::dot(contactVelocity, nrm);
       const float speed = glm::length(planar);
       glm::vec3 locked(0.0f);
       if (speed > 1e-3f) locked = -planar / speed * std::min(grip * kLockedGrip, carried * speed / dt);
-      force = force * (1.0f - lock) + locked * lock;
+      force = force * (1.0f - handbrakeShare) + locked * handbrakeShare;
     }
 
     // Forces act part of the way up towards the centre of mass, which keeps the car on its wheels.
@@ -287,7 +287,7 @@ void VehicleDynamics::Step(physics::World& world, physics::Body& body, const phy
     st.lateralSlip = vLat;
     float surface = vLong + spin;
     if (brakeDemand > 0.0f && lockSlip > 0.0f) surface = (vLong >= 0.0f ? 1.0f : -1.0f) * std::max(0.0f, std::abs(vLong) - lockSlip);
-    if (lock > 0.5f) surface = 0.0f;
+    if (handbrakeShare > 0.5f) surface = 0.0f;
     st.longitudinalSlip = surface - vLong;
     st.angularVelocity = surface / radius;
     st.spinAngle = std::fmod(st.spinAngle + glm::degrees(st.angularVelocity * dt), 360.0f);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/AutopilotBrain.h"
+#include "ai/AutopilotBrain.h"
 
 namespace {
 

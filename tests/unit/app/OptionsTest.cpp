@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Options.h"
+#include "app/CommandLine.h"
 
 TEST(Options, ParsesTheCommandLineAndRefusesBadValues) {
   Options o;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/audio/ClipInspector.h"
-#include "platform/audio/ClipLibrary.h"
+#include "content/sounds/ClipLibrary.h"
 
 TEST(ClipLibrary, SameSeedGivesSameSamplesAndAnotherSeedDiffers) {
   for (const std::string& name : ClipLibrary::Names()) {

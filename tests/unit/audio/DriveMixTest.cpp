@@ -16,7 +16,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/ClipInspector.h"
 #include "platform/audio/openal/OpenAlAudioBackend.h"
-#include "platform/content/vehicles/VehicleTemplates.h"
+#include "content/vehicles/VehicleTemplates.h"
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
 #include "platform/graphics/Camera.h"

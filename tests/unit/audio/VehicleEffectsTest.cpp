@@ -9,7 +9,7 @@
 #include "EngineTest.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/ClipLibrary.h"
+#include "content/sounds/ClipLibrary.h"
 #include "platform/core/Transform.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/ParticleSystem.h"

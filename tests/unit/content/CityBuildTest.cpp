@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "EngineTest.h"
-#include "platform/content/CityBuilder.h"
-#include "platform/content/city/CityGenerator.h"
+#include "city/CityBuilder.h"
+#include "city/CityGenerator.h"
 #include "platform/core/Layers.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/physics/Collider.h"

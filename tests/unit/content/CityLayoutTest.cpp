@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "CityNavFixture.h"
-#include "platform/content/city/CityGenerator.h"
-#include "platform/content/city/CityGeometry.h"
-#include "platform/content/city/CityStreets.h"
+#include "city/CityGenerator.h"
+#include "city/CityGeometry.h"
+#include "city/CityStreets.h"
 
 namespace {
 

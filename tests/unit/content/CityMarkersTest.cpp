@@ -4,7 +4,7 @@
 
 #include "CityNavFixture.h"
 #include "EngineTest.h"
-#include "platform/content/city/CityMarkers.h"
+#include "city/CityMarkers.h"
 
 namespace {
 

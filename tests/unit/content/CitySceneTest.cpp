@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "EngineTest.h"
-#include "platform/content/vehicles/VehicleParts.h"
-#include "platform/content/vehicles/VehicleTemplates.h"
+#include "content/vehicles/VehicleParts.h"
+#include "content/vehicles/VehicleTemplates.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/physics/Physics.h"

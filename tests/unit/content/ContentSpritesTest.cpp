@@ -8,7 +8,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/content/ContentSprites.h"
+#include "content/ContentSprites.h"
 #include "platform/graphics/ImageFile.h"
 
 namespace {

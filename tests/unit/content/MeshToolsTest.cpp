@@ -7,7 +7,7 @@
 #include <set>
 #include <utility>
 
-#include "platform/content/MeshTools.h"
+#include "platform/graphics/MeshTools.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "EngineTest.h"
-#include "platform/content/Resources.h"
-#include "platform/content/vehicles/VehicleNames.h"
-#include "platform/content/vehicles/VehicleTemplates.h"
+#include "platform/core/Resources.h"
+#include "content/vehicles/VehicleNames.h"
+#include "content/vehicles/VehicleTemplates.h"
 #include "platform/core/Template.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/physics/Collider.h"
-#include "scenes/Scenes.h"
+#include "content/GameContent.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ TEST_F(ResourcesTest, RegisteringAgainReplacesTheCachedTemplate) {
 
 // The game registers every car when it starts, so any scene can load one by its template path.
 TEST_F(ResourcesTest, EveryCarLoadsByItsPathOnceTheGameHasStarted) {
-  RegisterScenes();
+  RegisterGameContent();
   LogCapture log;
   for (const VehicleSpec& spec : VehicleTemplates::Specs()) {
     const std::string path = (spec.police ? "Player/Police/" : "Player/Vehicles/") + spec.name;
@@ -125,7 +125,7 @@ TEST_F(ResourcesTest, EveryCarLoadsByItsPathOnceTheGameHasStarted) {
 
 // The effects play once where they are made and clear themselves away when their last particle is gone.
 TEST_F(ResourcesTest, EveryEffectPlaysOnceAndRemovesItself) {
-  RegisterScenes();
+  RegisterGameContent();
   for (const char* path : {"Effects/CarExplosion", "Effects/Explosion", "Effects/Confetti", "Effects/Repair"}) {
     SCOPED_TRACE(path);
     auto t = Resources::Load(path);
@@ -143,7 +143,7 @@ TEST_F(ResourcesTest, EveryEffectPlaysOnceAndRemovesItself) {
 // Pickups and the checkpoint have a trigger to be collected by and a visual; the arrows point where the
 // game turns them: the checkpoint arrow along its forward, the offender's arrow up (the game flips it).
 TEST_F(ResourcesTest, EveryPropHasItsVisualAndTrigger) {
-  RegisterScenes();
+  RegisterGameContent();
   struct Case {
     const char* path;
     bool trigger;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "RunGame.h"
-#include "platform/content/vehicles/VehicleSpec.h"
+#include "content/vehicles/VehicleSpec.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Singleton.h"
 #include "platform/core/Template.h"
-#include "platform/routine/Routine.h"
+#include "platform/core/Routine.h"
 
 namespace {
 

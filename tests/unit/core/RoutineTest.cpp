@@ -4,9 +4,9 @@
 
 #include "EngineTest.h"
 #include "platform/core/GameObject.h"
-#include "platform/routine/AsyncResult.h"
-#include "platform/routine/Routine.h"
-#include "platform/routine/RoutineScheduler.h"
+#include "platform/core/AsyncResult.h"
+#include "platform/core/Routine.h"
+#include "platform/core/RoutineScheduler.h"
 
 namespace {
 

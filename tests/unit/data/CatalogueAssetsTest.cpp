@@ -12,8 +12,8 @@
 #include "data/PlayerList_Cars.h"
 #include "data/ProfileManager.h"
 #include "platform/core/SceneManager.h"
-#include "platform/content/Resources.h"
-#include "platform/content/vehicles/VehicleTemplates.h"
+#include "platform/core/Resources.h"
+#include "content/vehicles/VehicleTemplates.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CityNavFixture.h"
-#include "platform/content/city/CityGenerator.h"
+#include "city/CityGenerator.h"
 #include "platform/nav/NavMesh.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "EngineTest.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
-#include "platform/content/city/CityGeometry.h"
+#include "city/CityGeometry.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/Navigation.h"
 

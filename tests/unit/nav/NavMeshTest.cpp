@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/content/city/CityGeometry.h"
+#include "city/CityGeometry.h"
 #include "platform/nav/NavMesh.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "PhysicsFixtures.h"
 #include "VehicleTestRig.h"
+#include "platform/core/Layers.h"
 #include "platform/graphics/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/vehicle/MeshDamage.h"
@@ -159,6 +160,7 @@ TEST_F(VehiclePartsTest, CameraComesInFrontOfAWallAndEasesBackOut) {
   cam->target = target;
   cam->distance = 6.0f;
   cam->height = 2.0f;
+  cam->obstacleMask = Layers::GetMask({"Map"});
   const glm::vec3 carPos = target->transform().position();
   GameObject* post = fixtures::MakeWall(carPos + glm::vec3(-3.0f, 1.5f, 0.0f), {0.4f, 6.0f, 4.0f});
   StepFrames(1);  // the post's collider joins the world at the physics step

@@ -103,3 +103,5 @@ bool NullAudioBackend::IsPaused(AudioVoiceId voice) const {
   auto it = voices_.find(voice);
   return it != voices_.end() && it->second.playing && it->second.paused;
 }
+
+std::unique_ptr<AudioBackend> CreateNullAudioBackend() { return std::make_unique<NullAudioBackend>(); }

@@ -2,8 +2,6 @@
 // visibility flags, render targets, OnWillRenderObject, UI layout) runs exactly as with a window.
 #pragma once
 
-#include <memory>
-
 #include "platform/graphics/RenderBackend.h"
 
-std::unique_ptr<RenderBackend> CreateNullBackend();
+// CreateNullBackend(), declared beside the backend contract, makes it.

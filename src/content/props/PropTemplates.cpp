@@ -1,0 +1,157 @@
+#include "content/props/PropTemplates.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "content/ContentLook.h"
+#include "platform/core/GameObject.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshBuilder.h"
+#include "platform/physics/Collider.h"
+
+namespace {
+
+// Vertex-coloured props with a little glow, so a pickup reads from far down the street.
+const std::shared_ptr<Material>& PropMaterial() {
+  static const auto m = [] {
+    auto mat = Material::Create("Standard", "Prop", Color::White());
+    mat->SetFloat("_Glossiness", 0.6f);
+    return mat;
+  }();
+  return m;
+}
+const std::shared_ptr<Material>& GlowMaterial() {
+  static const auto m = Material::Create("Unlit", "Prop Glow", Color::White());
+  return m;
+}
+
+glm::mat4 At(glm::vec3 p) { return glm::translate(glm::mat4(1.0f), p); }
+glm::mat4 Turn(glm::vec3 p, float degrees, glm::vec3 axis) {
+  return glm::rotate(At(p), glm::radians(degrees), axis);
+}
+
+std::vector<glm::vec2> StarOutline(float outer, float inner) {
+  std::vector<glm::vec2> out;
+  for (int i = 0; i < 10; ++i) {
+    const float a = glm::half_pi<float>() + glm::pi<float>() * static_cast<float>(i) / 5.0f;
+    const float r = i % 2 == 0 ? outer : inner;
+    out.emplace_back(std::cos(a) * r, std::sin(a) * r);
+  }
+  return out;
+}
+
+// An arrow in the xy plane pointing up +y, its tip at `length` / 2.
+std::vector<glm::vec2> ArrowOutline(float length, float width) {
+  const float h = length * 0.5f, head = length * 0.42f, shaft = width * 0.36f;
+  return {{-shaft, -h}, {shaft, -h}, {shaft, h - head}, {width * 0.5f, h - head},
+          {0.0f, h},    {-width * 0.5f, h - head}, {-shaft, h - head}};
+}
+
+std::shared_ptr<Mesh> HealthMesh() {
+  MeshBuilder b;
+  b.SetColor(Color(0.95f, 0.95f, 0.95f));
+  b.RoundedBox({1.1f, 1.1f, 0.3f}, 0.15f, 2);
+  b.SetColor(Color(0.9f, 0.08f, 0.1f));
+  b.SetTransform(At({0, 0, -0.17f}));
+  b.Box({0.75f, 0.24f, 0.06f}).Box({0.24f, 0.75f, 0.06f});
+  b.SetTransform(At({0, 0, 0.17f}));
+  b.Box({0.75f, 0.24f, 0.06f}).Box({0.24f, 0.75f, 0.06f});
+  return b.Build("Health Pickup");
+}
+
+std::shared_ptr<Mesh> BombMesh() {
+  MeshBuilder b;
+  b.SetColor(Color(0.1f, 0.1f, 0.12f));
+  b.Sphere(0.5f, 10, 14);
+  b.SetColor(Color(0.35f, 0.35f, 0.38f));
+  b.SetTransform(At({0, 0.5f, 0}));
+  b.Cylinder(0.16f, 0.14f, 10);
+  b.SetColor(Color(0.75f, 0.6f, 0.35f));
+  b.SetTransform(Turn({0.08f, 0.68f, 0}, -25.0f, {0, 0, 1}));
+  b.Cylinder(0.03f, 0.26f, 6);
+  return b.Build("Bomb Pickup");
+}
+
+std::shared_ptr<Mesh> CoinMesh() {
+  MeshBuilder b;
+  b.SetColor(Color(1.0f, 0.78f, 0.15f));
+  b.SetTransform(Turn({0, 0, 0}, 90.0f, {1, 0, 0}));  // the disc faces along z
+  b.Cylinder(0.55f, 0.12f, 24, false);
+  b.SetColor(Color(0.9f, 0.62f, 0.08f));
+  b.SetTransform(Turn({0, 0, 0}, 90.0f, {1, 0, 0}));
+  b.Cylinder(0.4f, 0.15f, 24, false);
+  return b.Build("Coin Pickup");
+}
+
+std::shared_ptr<Mesh> StarMesh() {
+  MeshBuilder b;
+  b.SetColor(Color(1.0f, 0.86f, 0.2f));
+  b.Extrusion(StarOutline(0.65f, 0.28f), 0.22f);
+  return b.Build("Star Pickup");
+}
+
+// A ring of glowing posts on the ground round the checkpoint, and a beam of light up its middle.
+std::shared_ptr<Mesh> CheckpointRing() {
+  MeshBuilder b;
+  b.SetColor(Color(1.0f, 0.85f, 0.2f));
+  const int posts = 16;
+  for (int i = 0; i < posts; ++i) {
+    const float a = glm::two_pi<float>() * static_cast<float>(i) / posts;
+    b.SetTransform(Turn({std::sin(a) * 4.0f, 0.06f, std::cos(a) * 4.0f}, glm::degrees(a), {0, 1, 0}));
+    b.Box({0.3f, 0.12f, 1.2f});
+  }
+  b.SetColor(Color(1.0f, 0.95f, 0.6f));
+  b.SetTransform(At({0, 3.0f, 0}));
+  b.Cylinder(0.25f, 6.0f, 10);
+  return b.Build("Checkpoint");
+}
+
+std::shared_ptr<Mesh> FlatArrow() {  // lying flat, pointing along +z
+  MeshBuilder b;
+  b.SetColor(Color(1.0f, 0.8f, 0.1f));
+  b.SetTransform(Turn({0, 0, 0}, 90.0f, {1, 0, 0}));
+  b.Extrusion(ArrowOutline(1.6f, 1.0f), 0.2f);
+  return b.Build("Checkpoint Arrow");
+}
+
+std::shared_ptr<Mesh> UprightArrow() {  // standing, pointing up +y
+  MeshBuilder b;
+  b.SetColor(Color(1.0f, 0.15f, 0.15f));
+  b.Extrusion(ArrowOutline(1.8f, 1.2f), 0.25f);
+  return b.Build("Offender Arrow");
+}
+
+// Each prop's mesh, built on first use and shared by every instance.
+template <std::shared_ptr<Mesh> (*Make)()>
+const std::shared_ptr<Mesh>& MeshOf() {
+  static const std::shared_ptr<Mesh> mesh = Make();
+  return mesh;
+}
+
+GameObject* Prop(const char* name, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material,
+                 float triggerRadius) {
+  GameObject* root = GameObject::Create(name);
+  GameObject* visual = GameObject::Create("Visual", &root->transform());
+  ContentLook::Attach(*visual, mesh, material);
+  if (triggerRadius > 0.0f) {
+    auto* trigger = root->AddComponent<SphereCollider>();
+    trigger->SetRadius(triggerRadius);
+    trigger->SetTrigger(true);
+  }
+  return root;
+}
+
+}  // namespace
+
+void PropTemplates::RegisterAll(const std::function<void(const std::string&, Template::Recipe)>& add) {
+  add("Props/HealthPickup", [] { return Prop("HealthPickup", MeshOf<HealthMesh>(), PropMaterial(), 1.4f); });
+  add("Props/BombPickup", [] { return Prop("BombPickup", MeshOf<BombMesh>(), PropMaterial(), 1.4f); });
+  add("Props/CoinPickup", [] { return Prop("CoinPickup", MeshOf<CoinMesh>(), PropMaterial(), 1.4f); });
+  add("Props/StarPickup", [] { return Prop("StarPickup", MeshOf<StarMesh>(), PropMaterial(), 1.4f); });
+  add("Props/Checkpoint", [] { return Prop("Checkpoint", MeshOf<CheckpointRing>(), GlowMaterial(), 4.0f); });
+  add("Props/CheckpointArrow", [] { return Prop("CheckpointArrow", MeshOf<FlatArrow>(), GlowMaterial(), 0.0f); });
+  add("Props/OffenderArrow", [] { return Prop("OffenderArrow", MeshOf<UprightArrow>(), GlowMaterial(), 0.0f); });
+}

@@ -1,0 +1,227 @@
+#include "content/vehicles/VehicleFittings.h"
+
+#include <memory>
+
+#include "platform/audio/AudioSource.h"
+#include "content/ContentLook.h"
+#include "content/ContentSprites.h"
+#include "platform/graphics/FaceCamera.h"
+#include "content/vehicles/VehicleNames.h"
+#include "platform/core/Math.h"
+#include "platform/graphics/Light.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/ParticleSystem.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Sprites.h"
+#include "platform/ui/UiFactory.h"
+#include "platform/vehicle/MeshDamage.h"
+#include "platform/vehicle/TireEffects.h"
+#include "platform/vehicle/VehicleAudio.h"
+
+namespace {
+
+namespace N = VehicleNames;
+
+// One material per kind of effect for every car in the game.
+using ContentLook::ParticleMaterial;
+
+const std::shared_ptr<Material>& SparksMaterial() {
+  static const auto m = ParticleMaterial("Car Sparks", BlendMode::Additive);
+  return m;
+}
+const std::shared_ptr<Material>& SmokeMaterial() {
+  static const auto m = ParticleMaterial("Car Smoke", BlendMode::AlphaBlend);
+  return m;
+}
+const std::shared_ptr<Material>& FireMaterial() {
+  static const auto m = ParticleMaterial("Car Fire", BlendMode::Additive);
+  return m;
+}
+const std::shared_ptr<Material>& BoostMaterial() {
+  static const auto m = ParticleMaterial("Car Boost", BlendMode::Additive);
+  return m;
+}
+
+// Every effect waits for the game: it neither plays on waking nor emits until Play.
+ParticleSystem* Quiet(Transform* at) {
+  if (!at) return nullptr;
+  auto* ps = at->gameObject()->AddComponent<ParticleSystem>();
+  ps->playOnAwake = false;
+  return ps;
+}
+
+// A shower of sparks from the point of impact, once per Play.
+void Sparks(Transform* at) {
+  ParticleSystem* ps = Quiet(at);
+  if (!ps) return;
+  ps->material = SparksMaterial();
+  ps->loop = false;
+  ps->duration = 0.3f;
+  ps->rateOverTime = 0.0f;
+  ps->bursts = {{0.0f, 26}};
+  ps->shape = ParticleSystem::Shape::Sphere;
+  ps->shapeRadius = 0.15f;
+  ps->startLifetime = {0.18f, 0.5f};
+  ps->startSpeed = {3.0f, 8.5f};
+  ps->startSize = {0.04f, 0.1f};
+  ps->startColor = Color(1.0f, 0.93f, 0.55f);
+  ps->startColor2 = Color(1.0f, 0.62f, 0.18f);
+  ps->colorOverLifetimeEnd = Color(1.0f, 0.35f, 0.05f, 0.0f);
+  ps->sizeOverLifetimeEnd = 0.4f;
+  ps->gravityModifier = 1.0f;
+  ps->drag = 0.6f;
+  ps->maxParticles = 80;
+}
+
+// Dark smoke rising from under the hood of a badly damaged car.
+void Smoke(Transform* at) {
+  ParticleSystem* ps = Quiet(at);
+  if (!ps) return;
+  at->SetLocalRotation(Math::Euler(-90.0f, 0.0f, 0.0f));  // the cone emits along +z: turn it upwards
+  ps->material = SmokeMaterial();
+  ps->rateOverTime = 12.0f;
+  ps->shapeAngle = 15.0f;
+  ps->shapeRadius = 0.3f;
+  ps->startLifetime = {1.6f, 2.8f};
+  ps->startSpeed = {0.8f, 1.6f};
+  ps->startSize = {0.45f, 0.8f};
+  ps->startColor = Color(0.2f, 0.2f, 0.21f, 0.6f);
+  ps->startColor2 = Color(0.35f, 0.35f, 0.36f, 0.5f);
+  ps->colorOverLifetimeEnd = Color(1.0f, 1.0f, 1.0f, 0.0f);
+  ps->sizeOverLifetimeEnd = 3.0f;
+  ps->gravityModifier = -0.03f;
+  ps->drag = 0.5f;
+  ps->maxParticles = 60;
+}
+
+// Flames over the engine of a wrecked car.
+void Fire(Transform* at) {
+  ParticleSystem* ps = Quiet(at);
+  if (!ps) return;
+  at->SetLocalRotation(Math::Euler(-90.0f, 0.0f, 0.0f));
+  ps->material = FireMaterial();
+  ps->rateOverTime = 32.0f;
+  ps->shapeAngle = 12.0f;
+  ps->shapeRadius = 0.45f;
+  ps->startLifetime = {0.45f, 0.9f};
+  ps->startSpeed = {1.2f, 2.6f};
+  ps->startSize = {0.5f, 0.9f};
+  ps->startColor = Color(1.0f, 0.75f, 0.25f, 0.9f);
+  ps->startColor2 = Color(1.0f, 0.45f, 0.1f, 0.85f);
+  ps->colorOverLifetimeEnd = Color(0.6f, 0.1f, 0.02f, 0.0f);
+  ps->sizeOverLifetimeEnd = 0.3f;
+  ps->maxParticles = 60;
+}
+
+// A short blue-white flame out of an exhaust (the object already points backwards).
+void Boost(Transform* at) {
+  ParticleSystem* ps = Quiet(at);
+  if (!ps) return;
+  ps->material = BoostMaterial();
+  ps->simulationSpace = ParticleSystem::Space::Local;  // the flame stays on the exhaust at any speed
+  ps->rateOverTime = 70.0f;
+  ps->shapeAngle = 6.0f;
+  ps->shapeRadius = 0.05f;
+  ps->startLifetime = {0.06f, 0.14f};
+  ps->startSpeed = {5.0f, 8.0f};
+  ps->startSize = {0.16f, 0.26f};
+  ps->startColor = Color(0.55f, 0.75f, 1.0f, 0.95f);
+  ps->startColor2 = Color(0.85f, 0.9f, 1.0f, 0.9f);
+  ps->colorOverLifetimeEnd = Color(1.0f, 0.5f, 0.15f, 0.0f);
+  ps->sizeOverLifetimeEnd = 0.35f;
+  ps->maxParticles = 24;
+}
+
+// The light bar's lamps: point lights switched off until the police car's effects flash them, so they
+// cost nothing per pixel while off.
+void BarLight(Transform* at, Color color) {
+  if (!at) return;
+  auto* light = at->gameObject()->AddComponent<Light>();
+  light->type = LightType::Point;
+  light->color = color;
+  light->intensity = 2.5f;
+  light->range = 12.0f;
+  light->SetEnabled(false);
+}
+
+// Where the siren sounds from: a looping 3D source on the light bar, silent and without a clip until the
+// police car's effects pick one and play it.
+void Siren(Transform* at) {
+  if (!at) return;
+  auto* siren = at->gameObject()->AddComponent<AudioSource>();
+  siren->spatial = true;
+  siren->loop = true;
+  siren->playOnAwake = false;
+  siren->minDistance = 12.0f;
+  siren->maxDistance = 300.0f;
+}
+
+// The small health bar over the car: a world-space canvas with a slider whose fill image the game tints,
+// turned to the camera, hidden until the car becomes a traffic or police car.
+void HealthBar(Transform& root, const VehicleModel& m) {
+  constexpr float kMetresPerUnit = 0.012f;  // 120 x 14 units: 1.44 m x 0.17 m
+  const glm::vec2 size(120.0f, 14.0f);
+  Canvas* canvas = ui::CreateWorldCanvas(N::kHealthBar, &root, size, kMetresPerUnit);
+  canvas->transform().SetLocalPosition(m.healthBar);
+  GameObject* go = canvas->gameObject();
+  go->AddComponent<FaceCamera>();
+
+  Image* back = ui::CreatePanel("Background", &go->transform(), {0.5f, 0.5f}, {0, 0}, size,
+                                Color(0.05f, 0.06f, 0.08f, 0.8f), 6);
+  back->raycastTarget = false;
+  GameObject* sliderGo = ui::CreateStretched("HealthSlider", &go->transform(), {2, 2, 2, 2});
+  GameObject* fillArea = ui::CreateStretched("Fill Area", &sliderGo->transform());
+  // The fill shows the green bar as it is; the game swaps in the yellow and red ones as the car weakens.
+  Image* fill = ui::CreatePanel("Fill", &fillArea->transform(), {0, 0}, {0, 0}, {0, 0}, Color::White(), 5);
+  fill->sprite = ContentSprites::GreenBar();
+  fill->type = Image::Type::Simple;
+  fill->raycastTarget = false;
+  fill->rectTransform().SetStretch({0, 0}, {1, 1});
+  auto* slider = sliderGo->AddComponent<Slider>();
+  slider->interactable = false;
+  slider->fillRect = &fill->rectTransform();
+  slider->SetRange(0.0f, m.spec.maxDamage);
+  slider->SetValueWithoutNotify(m.spec.maxDamage);
+  go->SetActive(false);
+}
+
+MeshFilter* FilterOf(Transform* t) { return t ? t->gameObject()->GetComponent<MeshFilter>() : nullptr; }
+
+// The body and its panels dent; the panels and lamps on the body are pushed and turned as nodes. Only the
+// shown meshes are listed, so a car copies just those when it first takes damage-ready form.
+void Damage(GameObject& root) {
+  auto* damage = root.AddComponent<MeshDamage>();
+  Transform& rt = root.transform();
+  for (const char* name : {N::kBody, N::kDoorLeft, N::kDoorRight, N::kHood, N::kTrunk, N::kBumperFront, N::kBumperRear}) {
+    if (MeshFilter* f = FilterOf(rt.FindDeep(name))) damage->meshes.emplace_back(f);
+  }
+  for (const char* name : {N::kDoorLeft, N::kDoorRight, N::kHood, N::kTrunk, N::kBumperFront, N::kBumperRear,
+                           N::kHeadLights, N::kTailLightLeft, N::kTailLightRight}) {
+    if (Transform* t = rt.FindDeep(name)) damage->nodes.emplace_back(t->gameObject());
+  }
+}
+
+}  // namespace
+
+void VehicleFittings::Fit(GameObject& root, const VehicleModel& model) {
+  Transform& rt = root.transform();
+  Damage(root);
+  // Sound stays off on a car that is only built: parked scenery makes no noise. Templates switch it on.
+  root.AddComponent<VehicleAudio>()->SetEnabled(false);
+  root.AddComponent<TireEffects>();
+
+  Sparks(rt.FindDeep(N::kSparks));
+  Smoke(rt.FindDeep(N::kSmoke));
+  Fire(rt.FindDeep(N::kFire));
+  Boost(rt.FindDeep(N::kLeftBoost));
+  Boost(rt.FindDeep(N::kRightBoost));
+  if (model.spec.police) {
+    BarLight(rt.FindDeep(N::kRedLight), Color(1.0f, 0.08f, 0.05f));
+    BarLight(rt.FindDeep(N::kBlueLight), Color(0.1f, 0.3f, 1.0f));
+    Siren(rt.FindDeep(N::kLightBar));
+  }
+  HealthBar(rt, model);
+}
