@@ -15,6 +15,7 @@
 
 class Button;
 class Image;
+class Routine;
 class Slider;
 class Text;
 
@@ -62,12 +63,17 @@ class CanvasManager : public Component, public Singleton<CanvasManager> {
   void Start() override;
   void Update() override;
 
+  /// Game seconds from the countdown's start to each of its steps: lights 1, 2 and 3 ("READY", "STEADY",
+  /// "GO!", which starts the game), then every light off.
+  static constexpr float kReadySeconds = 1.0f, kSteadySeconds = 2.0f, kGoSeconds = 3.0f, kLightsOffSeconds = 3.5f;
+
   void MiddleNotification(const std::string& textToSet, Color textColor, float howLong);
   /// Only `view` stays active among allViews (none when null).
   void EnableView(GameObject* view);
   void UpdateDamageSlider();
   void StartSemaphoreSequence();
-  /// The clock routine, started once at the start of the game.
+  /// Starts the clock display, once at the start of the game: while in game it writes the clock's time
+  /// every second of game time.
   void UpdateTime();
   void FadeOut();
   void EnableSemaphore(int index);
@@ -95,4 +101,8 @@ class CanvasManager : public Component, public Singleton<CanvasManager> {
   void WireButtons();
   void Delayed();
   void ChooseControls(bool arrows);
+  void CountdownStep(const char* term, Color color, int light, bool go);
+  Routine ClockRoutine();
+
+  bool clockRunning_ = false;
 };

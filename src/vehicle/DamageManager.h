@@ -11,6 +11,7 @@
 
 class MeshDamage;
 class PlayerManager;
+class Routine;
 class VehicleController;
 struct VehicleImpact;
 
@@ -33,11 +34,13 @@ class DamageManager : public Component {
 
   void OnDestroy() override;
 
-  /// Gathers references and refreshes the displays; called by every role switch.
+  /// Gathers references, starts listening to the car's impacts and refreshes the displays; called by
+  /// every role switch.
   void Init();
   /// Adds damage and runs every consequence (death, workshops offer, displays). AddDamage(0) refreshes.
   void AddDamage(int amount);
-  /// The impact handler: sparks, damage by impact strength, and the player's crash cash.
+  /// The impact handler, run after the body dented: sparks, damage by impact strength, and the player's
+  /// crash cash.
   void OnImpact(const VehicleImpact& impact);
   void ParticlesActivateCheck();
   void UpdateAIHealthCanvas();
@@ -53,13 +56,22 @@ class DamageManager : public Component {
   /// Crash cash for an impact of squared speed `s` (m²/s²) before the early-games bonus, and whether it
   /// comes with the bonus notification.
   static int CrashCash(float s, bool* notify = nullptr);
+  /// Damage one impact does to a car: the player's by its strength (1, 2 or 3), any other car's 9.
+  static int ImpactDamage(bool playersCar, float s);
+
+  /// Seconds of real time from a computer car's death to its removal from the streets, and to its end.
+  static constexpr double kAIRemovalSeconds = 7.0;
+  static constexpr double kAIDestroySeconds = 1.0;
 
  private:
   void Die();
   void ExplodeParts();
-  void StartAfterAIDeath();
+  /// Removes a dead computer car: real time, so it goes on while the game is paused.
+  Routine AfterAIDeath();
   void ListenToImpacts();
   void Payout(bool won);
+  bool isPlayersCar() const;
 
   uint64_t impactSubscription_ = 0;
+  Ref<MeshDamage> listenedTo_;
 };

@@ -45,7 +45,8 @@ class PlayerManager : public Component {
   /// In the Testing scenes the car makes itself the player's car once before its first frame.
   void Start() override;
 
-  /// Gathers the components and switches the car into `type`. Meant to run once per car.
+  /// Gathers the components and switches the car into `type`. A car keeps its first role: a second call
+  /// is refused with an error line.
   void Init(VariantType type);
   /// Fills the component fields and switches everything off (the rigid body kinematic).
   void GetComponents();
@@ -53,11 +54,16 @@ class PlayerManager : public Component {
   void ApplyUpgrades();
   /// Moves the car's children (and theirs) from layer "BodyPlayer" to "BodyAi".
   void ChangeOnlyThisCarChildrenLayersToAI();
-  /// Tags the car, its children and its detachable parts.
+  /// Tags the car, its children and its detachable parts, and every object of the car that carries a
+  /// collider: a collision names the collider's object, which may sit deeper than the root's children.
   void SetTags(const std::string& tagString);
 
   /// Whether Init has run (a car is switched into one role only).
   bool initialised() const { return initialised_; }
+
+  /// The profile a car without a saved one starts from: every slot at level 0 of 3, upgrades at 1000 and
+  /// tuning parts at 750.
+  static CarProfile DefaultProfile();
 
  private:
   CarProfile LoadProfile();
@@ -65,6 +71,8 @@ class PlayerManager : public Component {
   void SwitchToPlayerVariant();
   void SwitchToAiVariant();
   void SwitchToPoliceAiVariant();
+  void SetCanvasAIActive(bool active);
+  void RemoveStandardInput();
 
   bool initialised_ = false;
 };
