@@ -129,6 +129,8 @@ void CanvasManager::UpdateDamageSlider() {
 }
 
 void CanvasManager::StartSemaphoreSequence() {
+  // The clock shows the game's length through the countdown.
+  if (TimeManager* clock = TimeManager::Instance(); clock && timeLeftText) timeLeftText->SetText(clock->GetFormatedTime());
   EnableSemaphore(0);
   Invoke([this] { CountdownStep("READY", Color::Red(), 1, false); }, kReadySeconds);
   Invoke([this] { CountdownStep("STEADY", Color::Yellow(), 2, false); }, kSteadySeconds);

@@ -185,6 +185,7 @@ void GameplayView(CanvasManager& hud, Transform* canvas) {
   hud.currentCashText = Label("currentCashText", &cash->transform(), {1, 0.5f}, {-100, 0}, {180, 56}, "0", 36, kGold,
                               true, TextAnchor::MiddleRight);
   hud.pauseButton = ui::CreateButton("pauseButton", v, "II", kTopRight, {-60, -124}, {80, 56}, kQuiet);
+  if (Transform* label = hud.pauseButton->transform().Find("Label")) label->gameObject()->GetComponent<Text>()->fontSize = kBody;
   hud.changeCameraButton = TermButton("changeCameraButton", v, "CAMERA", kTopRight, {-180, -124}, {140, 56}, kQuiet, kSmall);
   hud.resetButton = TermButton("resetButton", v, "RESET", kTopRight, {-330, -124}, {140, 56}, kQuiet, kSmall);
 
@@ -203,6 +204,7 @@ void GameplayView(CanvasManager& hud, Transform* canvas) {
     fill->gameObject()->SetName("filledNitroImage");
     hud.filledNitroImage = fill->gameObject()->GetComponent<Image>();
   }
+  nitro->gameObject()->SetActive(false);  // shown by the cars that have nitro
   Image* delivery = ui::CreatePanel("parentObjectDelivery", v, kTop, {0, -220}, {320, 78}, kPanel, 18);
   hud.parentObjectDelivery = delivery->gameObject();
   Image* packageBar = ui::CreateBar("PackageHealth", &delivery->transform(), kTop, {0, -22}, {280, 18}, kGo.WithAlpha(1), 1.0f);

@@ -28,8 +28,12 @@ class TimeManager : public Component, public Singleton<TimeManager> {
   std::string GetFormatedTimeMS();
   float getTimePassed() const { return timer; }
 
-  /// The shown time: `left` for a timed game, `timer` for an untimed one.
-  float ShownTime() const { return timeToComplete > 0.0f ? left : timer; }
+  /// The shown time: `left` for a timed game (its whole length until the first tick, rather than a
+  /// 00:00 that would read as a game already over), `timer` for an untimed one.
+  float ShownTime() const {
+    if (timeToComplete <= 0.0f) return timer;
+    return marker_ == -1.0f ? timeToComplete : left;
+  }
 
  private:
   void Tick();

@@ -55,9 +55,11 @@ TEST_F(SessionTimeTest, ATimedGameShowsThreeMinutesDownToNoneAndIsWonASecondLate
   GameplayObjects o = LoadGameplay();
   EXPECT_EQ(o.clock->timeToComplete, 180.0f);
   EXPECT_EQ(o.clock->GetFormatedTimeMS(), "0.00") << "before the controls are chosen";
-  ASSERT_TRUE(ChooseControlsAndStart());
+  ASSERT_TRUE(Click("playArrowsButton"));
+  EXPECT_EQ(o.hud->timeLeftText->text(), "03:00") << "through the countdown";
+  ASSERT_TRUE(StepUntil([&] { return o.game->inGame; }, 300));
   const std::vector<std::string> shown = WatchClock([&] { return o.session->cutsceneStarted(); }, 6000);
-  std::vector<std::string> expected{"00:00"};  // what the clock holds before its first tick
+  std::vector<std::string> expected;  // the whole length from the start, then one second less each tick
   for (int s = 180; s >= 0; --s) expected.push_back(Mmss(s));
   EXPECT_EQ(shown, expected);
   // Tick k (k real seconds after the start) leaves 181 − k: 00:00 at 181 s, the win one second later.
