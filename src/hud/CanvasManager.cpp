@@ -60,6 +60,7 @@ void CanvasManager::WireButtons() {
   Wire(returnToMainMenuGameLostButton, [this] { OnReturnToMenuGameLost(); });
   Wire(resumeButtonWorkshop, [this] { ResumeWorkshop(); });
   Wire(repairButtonWorkshop, [this] { RepairInWorkshop(); });
+  // The car setup button opens the setup panel and its sliders here.
   if (configModeButton) LaterFeature::Skip("configModeButton (opens the car setup)", "the car setup");
 }
 
@@ -179,9 +180,11 @@ void CanvasManager::EnableControls(bool arrows) {
   SetActive(arrowRightButton, arrows);
   SetActive(steeringWheel, !arrows);
   if (minimapObject) minimapObject->SetActive(true);
-  else LaterFeature::Skip("Minimap (shown with the controls)", "the minimap");
+  else  // the minimap shows with the controls here
+    LaterFeature::Skip("Minimap (shown with the controls)", "the minimap");
 }
 
+// The car setup copies the car's handling into its sliders here.
 void CanvasManager::CopyStatsFromCarToSliders() { LaterFeature::Skip("CopyStatsFromCarToSliders", "the car setup"); }
 
 void CanvasManager::OnPlaySteeringWheelClicked() {
@@ -214,6 +217,7 @@ void CanvasManager::OnChangeCameraButtonClicked() {
 void CanvasManager::OnPauseButtonClicked() {
   GameManager* game = GameManager::Instance();
   if (!game || !game->inGame || game->isPaused) return;
+  // The banner advertisement shows over the pause view here.
   LaterFeature::Skip("AdManager.DisplayBanner (pause)", "advertising");
   Log::Info("PauseButton clicked");
   EnableView(pauseView.get());
@@ -226,6 +230,7 @@ void CanvasManager::OnResetButtonClicked() {
 }
 
 void CanvasManager::OnResumeButtonClicked() {
+  // The banner advertisement is taken down on resuming here.
   LaterFeature::Skip("AdManager banner (destroyed on resume)", "advertising");
   Log::Info("OnResumeButtonClicked");
   EnableView(gameplayView.get());
@@ -262,6 +267,7 @@ void CanvasManager::OnReturnToMenuGameLost() {
 }
 
 void CanvasManager::ResumeWorkshop() {
+  // A full-screen advertisement plays on leaving the workshop here.
   LaterFeature::Skip("AdManager.DisplayInterstitial (workshop)", "advertising");
   Tween::DelayedCall(1.0f, [] {
     if (FreeRoamManagerCar* session = FreeRoamManagerCar::Instance()) session->OnReturnFromWorkshop();
@@ -271,6 +277,7 @@ void CanvasManager::ResumeWorkshop() {
 }
 
 void CanvasManager::RepairInWorkshop() {
+  // A full-screen advertisement plays before the workshop repair here.
   LaterFeature::Skip("AdManager.DisplayInterstitial (workshop)", "advertising");
   Tween::DelayedCall(1.0f, [] {
     if (FreeRoamManagerCar* session = FreeRoamManagerCar::Instance()) session->OnWorkshopRepair();

@@ -80,10 +80,12 @@ void FreeRoamManagerCar::GameModeChecks() {
   const GameMode mode = ActiveMode();
   Log::Info("GameMode: " + ModeName(mode));
   if (mode == GameMode::Survival) {
+    // Five police cars chase at every star level of the wanted level here.
     LaterFeature::Skip("WantedManager.activeMaxPolice / starsSettings (five police cars)", "the wanted level");
     maxAiCars = 0;
     // Every workshop's object is switched off here once the game has them.
   }
+  // The delivery mode hides the wanted stars here.
   if (mode == GameMode::Delivery) LaterFeature::Skip("WantedManager.HideStarsDisplay", "the wanted level");
   CanvasManager* hud = CanvasManager::Instance();
   if (PlayerListManager::Instance() && mode != GameMode::PlayerPolice && hud && hud->parentPlayerPolice)
@@ -107,6 +109,7 @@ void FreeRoamManagerCar::Start() {
       if (player->playerInput) player->playerInput->SetEnabled(false);
     }
   } else {
+    // The police patrol mode makes the player's police car here.
     LaterFeature::Skip("PlayerPoliceModeManager (creates the player's police car)", "the police patrol mode");
   }
   SpawnPickups();
@@ -203,10 +206,12 @@ void FreeRoamManagerCar::OnGameStarted() {
   const GameMode mode = ActiveMode();
   switch (mode) {
     case GameMode::Survival:
+      // Survival starts at five wanted stars and places all its checkpoints here.
       LaterFeature::Skip("WantedManager.SetWantedLevel(5)", "the wanted level");
       LaterFeature::Skip("SurvivalModeManager.SpawnAllCheckpoints", "the survival mode");
       break;
     case GameMode::Delivery:
+      // Two police cars per star level, and the delivery locations, here.
       LaterFeature::Skip("WantedManager.activeMaxPolice / starsSettings (two police cars)", "the wanted level");
       maxAiCars = 2;
       LaterFeature::Skip("DeliveryModeManager.SpawnAllDeliveryLocations", "the delivery mode");
@@ -214,21 +219,27 @@ void FreeRoamManagerCar::OnGameStarted() {
     case GameMode::PlayerPolice:
       Tween::Sequence()
           .AppendInterval(1.5f)
+          // The police patrol picks its offender among the traffic here.
           .AppendCallback([] { LaterFeature::Skip("PlayerPoliceModeManager.MakeRandomAICrazy", "the police patrol mode"); })
           .SetTarget(this);
       break;
     default: break;
   }
   Log::Info("Experimental coroutine starting...");
+  // The traffic relocation routine (cars left behind moved ahead of the player) starts here.
   LaterFeature::Skip("AbrakaDabra (moves cars left behind ahead of the player)", "the traffic");
 }
 
+// The traffic population answers the requests for one more traffic car here.
 void FreeRoamManagerCar::RepeatingSpawnAI() { LaterFeature::Skip("RepeatingSpawnAI", "the traffic"); }
 
+// The workshops open and close here.
 void FreeRoamManagerCar::SetActiveWorkshops(bool /*active*/) { LaterFeature::Skip("SetActiveWorkshops", "the workshops"); }
 
+// The pickups (health, bomb, coin, star by mode) are placed at the pickup spots here.
 void FreeRoamManagerCar::SpawnPickups() { LaterFeature::Skip("SpawnPickups", "the pickups"); }
 
+// Leaving the workshop garage, with and without a repair, is handled here.
 void FreeRoamManagerCar::OnReturnFromWorkshop() { LaterFeature::Skip("OnReturnFromWorkshop", "the workshops"); }
 
 void FreeRoamManagerCar::OnWorkshopRepair() { LaterFeature::Skip("OnWorkshopRepair", "the workshops"); }
@@ -265,6 +276,7 @@ void FreeRoamManagerCar::StartCutscene(bool isWin) {
     camera->transform().SetPosition(point->transform().position());
     camera->transform().LookAt(carPosition);
   }
+  // The minimap is hidden for the end sequence here.
   LaterFeature::Skip("Minimap (hidden for the end sequence)", "the minimap");
   if (refs) {
     if (isWin) {

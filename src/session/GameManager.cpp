@@ -134,6 +134,7 @@ void GameManager::LeaveTo(int buildIndex) {
   Time::SetTimeScale(globalTimeScale);
   if (CanvasManager* hud = CanvasManager::Instance()) hud->FadeOut();
   Tween::KillAll();
+  // The banner goes and a full-screen advertisement plays on leaving the game here.
   LaterFeature::Skip("AdManager.HideBanner / DisplayInterstitial (leaving the game)", "advertising");
   StartRoutine(LoadScene(buildIndex));
 }

@@ -59,6 +59,7 @@ void DamageManager::Init() {
   // the car has them.
   isAI = playerManager && (playerManager->activeType == VariantType::Ai ||
                            playerManager->activeType == VariantType::PoliceAi);
+  // The minimap's workshop blips are shown here.
   LaterFeature::Skip("Minimap.blips (workshop blips shown)", "the minimap");
   ListenToImpacts();
   AddDamage(0);
@@ -112,6 +113,7 @@ void DamageManager::OnImpact(const VehicleImpact& impact) {
 void DamageManager::AddDamage(int amount) {
   const float a = static_cast<float>(amount);
   const GameMode mode = FreeRoamManagerCar::ActiveMode();
+  // In the delivery mode the package takes three times the damage here.
   if (!isAI && mode == GameMode::Delivery) LaterFeature::Skip("DeliveryModeManager.DamagePackage", "the delivery mode");
 
   // What the player's car last hit weighs the hit: the floor barely counts, police cars hurt.
@@ -145,6 +147,7 @@ void DamageManager::AddDamage(int amount) {
   if (isAI) {
     UpdateAIHealthCanvas();
   } else {
+    // Workshops are offered only while no wanted star is active, once there is a wanted level.
     LaterFeature::Skip("WantedManager.currentWantedLevel (workshop offer)", "the wanted level");
     const bool offer = currentDamage >= maxDamage * 0.5f;  // no wanted star while there is no wanted level
     if (FreeRoamManagerCar* session = FreeRoamManagerCar::Instance()) {
@@ -191,6 +194,7 @@ void DamageManager::Die() {
       playerManager->carAudio->PlayOneShot(refs->carExplosionAC, transform().position(), 1.0f);
     StartRoutine(AfterAIDeath());
     if (body) body->SetMass(500.0f);  // a light wreck is thrown far by its own blast
+    // The police patrol learns its offender was caught here; the achievements count wrecked cars.
     if (mode == GameMode::PlayerPolice)
       LaterFeature::Skip("PlayerPoliceModeManager.OnCrazyAIKilled", "the police patrol mode");
     if (mode == GameMode::PlayerPolice || mode == GameMode::PoliceRun || mode == GameMode::FreeRoam)
@@ -199,6 +203,7 @@ void DamageManager::Die() {
       if (CanvasManager* hud = CanvasManager::Instance())
         hud->MiddleNotification(Localization::Get("CAR_CRUSHED_BONUS_CASH"), Color::Green(), 1.0f);
       if (FreeRoamManagerCar* session = FreeRoamManagerCar::Instance()) session->GiveCashToPlayer(500);
+      // In the police run a wreck raises the heat (2 for a police car, else 1) here.
       if (mode == GameMode::PoliceRun) LaterFeature::Skip("WantedManager.IncreaseHeat", "the wanted level");
     }
   } else if (FreeRoamManagerCar* session = FreeRoamManagerCar::Instance()) {
@@ -233,6 +238,7 @@ void DamageManager::ExplodeParts() {
 
 Routine DamageManager::AfterAIDeath() {
   co_await WaitForSecondsRealtime(kAIRemovalSeconds);
+  // A wrecked police car is taken off the dispatcher's list here.
   LaterFeature::Skip("WantedManager.DestroyDeadPolice", "the police dispatch");
   if (FreeRoamManagerCar* session = FreeRoamManagerCar::Instance()) {
     session->destroyedAiCars += 1;
@@ -275,6 +281,7 @@ void DamageManager::Payout(bool won) {
   FreeRoamManagerCar* session = FreeRoamManagerCar::Instance();
   if (!session || !session->ClaimPayout()) return;  // a game pays once
   GameManager* game = GameManager::Instance();
+  // The banner advertisement shows over the end panel here (after a loss only while in game).
   if (won || (game && game->inGame)) LaterFeature::Skip("AdManager.DisplayBanner (end panel)", "advertising");
   const int cash = session->currentSessionCash;
   if (CanvasManager* hud = CanvasManager::Instance()) {
@@ -288,5 +295,6 @@ void DamageManager::Payout(bool won) {
   } else {
     Log::Error("No ProfileManager: the game's cash of " + std::to_string(cash) + " cannot be paid");
   }
+  // The store review prompt checks whether to ask here.
   LaterFeature::Skip("ReviewPromptManager.CheckList", "the review prompt");
 }

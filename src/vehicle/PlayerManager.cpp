@@ -220,6 +220,7 @@ void PlayerManager::SwitchToAiVariant() {
     Switch(c, true);
   ChangeOnlyThisCarChildrenLayersToAI();
   if (driveController) TuneAsTraffic(*driveController);
+  // The traffic driver is added here (navigator on, anti-roll 50) and given its first target.
   LaterFeature::Skip("VehicleBotInput (traffic car's driver)", "the traffic driver");
   if (damageManager) {
     damageManager->maxDamage *= 0.35f;
@@ -248,6 +249,7 @@ void PlayerManager::SwitchToPoliceAiVariant() {
   for (Component* c : std::initializer_list<Component*>{carAudio.get(), tireEffects.get(), meshDamage.get()})
     Switch(c, true);
   ChangeOnlyThisCarChildrenLayersToAI();  // police cars share the traffic's layer
+  // The police car's chase driver is switched on here.
   LaterFeature::Skip("VehicleChaseInput (police car's driver)", "the police chase driver");
   if (damageManager) damageManager->damageWhenSmokeStarts = Math::RoundHalfEven(damageManager->maxDamage * 0.5);
   RemoveStandardInput();

@@ -175,14 +175,14 @@ TEST_F(VehicleRolesTest, PlayersCarLoadsItsProfileAndAppliesTheBoughtUpgrades) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.label);
-    TempDataFolder folder;
+    std::filesystem::remove_all(data.path() / "DataCache");
     CarProfile saved = PlayerManager::DefaultProfile();
     saved.speedForward.index = r.speedLevel;
     saved.speedForward.percValue = 6.0f;
     saved.health.index = r.healthLevel;
     saved.health.percValue = 10.0f;
     if (r.fileText && std::string(r.fileText).empty()) DataManager::SaveData(saved, "P1", "Compact_Pico");
-    else if (r.fileText) folder.Write("DataCache/P1/Compact_Pico.json", r.fileText);
+    else if (r.fileText) data.Write("DataCache/P1/Compact_Pico.json", r.fileText);
     {
       WakeBatch batch;
       Catalogue::CreateManagers();
