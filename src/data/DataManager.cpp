@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <system_error>
@@ -10,6 +9,7 @@
 #include "data/Utf8.h"
 #include "platform/sdk/AtomicFile.h"
 #include "platform/sdk/DataFolder.h"
+#include "platform/sdk/Gzip.h"
 #include "platform/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -238,21 +238,12 @@ std::vector<std::string> DataManager::GetJsonStringsFromAllFiles(std::string_vie
 }
 
 std::string DataManager::Compressed(std::string_view s) {
-  z_stream zs{};
-  if (deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
-  std::string out(deflateBound(&zs, static_cast<uLong>(s.size())), '\0');
-  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(s.data()));
-  zs.avail_in = static_cast<uInt>(s.size());
-  zs.next_out = reinterpret_cast<Bytef*>(out.data());
-  zs.avail_out = static_cast<uInt>(out.size());
-  const int rc = deflate(&zs, Z_FINISH);
-  out.resize(zs.total_out);
-  deflateEnd(&zs);
-  if (rc != Z_STREAM_END) {
+  const std::optional<std::string> packed = Gzip::Compress(s);
+  if (!packed) {
     LogError("DataManager: Compressed failed");
     return {};
   }
-  return Base64Encode(out);
+  return Base64Encode(*packed);
 }
 
 std::optional<std::string> DataManager::Decompressed(std::string_view s) {
@@ -261,27 +252,12 @@ std::optional<std::string> DataManager::Decompressed(std::string_view s) {
     LogError("DataManager: Decompressed: the text is not Base64");
     return std::nullopt;
   }
-  z_stream zs{};
-  if (inflateInit2(&zs, 15 + 16) != Z_OK) return std::nullopt;
-  zs.next_in = reinterpret_cast<Bytef*>(bytes->data());
-  zs.avail_in = static_cast<uInt>(bytes->size());
-  std::string out;
-  char buffer[16384];
-  int rc = Z_OK;
-  while (rc == Z_OK) {
-    zs.next_out = reinterpret_cast<Bytef*>(buffer);
-    zs.avail_out = sizeof buffer;
-    rc = inflate(&zs, Z_NO_FLUSH);
-    out.append(buffer, sizeof buffer - zs.avail_out);
-    if (out.size() > maxDecompressedBytes) rc = Z_MEM_ERROR;
-    if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) rc = Z_BUF_ERROR;  // input ended early
-  }
-  inflateEnd(&zs);
-  if (rc != Z_STREAM_END) {
+  const std::optional<std::string> out = Gzip::Decompress(*bytes, maxDecompressedBytes);
+  if (!out) {
     LogError("DataManager: Decompressed: the data is not complete gzip");
     return std::nullopt;
   }
-  return Utf8::Sanitized(out);
+  return Utf8::Sanitized(*out);
 }
 
 std::string DataManager::ByteArrayToHex(std::span<const std::uint8_t> bytes) {

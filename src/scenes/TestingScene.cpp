@@ -284,7 +284,7 @@ void BuildTestingScene() {
 
 void CollectTestingSceneStats() {
   if (auto* stats = FindObjectOfType<DriveStats>()) {
-    nlohmann::ordered_json player = stats->ToJson();
+    JsonValue player = stats->ToJson();
     if (auto* pilot = stats->GetComponent<Autopilot>()) {
       player["trips"] = pilot->tripsPlanned();
       player["resets"] = pilot->resets();
