@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/App.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -46,4 +48,13 @@ void InProcessGame::RunToQuit() {
 std::string InProcessGame::Summary() {
   CollectRunStats();
   return report_.Summary();
+}
+
+nlohmann::json InProcessGame::Report() {
+  CollectRunStats();
+  const std::string path = (data_.path() / "report.json").string();
+  if (!report_.Write(path)) return nullptr;
+  std::ifstream in(path);
+  nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
+  return report.is_discarded() ? nlohmann::json() : report;
 }

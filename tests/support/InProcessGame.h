@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "TempDataFolder.h"
 #include "app/CommandLine.h"
 #include "app/RunReport.h"
@@ -29,6 +31,8 @@ class InProcessGame {
   void RunToQuit();
   /// The report's text for people, with the scene's figures collected as at exit.
   std::string Summary();
+  /// The JSON report as --report writes it at exit (the scene's figures collected); null when unwritten.
+  nlohmann::json Report();
 
  private:
   TempDataFolder data_;
