@@ -65,3 +65,20 @@ TEST(HeadlessRun, APlainRunWithoutADisplayGoesOnHeadless) {
   EXPECT_EQ(run.report["headless"], true);
   EXPECT_EQ(run.report["frames"].get<int>(), 60);
 }
+
+// A display that no window opens on: a plain run goes on headless, a run that wants a picture or a script
+// ends in error instead.
+TEST(HeadlessRun, WhenNoWindowOpensOnlyAPlainRunGoesOnHeadless) {
+  const std::vector<std::string> brokenDisplay = {"DISPLAY=:9999", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=nosuchdriver"};
+  GameRun plain = RunGame({"--scene", "Gallery", "--quit-after", "1"}, brokenDisplay);
+  EXPECT_EQ(plain.exitCode, 0) << plain.output;
+  ASSERT_TRUE(plain.report.is_object()) << plain.output;
+  EXPECT_EQ(plain.report["headless"], true);
+
+  GameRun shot = RunGame({"--scene", "Gallery", "--screenshot", "s.png", "--quit-after", "1"}, brokenDisplay);
+  EXPECT_EQ(shot.exitCode, 2) << shot.output;
+  EXPECT_NE(shot.output.find("No window could be opened: the screenshot or script this run asks for cannot be honoured"),
+            std::string::npos)
+      << shot.output;
+  EXPECT_TRUE(shot.report.is_null());
+}
