@@ -18,66 +18,15 @@
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/Texture.h"
+#include "platform/graphics/gl/GlBackendImpl.h"
 #include "platform/graphics/gl/GlShaders.h"
 #include "platform/graphics/gl/MeshCells.h"
 
 namespace {
 
-// GPU objects are freed through the owning CPU object's `native` slot. Deleting needs the context that made
-// them: once that backend is gone (a window closed, a context lost), the deleters leave the objects to die
-// with it, and objects that outlived it (cached fonts and sprites) are made again in the next context.
-struct ContextState {
-  uint64_t generation = 0;  // of the live backend's context
-  bool alive = false;
-};
-ContextState& Context() {
-  static ContextState state;
-  return state;
-}
-bool Current(uint64_t generation) { return Context().alive && Context().generation == generation; }
-
-struct GlMesh {
-  GLuint vao = 0;
-  std::vector<MeshCell> cells;  // empty: drawn whole
-  bool hasNormals = false, hasUv = false, hasColors = false;
-  GLuint buffers[2] = {0, 0};  // vertices (interleaved), indices
-  GLsizei indexCount = 0;
-  uint64_t version = 0;
-  uint64_t generation = Context().generation;
-  ~GlMesh() {
-    if (!Current(generation)) return;
-    glDeleteBuffers(2, buffers);
-    glDeleteVertexArrays(1, &vao);
-  }
-};
-
-struct GlTexture {
-  GLuint texture = 0;
-  GLuint framebuffer = 0;
-  GLuint depth = 0;
-  uint64_t version = 0;
-  uint64_t generation = Context().generation;
-  ~GlTexture() {
-    if (!Current(generation)) return;
-    if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
-    if (depth) glDeleteRenderbuffers(1, &depth);
-    glDeleteTextures(1, &texture);
-  }
-};
-
-struct Program {
-  GLuint id = 0;
-  uint64_t framePass = 0;  // the pass whose frame uniforms this program holds
-  GLint Loc(const char* name) const { return glGetUniformLocation(id, name); }
-};
-
-// The lit shader's variants: material kind (standard, car paint, unlit, mirror, facade) x sun shadows x point
-// lights x main texture x sun highlight x lit per vertex.
-constexpr int kLitModes = 5;
 // Occluders farther than this (metres) are left out of a view's occlusion picture: far away they cover
 // little of it and hide little more.
 constexpr float kOccluderReach = 250.0f;
-constexpr int kLitVariants = kLitModes * 2 * 2 * 2 * 2 * 2;
 // Below this gloss a material's highlight is too faint to be worth its cost per pixel.
 constexpr float kMatteGloss = 0.35f;
 
@@ -101,112 +50,12 @@ GLuint Compile(GLenum type, const std::string& source) {
   return s;
 }
 
-class GlBackend final : public RenderBackend {
- public:
-  GlBackend(bool gles, bool windowDepth, std::function<void()> beforeFrame)
-      : gles_(gles), windowDepth_(windowDepth), beforeFrame_(std::move(beforeFrame)) {}
-  ~GlBackend() override;
-  bool Init();
-  const char* name() const override { return "OpenGL"; }
-  bool softwareRasterizer() const override { return software_; }
-  bool drawsPixels() const override { return true; }
-  void BeginFrame(int width, int height) override;
-  void DrawPass(const RenderPass& pass) override;
-  void DrawScreenUi(const UiDrawList& list) override;
-  void EndFrame() override;
-  void ShowNextFrameInStep() override { inStepAsked_ = true; }
-  bool ReadPixels(const RenderTexture* target, int& width, int& height, std::vector<uint8_t>& rgba) override;
-
- private:
-  /// Compiles and links a program from its stages' preludes (shared functions) and bodies under `defines`.
-  bool Build(Program& p, const std::string& vsPrelude, const char* vs, const std::string& fsPrelude, const char* fs,
-             const std::string& defines = "");
-  /// The lit variant for a material kind in the current pass, built on first use, with its frame uniforms set.
-  Program* UseLit(const Material& m, const RenderPass& pass, const glm::mat4& viewProj);
-  Program* LitVariant(int mode, bool shadows, bool points, bool textured, bool specular, bool vertexLit);
-  GlMesh* Upload(const Mesh& mesh);
-  GLuint TextureOf(const Texture* t);
-  GlTexture* TargetOf(RenderTexture* rt);
-  void UseProgram(const Program& p);
-  void BindTexture(int unit, GLuint tex);
-  /// Uploads go through a unit of their own, so resolving one texture never unbinds another.
-  /// Unit 7 stays active until EndUpload.
-  static void BindForUpload(GLuint tex) {
-    glActiveTexture(GL_TEXTURE7);
-    glBindTexture(GL_TEXTURE_2D, tex);
-  }
-  static void EndUpload() { glActiveTexture(GL_TEXTURE0); }
-  void SetBlend(BlendMode mode);
-  void SetFrameUniforms(const Program& p, const RenderPass& pass, const glm::mat4& viewProj);
-  void SetMaterialUniforms(const Program& p, const Material& m, const RenderPass& pass);
-  void DrawItems(const std::vector<DrawItem>& items, size_t instanceBase, const RenderPass& pass, const glm::mat4& vp);
-  /// Draws `gm` once (at the instance already pointed to): whole, or the cells `view` holds. Returns the
-  /// triangles drawn.
-  int DrawMesh(const GlMesh& gm, const glm::mat4& model, const CellView& view);
-  void DrawSky(const RenderPass& pass, const glm::mat4& viewProj);
-  /// Draws the solid boxes of the pass's opaque meshes near the camera into the occlusion picture, for a
-  /// screen camera's perspective pass; the pass then leaves out what stands wholly behind them.
-  void DrawOccluders(const RenderPass& pass, const glm::mat4& viewProj);
-  void DrawDynamic(const RenderPass& pass, const glm::mat4& viewProj);
-  void DrawUiList(const UiDrawList& list, const glm::mat4& matrix, bool depthTest);
-  /// Makes (or frees) the scene framebuffers for this frame's render scale.
-  void PrepareScene();
-  void FreeScene();
-  /// Scales what the screen cameras drew into the scene framebuffer up to the window.
-  void ResolveScene();
-
-  bool gles_;
-  bool windowDepth_;  // the window has a depth buffer; without one every screen pass draws offscreen
-  std::function<void()> beforeFrame_;
-  void DrawShadowMap(const RenderPass& pass);
-  Program lit_[kLitVariants], sky_, sun_, particle_, ui_, depth_, upscale_;
-  bool software_ = false;  // the GL draws on the CPU (llvmpipe and the like)
-  bool litFailed_[kLitVariants] = {};
-  uint64_t passSerial_ = 0;
-  GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
-  int shadowSize_ = 0;
-  glm::mat4 shadowMatrix_{1.0f};
-  bool shadowsOn_ = false;
-  GLuint instanceBuffer_ = 0, dynamicVao_ = 0, dynamicBuffer_ = 0, dynamicIndex_ = 0, uiVao_ = 0, uiBuffer_ = 0,
-         uiIndex_ = 0, emptyVao_ = 0, whiteTexture_ = 0;
-  int screenWidth_ = 1, screenHeight_ = 1;
-  // Screen cameras at a reduced render scale (or into a window without depth) draw here, colour (a
-  // texture) and depth, then go to the window. With the world shown a frame behind there are two
-  // pictures, drawn in turn: this frame's, and last frame's, which the window shows. They share the depth.
-  GLuint sceneFramebuffers_[2] = {0, 0}, sceneColors_[2] = {0, 0}, sceneDepth_ = 0;
-  int scenePictures_ = 0;  // how many are made
-  int sceneIndex_ = 0;     // the one this frame's screen passes draw into
-  int sceneWidth_ = 0, sceneHeight_ = 0;
-  bool scaled_ = false;         // this frame's screen passes draw into a scene picture
-  bool sceneDrawn_ = false;     // the window is still to be given the picture it shows
-  bool sceneFailed_ = false;    // the driver refused it: everything draws at full size
-  bool worldDrawn_ = false;     // a screen pass drew into (and so cleared) this frame's picture
-  bool previousWorld_ = false;  // the other picture holds last frame's screen passes
-  bool showPrevious_ = false;   // the window shows that one this frame
-  bool inStepAsked_ = false;    // the coming frame's window shows its own picture
-  glm::ivec4 viewport_{0};
-  GLuint currentProgram_ = 0;
-  GLuint boundTextures_[4] = {0, 0, 0, 0};
-  int blend_ = -1;
-  std::vector<glm::mat4> instances_;
-  std::vector<const DrawItem*> casters_;
-  std::vector<glm::mat4> shadowInstances_;
-  GLuint shadowInstanceBuffer_ = 0;
-  std::vector<std::pair<float, const MeshCell*>> cellScratch_;
-  OcclusionBuffer occlusion_;
-  std::vector<GLint> skyFirsts_;
-  std::vector<GLsizei> skyCounts_;
-  bool occlusionOn_ = false;  // this pass tests what it draws against occlusion_
-  std::vector<IndexRange> ranges_;
-  std::vector<GLsizei> rangeCounts_;
-  std::vector<const void*> rangeOffsets_;
-  std::vector<uint32_t> quadIndices_;
-};
+}  // namespace
 
 GlBackend::~GlBackend() {
   GLuint programs[] = {sky_.id, sun_.id, particle_.id, ui_.id, depth_.id, upscale_.id};
   for (GLuint p : programs) glDeleteProgram(p);
-  for (const Program& p : lit_) {
+  for (const GlProgram& p : lit_) {
     if (p.id) glDeleteProgram(p.id);
   }
   if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
@@ -217,10 +66,10 @@ GlBackend::~GlBackend() {
   GLuint vaos[] = {dynamicVao_, uiVao_, emptyVao_};
   glDeleteVertexArrays(3, vaos);
   glDeleteTextures(1, &whiteTexture_);
-  Context().alive = false;
+  GlContext().alive = false;
 }
 
-bool GlBackend::Build(Program& p, const std::string& vsPrelude, const char* vs, const std::string& fsPrelude, const char* fs,
+bool GlBackend::Build(GlProgram& p, const std::string& vsPrelude, const char* vs, const std::string& fsPrelude, const char* fs,
                       const std::string& defines) {
   std::string header =
       (gles_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n") + defines;
@@ -268,8 +117,8 @@ bool GlBackend::Init() {
       !Build(upscale_, "", gl_shaders::kUpscaleVertex, "", gl_shaders::kUpscaleFragment)) {
     return false;
   }
-  ++Context().generation;
-  Context().alive = true;
+  ++GlContext().generation;
+  GlContext().alive = true;
   glGenBuffers(1, &instanceBuffer_);
   glGenBuffers(1, &shadowInstanceBuffer_);
   glGenVertexArrays(1, &emptyVao_);
@@ -326,7 +175,7 @@ bool GlBackend::Init() {
   return true;
 }
 
-Program* GlBackend::UseLit(const Material& m, const RenderPass& pass, const glm::mat4& viewProj) {
+GlProgram* GlBackend::UseLit(const Material& m, const RenderPass& pass, const glm::mat4& viewProj) {
   int mode = 0;
   switch (m.shader().kind()) {
     case ShaderKind::CarPaint: mode = 1; break;
@@ -342,10 +191,10 @@ Program* GlBackend::UseLit(const Material& m, const RenderPass& pass, const glm:
   }
   const float gloss = m.GetFloat("_Glossiness", mode == 1 ? 0.8f : 0.15f);
   const bool specular = mode == 1 || (mode != 2 && gloss >= kMatteGloss);
-  Program* variant =
+  GlProgram* variant =
       LitVariant(mode, shadows, points, m.mainTexture() != nullptr, specular, !RenderSettings::pixelLighting && mode != 2);
   if (!variant) return nullptr;
-  Program& p = *variant;
+  GlProgram& p = *variant;
   UseProgram(p);
   if (p.framePass != passSerial_) {
     p.framePass = passSerial_;
@@ -354,11 +203,11 @@ Program* GlBackend::UseLit(const Material& m, const RenderPass& pass, const glm:
   return &p;
 }
 
-Program* GlBackend::LitVariant(int mode, bool shadows, bool points, bool textured, bool specular, bool vertexLit) {
+GlProgram* GlBackend::LitVariant(int mode, bool shadows, bool points, bool textured, bool specular, bool vertexLit) {
   const int index =
       ((((mode * 2 + (shadows ? 1 : 0)) * 2 + (points ? 1 : 0)) * 2 + (textured ? 1 : 0)) * 2 + (specular ? 1 : 0)) * 2 +
       (vertexLit ? 1 : 0);
-  Program& p = lit_[index];
+  GlProgram& p = lit_[index];
   if (!p.id) {
     if (litFailed_[index]) return nullptr;
     const std::string defines = "#define MODE " + std::to_string(mode) + "\n#define SHADOWS " + (shadows ? "1" : "0") +
@@ -383,172 +232,7 @@ Program* GlBackend::LitVariant(int mode, bool shadows, bool points, bool texture
   return &p;
 }
 
-GlMesh* GlBackend::Upload(const Mesh& mesh) {
-  auto* gm = static_cast<GlMesh*>(mesh.native.get());
-  if (gm && !Current(gm->generation)) gm = nullptr;  // made by an earlier context
-  if (!gm) {
-    auto owned = std::make_shared<GlMesh>();
-    gm = owned.get();
-    glGenVertexArrays(1, &gm->vao);
-    glGenBuffers(2, gm->buffers);
-    mesh.native = owned;
-  }
-  if (gm->version == mesh.version()) return gm;
-  gm->version = mesh.version();
-  if (mesh.released()) {
-    // Its arrays were dropped after an earlier upload: nothing is left to send again.
-    Log::Warning("Mesh no longer readable, not drawn again: " + mesh.name);
-    gm->indexCount = 0;
-    gm->cells.clear();
-    return gm;
-  }
-  const size_t n = mesh.vertices.size();
-  glBindVertexArray(gm->vao);
-  // One interleaved buffer: position as floats, the normal in 10-bit signed parts, uv as floats, the colour
-  // in bytes when it lies in 0..1 (as floats otherwise): 28 bytes a vertex instead of 48.
-  const bool hasNormals = mesh.normals.size() == n && n > 0, hasUv = mesh.uv.size() == n && n > 0;
-  const bool hasColors = mesh.colors.size() == n && n > 0;
-  gm->hasNormals = hasNormals;
-  gm->hasUv = hasUv;
-  gm->hasColors = hasColors;
-  bool byteColors = true;
-  for (const glm::vec4& c : mesh.colors) {
-    byteColors = byteColors && glm::all(glm::greaterThanEqual(c, glm::vec4(0.0f))) && glm::all(glm::lessThanEqual(c, glm::vec4(1.0f)));
-  }
-  const size_t normalAt = 12, uvAt = hasNormals ? 16 : 12, colorAt = uvAt + (hasUv ? 8 : 0);
-  const size_t stride = colorAt + (hasColors ? (byteColors ? 4 : 16) : 0);
-  std::vector<uint8_t> packed(n * stride);
-  auto snorm10 = [](float v) { return static_cast<uint32_t>(static_cast<int32_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f)) & 0x3ff); };
-  for (size_t v = 0; v < n; ++v) {
-    uint8_t* out = packed.data() + v * stride;
-    std::memcpy(out, &mesh.vertices[v], 12);
-    if (hasNormals) {
-      glm::vec3 nv = mesh.normals[v];
-      const float len = glm::length(nv);
-      nv = len > 1e-12f ? nv / len : glm::vec3(0, 1, 0);
-      const uint32_t word = snorm10(nv.x) | (snorm10(nv.y) << 10) | (snorm10(nv.z) << 20);
-      std::memcpy(out + normalAt, &word, 4);
-    }
-    if (hasUv) std::memcpy(out + uvAt, &mesh.uv[v], 8);
-    if (hasColors && byteColors) {
-      for (int k = 0; k < 4; ++k) out[colorAt + k] = static_cast<uint8_t>(std::lround(mesh.colors[v][k] * 255.0f));
-    } else if (hasColors) {
-      std::memcpy(out + colorAt, &mesh.colors[v], 16);
-    }
-  }
-  glBindBuffer(GL_ARRAY_BUFFER, gm->buffers[0]);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size()), packed.data(), GL_STATIC_DRAW);
-  const auto gs = static_cast<GLsizei>(stride);
-  auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
-  if (n > 0) {
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, gs, at(0));
-  } else {
-    glDisableVertexAttribArray(0);
-  }
-  if (hasNormals) {
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, gs, at(normalAt));
-  } else {
-    glDisableVertexAttribArray(1);
-  }
-  if (hasUv) {
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, gs, at(uvAt));
-  } else {
-    glDisableVertexAttribArray(2);
-  }
-  if (hasColors) {
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, byteColors ? GL_UNSIGNED_BYTE : GL_FLOAT, byteColors ? GL_TRUE : GL_FALSE, gs, at(colorAt));
-  } else {
-    glDisableVertexAttribArray(3);
-  }
-  const std::vector<uint32_t> cellIndices = SortIntoCells(mesh, gm->cells);
-  const std::vector<uint32_t>& indices = gm->cells.empty() ? mesh.indices : cellIndices;
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm->buffers[1]);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-               GL_STATIC_DRAW);
-  gm->indexCount = static_cast<GLsizei>(mesh.indices.size());
-  // Instance matrices (attributes 4..7) come from the instance buffer; their offsets are set per batch.
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  for (int i = 0; i < 4; ++i) {
-    glEnableVertexAttribArray(4 + i);
-    glVertexAttribDivisor(4 + i, 1);
-  }
-  glBindVertexArray(0);
-  // A mesh that stays as built lives on the GPU alone from now on.
-  if (!mesh.keepReadable) const_cast<Mesh&>(mesh).ReleaseArrays();
-  return gm;
-}
-
-GLuint GlBackend::TextureOf(const Texture* t) {
-  if (!t) return whiteTexture_;
-  if (auto* rt = dynamic_cast<const RenderTexture*>(t)) {
-    GlTexture* g = TargetOf(const_cast<RenderTexture*>(rt));
-    return g ? g->texture : whiteTexture_;
-  }
-  auto* tex = static_cast<const Texture2D*>(t);
-  auto* g = static_cast<GlTexture*>(t->native.get());
-  if (g && !Current(g->generation)) g = nullptr;
-  if (!g) {
-    auto owned = std::make_shared<GlTexture>();
-    g = owned.get();
-    glGenTextures(1, &g->texture);
-    const_cast<Texture*>(t)->native = owned;
-  }
-  if (g->version != t->version()) {
-    g->version = t->version();
-    BindForUpload(g->texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->pixels().data());
-    bool mips = tex->mipmaps || t->filterMode == FilterMode::Trilinear;
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
-    GLint mag = t->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-    GLint min = mips ? GL_LINEAR_MIPMAP_LINEAR : mag;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
-    GLint wrap = t->wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    EndUpload();
-  }
-  return g->texture;
-}
-
-GlTexture* GlBackend::TargetOf(RenderTexture* rt) {
-  auto* g = static_cast<GlTexture*>(rt->native.get());
-  if (g && Current(g->generation)) return g;
-  auto owned = std::make_shared<GlTexture>();
-  g = owned.get();
-  glGenTextures(1, &g->texture);
-  BindForUpload(g->texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt->width(), rt->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  EndUpload();
-  glGenFramebuffers(1, &g->framebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, g->framebuffer);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g->texture, 0);
-  if (rt->depthBits() > 0) {
-    glGenRenderbuffers(1, &g->depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, g->depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, rt->depthBits() > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16,
-                          rt->width(), rt->height());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g->depth);
-  }
-  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (status != GL_FRAMEBUFFER_COMPLETE) {
-    Log::Error("Render texture incomplete: " + rt->name());
-    return nullptr;
-  }
-  rt->native = owned;
-  return g;
-}
-
-void GlBackend::UseProgram(const Program& p) {
+void GlBackend::UseProgram(const GlProgram& p) {
   if (currentProgram_ == p.id) return;
   glUseProgram(p.id);
   currentProgram_ = p.id;
@@ -730,7 +414,7 @@ void GlBackend::ResolveScene() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlBackend::SetFrameUniforms(const Program& p, const RenderPass& pass, const glm::mat4& viewProj) {
+void GlBackend::SetFrameUniforms(const GlProgram& p, const RenderPass& pass, const glm::mat4& viewProj) {
   static const Environment defaults;
   const Environment& env = pass.environment ? *pass.environment : defaults;
   glUniformMatrix4fv(p.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -775,7 +459,7 @@ void GlBackend::SetFrameUniforms(const Program& p, const RenderPass& pass, const
               static_cast<float>(viewport_.z), static_cast<float>(viewport_.w));
 }
 
-void GlBackend::SetMaterialUniforms(const Program& p, const Material& m, const RenderPass&) {
+void GlBackend::SetMaterialUniforms(const GlProgram& p, const Material& m, const RenderPass&) {
   Color c = m.color();
   glUniform4f(p.Loc("uColor"), c.r, c.g, c.b, c.a);
   Color e = m.GetColor("_EmissionColor");
@@ -822,7 +506,7 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, size_t instanceBas
     GlMesh* gm = first.mesh ? Upload(*first.mesh) : nullptr;
     if (gm && gm->indexCount > 0 && first.material) {
       if (first.material != lastMaterial || first.material->version() != lastVersion) {
-        Program* program = UseLit(*first.material, pass, viewProj);
+        GlProgram* program = UseLit(*first.material, pass, viewProj);
         if (!program) {
           i = j;
           continue;
@@ -894,6 +578,8 @@ int GlBackend::DrawMesh(const GlMesh& gm, const glm::mat4& model, const CellView
   return triangles;
 }
 
+namespace {
+
 /// The lowest row of the sky's grid that can show: below the horizon the ground covers the sky out to
 /// where the fog ends, so rows of the screen that look down more steeply than that are left out (a
 /// camera looking down at the street draws next to no sky).
@@ -917,6 +603,8 @@ int FirstSkyRow(const RenderPass& pass, const glm::mat4& invViewProj) {
   while (first < rows && steepest(-1.0f + 2.0f * static_cast<float>(first + 1) / static_cast<float>(rows)) < limit) ++first;
   return first;
 }
+
+}  // namespace
 
 void GlBackend::DrawSky(const RenderPass& pass, const glm::mat4& viewProj) {
   UseProgram(sky_);
@@ -1306,7 +994,7 @@ void GlBackend::EndFrame() {
 bool GlBackend::ReadPixels(const RenderTexture* target, int& width, int& height, std::vector<uint8_t>& rgba) {
   if (target) {
     auto* g = static_cast<GlTexture*>(target->native.get());
-    if (!g || !g->framebuffer || !Current(g->generation)) return false;
+    if (!g || !g->framebuffer || !GlContextCurrent(g->generation)) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, g->framebuffer);
     width = target->width();
     height = target->height();
@@ -1328,8 +1016,6 @@ bool GlBackend::ReadPixels(const RenderTexture* target, int& width, int& height,
   }
   return true;
 }
-
-}  // namespace
 
 bool IsCpuRenderer(const std::string& glRenderer) {
   return glRenderer.find("llvmpipe") != std::string::npos || glRenderer.find("softpipe") != std::string::npos ||

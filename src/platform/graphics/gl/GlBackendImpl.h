@@ -1,0 +1,151 @@
+// The OpenGL backend's class, shared by the files that implement it, one job each:
+//   GlBackend.cpp     the frame: making the context's objects, BeginFrame, DrawPass, the screen's UI,
+//                     EndFrame, read-back
+//   GlResources.cpp   meshes, textures and render targets on the GPU
+//   GlPrograms.cpp    compiling the programs, the lit shader's variants and their uniforms
+//   GlSky.cpp         the sky and the sun's disc
+//   GlShadowMap.cpp   the sun's shadow map
+// Private to the GL backend: nothing outside this folder includes it.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/graphics/Material.h"
+#include "platform/graphics/OcclusionBuffer.h"
+#include "platform/graphics/RenderBackend.h"
+#include "platform/graphics/gl/GlResources.h"
+#include "platform/graphics/gl/MeshCells.h"
+
+struct GlProgram {
+  GLuint id = 0;
+  uint64_t framePass = 0;  // the pass whose frame uniforms this program holds
+  GLint Loc(const char* name) const { return glGetUniformLocation(id, name); }
+};
+
+// The lit shader's variants: material kind (standard, car paint, unlit, mirror, facade) x sun shadows x point
+// lights x main texture x sun highlight x lit per vertex.
+inline constexpr int kLitModes = 5;
+inline constexpr int kLitVariants = kLitModes * 2 * 2 * 2 * 2 * 2;
+
+class GlBackend final : public RenderBackend {
+ public:
+  GlBackend(bool gles, bool windowDepth, std::function<void()> beforeFrame)
+      : gles_(gles), windowDepth_(windowDepth), beforeFrame_(std::move(beforeFrame)) {}
+  ~GlBackend() override;
+  bool Init();
+  const char* name() const override { return "OpenGL"; }
+  bool softwareRasterizer() const override { return software_; }
+  bool drawsPixels() const override { return true; }
+  void BeginFrame(int width, int height) override;
+  void DrawPass(const RenderPass& pass) override;
+  void DrawScreenUi(const UiDrawList& list) override;
+  void EndFrame() override;
+  void ShowNextFrameInStep() override { inStepAsked_ = true; }
+  bool ReadPixels(const RenderTexture* target, int& width, int& height, std::vector<uint8_t>& rgba) override;
+
+ private:
+  // ---- the context (GlBackend.cpp)
+  bool gles_;
+  bool windowDepth_;  // the window has a depth buffer; without one every screen pass draws offscreen
+  std::function<void()> beforeFrame_;
+  bool software_ = false;  // the GL draws on the CPU (llvmpipe and the like)
+  int screenWidth_ = 1, screenHeight_ = 1;
+  glm::ivec4 viewport_{0};  // of the pass being drawn, in pixels
+  GLuint emptyVao_ = 0;     // for the quads and grids made up in the vertex stage (sky, sun, scene copy)
+
+  // ---- bound state, so that binding what is bound already is skipped (GlBackend.cpp)
+  void UseProgram(const GlProgram& p);
+  void BindTexture(int unit, GLuint tex);
+  void SetBlend(BlendMode mode);
+  GLuint currentProgram_ = 0;
+  GLuint boundTextures_[4] = {0, 0, 0, 0};
+  int blend_ = -1;
+
+  // ---- GPU resources (GlResources.cpp)
+  GlMesh* Upload(const Mesh& mesh);
+  GLuint TextureOf(const Texture* t);
+  GlTexture* TargetOf(RenderTexture* rt);
+  GLuint whiteTexture_ = 0;  // stands in for a missing texture
+
+  // ---- programs (GlPrograms.cpp)
+  /// Compiles and links a program from its stages' preludes (shared functions) and bodies under `defines`.
+  bool Build(GlProgram& p, const std::string& vsPrelude, const char* vs, const std::string& fsPrelude, const char* fs,
+             const std::string& defines = "");
+  /// The lit variant for a material kind in the current pass, built on first use, with its frame uniforms set.
+  GlProgram* UseLit(const Material& m, const RenderPass& pass, const glm::mat4& viewProj);
+  GlProgram* LitVariant(int mode, bool shadows, bool points, bool textured, bool specular, bool vertexLit);
+  void SetFrameUniforms(const GlProgram& p, const RenderPass& pass, const glm::mat4& viewProj);
+  void SetMaterialUniforms(const GlProgram& p, const Material& m, const RenderPass& pass);
+  GlProgram lit_[kLitVariants], sky_, sun_, particle_, ui_, depth_, upscale_;
+  bool litFailed_[kLitVariants] = {};
+  uint64_t passSerial_ = 0;  // counts passes, so each program takes a pass's frame uniforms once
+
+  // ---- what a pass draws (GlBackend.cpp)
+  void DrawItems(const std::vector<DrawItem>& items, size_t instanceBase, const RenderPass& pass, const glm::mat4& vp);
+  /// Draws `gm` once (at the instance already pointed to): whole, or the cells `view` holds. Returns the
+  /// triangles drawn.
+  int DrawMesh(const GlMesh& gm, const glm::mat4& model, const CellView& view);
+  void DrawDynamic(const RenderPass& pass, const glm::mat4& viewProj);
+  void DrawUiList(const UiDrawList& list, const glm::mat4& matrix, bool depthTest);
+  GLuint instanceBuffer_ = 0;        // the pass's model matrices, opaque items then blended ones
+  std::vector<glm::mat4> instances_;
+  std::vector<std::pair<float, const MeshCell*>> cellScratch_;
+  std::vector<IndexRange> ranges_;
+  std::vector<GLsizei> rangeCounts_;
+  std::vector<const void*> rangeOffsets_;
+  GLuint dynamicVao_ = 0, dynamicBuffer_ = 0, dynamicIndex_ = 0;
+  std::vector<uint32_t> quadIndices_;  // two triangles a quad, for as many quads as a draw has needed
+  GLuint uiVao_ = 0, uiBuffer_ = 0, uiIndex_ = 0;
+
+  // ---- occlusion (GlBackend.cpp)
+  /// Draws the solid boxes of the pass's opaque meshes near the camera into the occlusion picture, for a
+  /// screen camera's perspective pass; the pass then leaves out what stands wholly behind them.
+  void DrawOccluders(const RenderPass& pass, const glm::mat4& viewProj);
+  OcclusionBuffer occlusion_;
+  bool occlusionOn_ = false;  // this pass tests what it draws against occlusion_
+
+  // ---- the sky (GlSky.cpp)
+  void DrawSky(const RenderPass& pass, const glm::mat4& viewProj);
+  std::vector<GLint> skyFirsts_;
+  std::vector<GLsizei> skyCounts_;
+
+  // ---- the sun's shadow map (GlShadowMap.cpp)
+  void DrawShadowMap(const RenderPass& pass);
+  GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
+  int shadowSize_ = 0;
+  glm::mat4 shadowMatrix_{1.0f};
+  bool shadowsOn_ = false;
+  std::vector<const DrawItem*> casters_;
+  std::vector<glm::mat4> shadowInstances_;
+  GLuint shadowInstanceBuffer_ = 0;
+
+  // ---- the scene pictures (GlBackend.cpp)
+  /// Makes (or frees) the scene framebuffers for this frame's render scale.
+  void PrepareScene();
+  void FreeScene();
+  /// Scales what the screen cameras drew into the scene framebuffer up to the window.
+  void ResolveScene();
+  // Screen cameras at a reduced render scale (or into a window without depth) draw here, colour (a
+  // texture) and depth, then go to the window. With the world shown a frame behind there are two
+  // pictures, drawn in turn: this frame's, and last frame's, which the window shows. They share the depth.
+  GLuint sceneFramebuffers_[2] = {0, 0}, sceneColors_[2] = {0, 0}, sceneDepth_ = 0;
+  int scenePictures_ = 0;  // how many are made
+  int sceneIndex_ = 0;     // the one this frame's screen passes draw into
+  int sceneWidth_ = 0, sceneHeight_ = 0;
+  bool scaled_ = false;         // this frame's screen passes draw into a scene picture
+  bool sceneDrawn_ = false;     // the window is still to be given the picture it shows
+  bool sceneFailed_ = false;    // the driver refused it: everything draws at full size
+  bool worldDrawn_ = false;     // a screen pass drew into (and so cleared) this frame's picture
+  bool previousWorld_ = false;  // the other picture holds last frame's screen passes
+  bool showPrevious_ = false;   // the window shows that one this frame
+  bool inStepAsked_ = false;    // the coming frame's window shows its own picture
+};
