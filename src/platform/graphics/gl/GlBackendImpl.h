@@ -54,6 +54,8 @@ class GlBackend final : public RenderBackend {
 
  private:
   // ---- the context (GlBackend.cpp)
+  /// The buffers, vertex arrays and texture that live as long as the context.
+  void MakeContextObjects();
   bool gles_;
   bool windowDepth_;  // the window has a depth buffer; without one every screen pass draws offscreen
   std::function<void()> beforeFrame_;
@@ -77,6 +79,10 @@ class GlBackend final : public RenderBackend {
   GLuint whiteTexture_ = 0;  // stands in for a missing texture
 
   // ---- programs (GlPrograms.cpp)
+  /// Every program but the lit variants, and the first of those; false (logged) if one fails to build.
+  bool BuildPrograms();
+  /// Points the fixed programs' samplers at their texture units.
+  void SetSamplers();
   /// Compiles and links a program from its stages' preludes (shared functions) and bodies under `defines`.
   bool Build(GlProgram& p, const std::string& vsPrelude, const char* vs, const std::string& fsPrelude, const char* fs,
              const std::string& defines = "");
