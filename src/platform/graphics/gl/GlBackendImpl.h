@@ -36,6 +36,14 @@ struct GlProgram {
 inline constexpr int kLitModes = 5;
 inline constexpr int kLitVariants = kLitModes * 2 * 2 * 2 * 2 * 2;
 
+/// The pass's sun: its first directional light, or null.
+inline const LightData* SunOf(const RenderPass& pass) {
+  for (const LightData& l : pass.lights) {
+    if (l.directional) return &l;
+  }
+  return nullptr;
+}
+
 class GlBackend final : public RenderBackend {
  public:
   GlBackend(bool gles, bool windowDepth, std::function<void()> beforeFrame)
@@ -121,6 +129,9 @@ class GlBackend final : public RenderBackend {
 
   // ---- the sky (GlSky.cpp)
   void DrawSky(const RenderPass& pass, const glm::mat4& viewProj);
+  /// The sky's grid from `firstRow` up, in runs of the cells the occlusion picture leaves open.
+  void DrawSkyCells(int firstRow);
+  void DrawSunDisc(const RenderPass& pass, const glm::mat4& viewProj, const glm::mat4& invViewProj);
   std::vector<GLint> skyFirsts_;
   std::vector<GLsizei> skyCounts_;
 
