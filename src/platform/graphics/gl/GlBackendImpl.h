@@ -136,7 +136,18 @@ class GlBackend final : public RenderBackend {
   std::vector<GLsizei> skyCounts_;
 
   // ---- the sun's shadow map (GlShadowMap.cpp)
+  /// Draws the map for `pass` when it asks for sun shadows (shadowsOn_ says whether it did).
   void DrawShadowMap(const RenderPass& pass);
+  void FreeShadowMap();
+  /// (Re)makes the map `size` texels square; false (logged, shadows switched off) if the driver refuses.
+  bool MakeShadowMap(int size);
+  /// Binds the map to draw depth into as the sun sees it.
+  void BeginShadowMap(int size, const glm::mat4& sunViewProj);
+  /// What casts shadows into the map: the opaque, lit items in the sun's box, grouped by mesh, their
+  /// instances sent in that order.
+  void GatherCasters(const RenderPass& pass, const Frustum& sunFrustum);
+  /// Each caster mesh's instances in one call (a single big mesh by the cells the sun's box holds).
+  void DrawCasters(const CellView& sunView);
   GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
   int shadowSize_ = 0;
   glm::mat4 shadowMatrix_{1.0f};
