@@ -38,7 +38,7 @@ GlBackend::~GlBackend() {
   }
   if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
-  FreeScene();
+  scene_.Free(state_);
   GLuint buffers[] = {instanceBuffer_, shadowInstanceBuffer_, dynamicBuffer_, dynamicIndex_, uiBuffer_, uiIndex_};
   glDeleteBuffers(6, buffers);
   GLuint vaos[] = {dynamicVao_, uiVao_, emptyVao_};
@@ -107,188 +107,6 @@ void GlBackend::MakeContextObjects() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
-void GlBackend::UseProgram(const GlProgram& p) {
-  if (currentProgram_ == p.id) return;
-  glUseProgram(p.id);
-  currentProgram_ = p.id;
-  ++stats_.stateChanges;
-}
-
-void GlBackend::BindTexture(int unit, GLuint tex) {
-  if (boundTextures_[unit] == tex) return;
-  glActiveTexture(GL_TEXTURE0 + unit);
-  glBindTexture(GL_TEXTURE_2D, tex);
-  boundTextures_[unit] = tex;
-  ++stats_.stateChanges;
-  if (unit != 0) glActiveTexture(GL_TEXTURE0);
-}
-
-void GlBackend::SetBlend(BlendMode mode) {
-  int m = static_cast<int>(mode);
-  if (blend_ == m) return;
-  blend_ = m;
-  ++stats_.stateChanges;
-  if (mode == BlendMode::Opaque) {
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    return;
-  }
-  glEnable(GL_BLEND);
-  glDepthMask(GL_FALSE);
-  if (mode == BlendMode::Additive) {
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-  } else {
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  }
-}
-
-void GlBackend::BeginFrame(int width, int height) {
-  if (beforeFrame_) beforeFrame_();
-  screenWidth_ = std::max(1, width);
-  screenHeight_ = std::max(1, height);
-  stats_ = {};
-  currentProgram_ = 0;
-  std::fill(std::begin(boundTextures_), std::end(boundTextures_), 0u);
-  blend_ = -1;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, screenWidth_, screenHeight_);
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  PrepareScene();
-  showPrevious_ = false;
-  if (scaled_) {
-    // Shown a frame behind, the window gets last frame's picture, which the GL has long finished drawing
-    // (a picture drawn this frame would hold the frame until the GL's threads are done with it), while
-    // this frame draws into the other one.
-    if (scenePictures_ == 2) {
-      sceneIndex_ ^= 1;
-      showPrevious_ = previousWorld_ && !inStepAsked_;
-    }
-    // The scene scaled up covers the whole window (even with no camera drawing), so the window is not
-    // cleared. Nor is the picture here: the first screen pass clears it (a clear of its own would be a
-    // separate piece of work for a software GL, done again by the pass).
-    sceneDrawn_ = true;
-    // Last frame's picture goes to the window first: the GL's threads copy it while this frame's world
-    // is handed to them, and then draw that while the UI is.
-    if (showPrevious_) ResolveScene();
-  } else {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
-  worldDrawn_ = false;
-}
-
-void GlBackend::PrepareScene() {
-  sceneDrawn_ = false;
-  const float scale = RenderSettings::heldRenderScale();
-  const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenWidth_) * scale)));
-  const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenHeight_) * scale)));
-  scaled_ = !sceneFailed_ && (w < screenWidth_ || h < screenHeight_ || !windowDepth_);
-  if (!scaled_) {
-    FreeScene();
-    return;
-  }
-  const int pictures = RenderSettings::worldFrameBehind ? 2 : 1;
-  if (w == sceneWidth_ && h == sceneHeight_ && pictures == scenePictures_) return;
-  FreeScene();
-  glGenRenderbuffers(1, &sceneDepth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-  glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  // A software GL copies a BGRA picture to the window as a plain copy instead of shading every pixel;
-  // asked for unsized with BGRA data, desktop GL keeps it in that order.
-  const bool bgra = software_ && !gles_;
-  // Doubled or copied as it is, every window pixel takes one scene pixel; other scales are filtered.
-  const bool whole = (w * 2 == screenWidth_ && h * 2 == screenHeight_) || (w == screenWidth_ && h == screenHeight_);
-  const GLint filter = whole ? GL_NEAREST : GL_LINEAR;
-  bool complete = true;
-  for (int i = 0; i < pictures && complete; ++i) {
-    glGenFramebuffers(1, &sceneFramebuffers_[i]);
-    glGenTextures(1, &sceneColors_[i]);
-    BindTexture(0, sceneColors_[i]);
-    glTexImage2D(GL_TEXTURE_2D, 0, bgra ? GL_RGBA : GL_RGBA8, w, h, 0, bgra ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffers_[i]);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColors_[i], 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-    complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  }
-  scenePictures_ = pictures;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!complete) {
-    Log::Warning(windowDepth_ ? "Reduced render scale unavailable; drawing at the window's size"
-                              : "No offscreen scene for a window without depth: the world draws without depth");
-    sceneFailed_ = true;
-    scaled_ = false;
-    FreeScene();
-    return;
-  }
-  sceneWidth_ = w;
-  sceneHeight_ = h;
-}
-
-void GlBackend::FreeScene() {
-  previousWorld_ = false;
-  if (!scenePictures_) return;
-  for (int i = 0; i < scenePictures_; ++i) {
-    for (GLuint& bound : boundTextures_) {
-      if (bound == sceneColors_[i]) bound = 0;
-    }
-    glDeleteFramebuffers(1, &sceneFramebuffers_[i]);
-    glDeleteTextures(1, &sceneColors_[i]);
-    sceneFramebuffers_[i] = sceneColors_[i] = 0;
-  }
-  glDeleteRenderbuffers(1, &sceneDepth_);
-  sceneDepth_ = 0;
-  scenePictures_ = 0;
-  sceneIndex_ = 0;
-  sceneWidth_ = sceneHeight_ = 0;
-}
-
-void GlBackend::ResolveScene() {
-  if (!sceneDrawn_) return;
-  sceneDrawn_ = false;
-  const int shown = showPrevious_ ? sceneIndex_ ^ 1 : sceneIndex_;
-  glDisable(GL_SCISSOR_TEST);
-  if (!showPrevious_ && !worldDrawn_) {
-    // No screen pass drew this frame's picture: the window shows black.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    return;
-  }
-  if (software_) {
-    // A quad that copies the scene's texels: a software GL draws it (into a window without depth) as
-    // a plain copy, at a fraction of the cost of its blit, which shades every window pixel.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, screenWidth_, screenHeight_);
-    UseProgram(upscale_);
-    BindTexture(0, sceneColors_[shown]);
-    SetBlend(BlendMode::Opaque);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    ++stats_.drawCalls;
-    // The scene is drawn into again next frame: it stays bound to no unit.
-    BindTexture(0, 0);
-    glEnable(GL_CULL_FACE);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
-    return;
-  }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffers_[shown]);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, screenWidth_, screenHeight_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
 void GlBackend::DrawItems(const std::vector<DrawItem>& items, size_t instanceBase, const RenderPass& pass,
                           const glm::mat4& viewProj) {
   const Material* lastMaterial = nullptr;
@@ -317,7 +135,7 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, size_t instanceBas
           i = j;
           continue;
         }
-        SetBlend(first.material->blendMode);
+        state_.SetBlend(first.material->blendMode);
         if (first.material->doubleSided) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
         SetMaterialUniforms(*program, *first.material, pass);
         lastMaterial = first.material;
@@ -386,7 +204,7 @@ int GlBackend::DrawMesh(const GlMesh& gm, const glm::mat4& model, const CellView
 
 void GlBackend::DrawDynamic(const RenderPass& pass, const glm::mat4& viewProj) {
   if (pass.dynamic.empty()) return;
-  UseProgram(particle_);
+  state_.UseProgram(particle_.id);
   SetFrameUniforms(particle_, pass, viewProj);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(dynamicVao_);
@@ -406,23 +224,23 @@ void GlBackend::DrawDynamic(const RenderPass& pass, const glm::mat4& viewProj) {
     glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(DynamicVertex)),
                  d.vertices.data(), GL_STREAM_DRAW);
-    SetBlend(d.material->blendMode == BlendMode::Opaque ? BlendMode::AlphaBlend : d.material->blendMode);
+    state_.SetBlend(d.material->blendMode == BlendMode::Opaque ? BlendMode::AlphaBlend : d.material->blendMode);
     Color c = d.material->color();
     glUniform4f(particle_.Loc("uColor"), c.r, c.g, c.b, c.a);
     auto tex = d.material->mainTexture();
     glUniform1i(particle_.Loc("uHasTexture"), tex ? 1 : 0);
-    BindTexture(0, TextureOf(tex.get()));
+    state_.BindTexture(0, TextureOf(tex.get()));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     stats_.triangles += static_cast<int>(quads * 2);
   }
   glEnable(GL_CULL_FACE);
-  SetBlend(BlendMode::Opaque);
+  state_.SetBlend(BlendMode::Opaque);
 }
 
 void GlBackend::DrawUiList(const UiDrawList& list, const glm::mat4& matrix, bool depthTest) {
   if (list.empty()) return;
-  UseProgram(ui_);
+  state_.UseProgram(ui_.id);
   glUniformMatrix4fv(ui_.Loc("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
@@ -431,13 +249,13 @@ void GlBackend::DrawUiList(const UiDrawList& list, const glm::mat4& matrix, bool
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndex_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
                list.indices.data(), GL_STREAM_DRAW);
-  SetBlend(BlendMode::AlphaBlend);
+  state_.SetBlend(BlendMode::AlphaBlend);
   glDisable(GL_CULL_FACE);
   if (depthTest) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
   for (const auto& cmd : list.commands) {
     if (cmd.indexCount == 0) continue;
-    BindTexture(0, TextureOf(cmd.texture));
-    BindTexture(2, TextureOf(cmd.font));
+    state_.BindTexture(0, TextureOf(cmd.texture));
+    state_.BindTexture(2, TextureOf(cmd.font));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(cmd.firstIndex * sizeof(uint32_t)));
     ++stats_.drawCalls;
@@ -445,7 +263,7 @@ void GlBackend::DrawUiList(const UiDrawList& list, const glm::mat4& matrix, bool
   }
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
-  SetBlend(BlendMode::Opaque);
+  state_.SetBlend(BlendMode::Opaque);
 }
 
 void GlBackend::DrawOccluders(const RenderPass& pass, const glm::mat4& viewProj) {
@@ -490,22 +308,13 @@ void GlBackend::DrawPass(const RenderPass& pass) {
     glBindFramebuffer(GL_FRAMEBUFFER, g->framebuffer);
     w = pass.target->width();
     h = pass.target->height();
-  } else if (scaled_) {
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffers_[sceneIndex_]);
-    w = sceneWidth_;
-    h = sceneHeight_;
+  } else if (scene_.shows() != GlScenePictures::Shows::Passes) {
     // The first screen pass starts the picture from black, unless its own clear covers all of it.
     const bool clearsAll = pass.viewport == glm::vec4(0, 0, 1, 1) && (pass.clearFlags == CameraClearFlags::SolidColor ||
                                                                         pass.clearFlags == CameraClearFlags::Skybox);
-    if (!worldDrawn_ && !clearsAll) {
-      glDisable(GL_SCISSOR_TEST);
-      glClearColor(0, 0, 0, 1);
-      glDepthMask(GL_TRUE);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    // Shown a frame behind, this picture reaches the window next frame.
-    if (!showPrevious_) sceneDrawn_ = true;
-    worldDrawn_ = true;
+    scene_.BindForScreenPass(clearsAll);
+    w = scene_.size().x;
+    h = scene_.size().y;
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
@@ -515,8 +324,8 @@ void GlBackend::DrawPass(const RenderPass& pass) {
   glEnable(GL_SCISSOR_TEST);
   glScissor(viewport_.x, viewport_.y, viewport_.z, viewport_.w);
   glDepthMask(GL_TRUE);
-  blend_ = -1;
-  SetBlend(BlendMode::Opaque);
+  state_.ForgetBlend();
+  state_.SetBlend(BlendMode::Opaque);
   GLbitfield clear = 0;
   if (pass.clearFlags == CameraClearFlags::SolidColor || pass.clearFlags == CameraClearFlags::Skybox) {
     const Color& b = pass.background;
@@ -546,10 +355,44 @@ void GlBackend::DrawPass(const RenderPass& pass) {
   for (const WorldUiDraw& ui : pass.worldUi) {
     if (ui.list) DrawUiList(*ui.list, ui.matrix, true);
   }
-  SetBlend(BlendMode::Opaque);
+  state_.SetBlend(BlendMode::Opaque);
   glFrontFace(GL_CW);
   glBindVertexArray(0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlBackend::BeginFrame(int width, int height) {
+  if (beforeFrame_) beforeFrame_();
+  screenWidth_ = std::max(1, width);
+  screenHeight_ = std::max(1, height);
+  stats_ = {};
+  state_.Reset();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, screenWidth_, screenHeight_);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  GlScenePictures::Ask ask;
+  ask.window = {screenWidth_, screenHeight_};
+  ask.renderScale = RenderSettings::heldRenderScale();
+  ask.windowDepth = windowDepth_;
+  ask.frameBehind = RenderSettings::worldFrameBehind;
+  ask.bgra = software_ && !gles_;
+  switch (scene_.BeginFrame(ask, state_)) {
+    case GlScenePictures::Shows::Passes:
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case GlScenePictures::Shows::ThisFrame:
+      // The scene scaled up covers the whole window (even with no camera drawing), so the window is not
+      // cleared. Nor is the picture here: the first screen pass clears it (a clear of its own would be a
+      // separate piece of work for a software GL, done again by the pass).
+      break;
+    case GlScenePictures::Shows::LastFrame:
+      // Last frame's picture goes to the window first: the GL's threads copy it while this frame's world
+      // is handed to them, and then draw that while the UI is.
+      ResolveScene();
+      break;
+  }
 }
 
 void GlBackend::DrawScreenUi(const UiDrawList& list) {
@@ -562,12 +405,47 @@ void GlBackend::DrawScreenUi(const UiDrawList& list) {
 
 void GlBackend::EndFrame() {
   ResolveScene();
-  // A frame of screen passes is shown by the next one; a frame with none (or a camera drawn on its own
-  // into a texture) leaves the next one to show its own picture.
-  previousWorld_ = scenePictures_ == 2 && worldDrawn_;
-  if (worldDrawn_) inStepAsked_ = false;
+  scene_.EndFrame();
   lastStats_ = stats_;
   glBindVertexArray(0);
+}
+
+void GlBackend::ResolveScene() {
+  const GlScenePictures::Hand hand = scene_.TakeHand();
+  if (hand == GlScenePictures::Hand::Nothing) return;
+  glDisable(GL_SCISSOR_TEST);
+  if (hand == GlScenePictures::Hand::Black) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return;
+  }
+  if (software_) {
+    // A quad that copies the scene's texels: a software GL draws it (into a window without depth) as
+    // a plain copy, at a fraction of the cost of its blit, which shades every window pixel.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screenWidth_, screenHeight_);
+    state_.UseProgram(upscale_.id);
+    state_.BindTexture(0, scene_.shownTexture());
+    state_.SetBlend(BlendMode::Opaque);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ++stats_.drawCalls;
+    // The scene is drawn into again next frame: it stays bound to no unit.
+    state_.BindTexture(0, 0);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    return;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.shownFramebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  const glm::ivec2 size = scene_.size();
+  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, screenWidth_, screenHeight_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 bool GlBackend::ReadPixels(const RenderTexture* target, int& width, int& height, std::vector<uint8_t>& rgba) {

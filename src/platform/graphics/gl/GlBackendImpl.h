@@ -5,6 +5,8 @@
 //   GlPrograms.cpp    compiling the programs, the lit shader's variants and their uniforms
 //   GlSky.cpp         the sky and the sun's disc
 //   GlShadowMap.cpp   the sun's shadow map
+// and two small classes of its own: GlStateCache (what is bound) and GlScenePictures (the pictures screen
+// cameras draw into when not straight into the window, with the world shown a frame behind or not).
 // Private to the GL backend: nothing outside this folder includes it.
 #pragma once
 
@@ -23,6 +25,8 @@
 #include "platform/graphics/OcclusionBuffer.h"
 #include "platform/graphics/RenderBackend.h"
 #include "platform/graphics/gl/GlResources.h"
+#include "platform/graphics/gl/GlScenePictures.h"
+#include "platform/graphics/gl/GlStateCache.h"
 #include "platform/graphics/gl/MeshCells.h"
 
 struct GlProgram {
@@ -57,7 +61,7 @@ class GlBackend final : public RenderBackend {
   void DrawPass(const RenderPass& pass) override;
   void DrawScreenUi(const UiDrawList& list) override;
   void EndFrame() override;
-  void ShowNextFrameInStep() override { inStepAsked_ = true; }
+  void ShowNextFrameInStep() override { scene_.AskInStep(); }
   bool ReadPixels(const RenderTexture* target, int& width, int& height, std::vector<uint8_t>& rgba) override;
 
  private:
@@ -72,13 +76,8 @@ class GlBackend final : public RenderBackend {
   glm::ivec4 viewport_{0};  // of the pass being drawn, in pixels
   GLuint emptyVao_ = 0;     // for the quads and grids made up in the vertex stage (sky, sun, scene copy)
 
-  // ---- bound state, so that binding what is bound already is skipped (GlBackend.cpp)
-  void UseProgram(const GlProgram& p);
-  void BindTexture(int unit, GLuint tex);
-  void SetBlend(BlendMode mode);
-  GLuint currentProgram_ = 0;
-  GLuint boundTextures_[4] = {0, 0, 0, 0};
-  int blend_ = -1;
+  // ---- bound state, so that binding what is bound already is skipped
+  GlStateCache state_{stats_};
 
   // ---- GPU resources (GlResources.cpp)
   GlMesh* Upload(const Mesh& mesh);
@@ -156,24 +155,9 @@ class GlBackend final : public RenderBackend {
   std::vector<glm::mat4> shadowInstances_;
   GLuint shadowInstanceBuffer_ = 0;
 
-  // ---- the scene pictures (GlBackend.cpp)
-  /// Makes (or frees) the scene framebuffers for this frame's render scale.
-  void PrepareScene();
-  void FreeScene();
-  /// Scales what the screen cameras drew into the scene framebuffer up to the window.
+  // ---- the pictures screen cameras draw into when not straight into the window (GlScenePictures.cpp;
+  // the hand-over in GlBackend.cpp)
+  /// Gives the window the picture it is owed, if any: copies it, scaled up, or clears the window to black.
   void ResolveScene();
-  // Screen cameras at a reduced render scale (or into a window without depth) draw here, colour (a
-  // texture) and depth, then go to the window. With the world shown a frame behind there are two
-  // pictures, drawn in turn: this frame's, and last frame's, which the window shows. They share the depth.
-  GLuint sceneFramebuffers_[2] = {0, 0}, sceneColors_[2] = {0, 0}, sceneDepth_ = 0;
-  int scenePictures_ = 0;  // how many are made
-  int sceneIndex_ = 0;     // the one this frame's screen passes draw into
-  int sceneWidth_ = 0, sceneHeight_ = 0;
-  bool scaled_ = false;         // this frame's screen passes draw into a scene picture
-  bool sceneDrawn_ = false;     // the window is still to be given the picture it shows
-  bool sceneFailed_ = false;    // the driver refused it: everything draws at full size
-  bool worldDrawn_ = false;     // a screen pass drew into (and so cleared) this frame's picture
-  bool previousWorld_ = false;  // the other picture holds last frame's screen passes
-  bool showPrevious_ = false;   // the window shows that one this frame
-  bool inStepAsked_ = false;    // the coming frame's window shows its own picture
+  GlScenePictures scene_;
 };

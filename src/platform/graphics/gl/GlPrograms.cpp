@@ -114,7 +114,7 @@ GlProgram* GlBackend::UseLit(const Material& m, const RenderPass& pass, const gl
       LitVariant(mode, shadows, points, m.mainTexture() != nullptr, specular, !RenderSettings::pixelLighting && mode != 2);
   if (!variant) return nullptr;
   GlProgram& p = *variant;
-  UseProgram(p);
+  state_.UseProgram(p.id);
   if (p.framePass != passSerial_) {
     p.framePass = passSerial_;
     SetFrameUniforms(p, pass, viewProj);
@@ -146,7 +146,7 @@ GlProgram* GlBackend::LitVariant(int mode, bool shadows, bool points, bool textu
     glUniform1i(p.Loc("uMainTex"), 0);
     glUniform1i(p.Loc("uReflection"), 1);
     glUniform1i(p.Loc("uShadowMap"), 3);
-    currentProgram_ = p.id;
+    state_.ProgramUsed(p.id);
   }
   return &p;
 }
@@ -203,8 +203,8 @@ void GlBackend::SetMaterialUniforms(const GlProgram& p, const Material& m, const
   glUniform4f(p.Loc("uEmission"), e.r, e.g, e.b, m.IsKeywordEnabled("_EMISSION") ? 1.0f : 0.0f);
   const bool mirror = m.shader().kind() == ShaderKind::Mirror;
   glUniform1f(p.Loc("uGloss"), m.GetFloat("_Glossiness", m.shader().kind() == ShaderKind::CarPaint ? 0.8f : 0.15f));
-  BindTexture(0, TextureOf(m.mainTexture().get()));
-  if (mirror) BindTexture(1, TextureOf(m.GetTexture("_ReflectionTex").get()));
+  state_.BindTexture(0, TextureOf(m.mainTexture().get()));
+  if (mirror) state_.BindTexture(1, TextureOf(m.GetTexture("_ReflectionTex").get()));
   if (m.shader().kind() == ShaderKind::Facade) {
     static const std::array<std::string, kFacadeGlassColours> names = [] {
       std::array<std::string, kFacadeGlassColours> n;

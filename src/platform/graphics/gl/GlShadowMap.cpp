@@ -110,7 +110,7 @@ void GlBackend::BeginShadowMap(int size, const glm::mat4& sunViewProj) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.6f, 4.0f);
   glDisable(GL_CULL_FACE);  // open meshes (roads, quads) cast from either side
-  UseProgram(depth_);
+  state_.UseProgram(depth_.id);
   glUniformMatrix4fv(depth_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(sunViewProj));
 }
 

@@ -37,8 +37,8 @@ int FirstSkyRow(const RenderPass& pass, const glm::mat4& invViewProj) {
 }  // namespace
 
 void GlBackend::DrawSky(const RenderPass& pass, const glm::mat4& viewProj) {
-  UseProgram(sky_);
-  SetBlend(BlendMode::Opaque);
+  state_.UseProgram(sky_.id);
+  state_.SetBlend(BlendMode::Opaque);
   SetFrameUniforms(sky_, pass, viewProj);
   glm::mat4 inv = glm::inverse(viewProj);
   glUniformMatrix4fv(sky_.Loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
@@ -97,16 +97,16 @@ void GlBackend::DrawSunDisc(const RenderPass& pass, const glm::mat4& viewProj, c
   const glm::vec2 centre = glm::vec2(clip) / clip.w;
   const glm::vec2 half(kDiscTan * kMargin * std::abs(pass.projection[0][0]), kDiscTan * kMargin * std::abs(pass.projection[1][1]));
   if (!(std::abs(centre.x) < 1.0f + half.x && std::abs(centre.y) < 1.0f + half.y)) return;
-  UseProgram(sun_);
+  state_.UseProgram(sun_.id);
   glUniformMatrix4fv(sun_.Loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(invViewProj));
   glUniform3fv(sun_.Loc("uCameraPos"), 1, glm::value_ptr(pass.cameraPosition));
   glUniform3fv(sun_.Loc("uSunDir"), 1, glm::value_ptr(toSun));
   const glm::vec3 sunColor = glm::vec3(sun->color.r, sun->color.g, sun->color.b) * sun->intensity;
   glUniform3fv(sun_.Loc("uSunColor"), 1, glm::value_ptr(sunColor));
   glUniform4f(sun_.Loc("uSunRect"), centre.x, centre.y, half.x, half.y);
-  SetBlend(BlendMode::Additive);
+  state_.SetBlend(BlendMode::Additive);
   glDepthMask(GL_FALSE);
   glDrawArrays(GL_TRIANGLES, 0, 6);
   ++stats_.drawCalls;
-  SetBlend(BlendMode::Opaque);
+  state_.SetBlend(BlendMode::Opaque);
 }
