@@ -1,34 +1,19 @@
+// The OpenGL backend's frame: the context's fixed objects made as it starts; each frame begun with the
+// scene pictures it needs, each camera's pass bound, cleared and drawn, the screen's UI drawn over the
+// world once the window has its picture, and the pixels read back on request.
 #include "platform/graphics/gl/GlBackend.h"
 
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <cstring>
-#include <limits>
 #include <string>
-
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
+#include <vector>
 
 #include "platform/core/Log.h"
-#include "platform/graphics/Frustum.h"
 #include "platform/graphics/Graphics.h"
-#include "platform/graphics/Material.h"
-#include "platform/graphics/Mesh.h"
 #include "platform/graphics/Texture.h"
 #include "platform/graphics/gl/GlBackendImpl.h"
-#include "platform/graphics/gl/GlShaders.h"
-#include "platform/graphics/gl/MeshCells.h"
-
-namespace {
-
-// Occluders farther than this (metres) are left out of a view's occlusion picture: far away they cover
-// little of it and hide little more.
-constexpr float kOccluderReach = 250.0f;
-
-}  // namespace
 
 GlBackend::~GlBackend() {
   GLuint programs[] = {sky_.id, sun_.id, particle_.id, ui_.id, depth_.id, upscale_.id};
@@ -107,260 +92,6 @@ void GlBackend::MakeContextObjects() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
-void GlBackend::DrawItems(const std::vector<DrawItem>& items, size_t instanceBase, const RenderPass& pass,
-                          const glm::mat4& viewProj) {
-  const Material* lastMaterial = nullptr;
-  uint64_t lastVersion = 0;
-  CellView view;
-  view.frustum = Frustum::FromMatrix(viewProj);
-  view.eye = pass.cameraPosition;
-  if (pass.environment && pass.environment->fog && pass.environment->fogEnd > pass.environment->fogStart) {
-    view.maxDistance = pass.environment->fogEnd;
-  }
-  view.detailDistance = RenderSettings::detailDistance > 0.0f ? RenderSettings::detailDistance : kDetailDistance;
-  view.occlusion = occlusionOn_ ? &occlusion_ : nullptr;
-  size_t i = 0;
-  while (i < items.size()) {
-    const DrawItem& first = items[i];
-    size_t j = i + 1;
-    while (j < items.size() && items[j].mesh == first.mesh && items[j].material == first.material &&
-           first.material->blendMode == BlendMode::Opaque) {
-      ++j;
-    }
-    GlMesh* gm = first.mesh ? Upload(*first.mesh) : nullptr;
-    if (gm && gm->indexCount > 0 && first.material) {
-      if (first.material != lastMaterial || first.material->version() != lastVersion) {
-        GlProgram* program = UseLit(*first.material, pass, viewProj);
-        if (!program) {
-          i = j;
-          continue;
-        }
-        state_.SetBlend(first.material->blendMode);
-        if (first.material->doubleSided) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
-        SetMaterialUniforms(*program, *first.material, pass);
-        lastMaterial = first.material;
-        lastVersion = first.material->version();
-      }
-      glBindVertexArray(gm->vao);
-      if (!gm->hasColors) glVertexAttrib4f(3, 1, 1, 1, 1);
-      if (!gm->hasNormals) glVertexAttrib3f(1, 0, 1, 0);
-      if (!gm->hasUv) glVertexAttrib2f(2, 0, 0);
-      glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-      auto pointAt = [&](size_t item) {
-        const size_t offset = (instanceBase + item) * sizeof(glm::mat4);
-        for (int k = 0; k < 4; ++k) {
-          glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                                reinterpret_cast<void*>(offset + k * sizeof(glm::vec4)));
-        }
-      };
-      if (j - i == 1 && !gm->cells.empty()) {
-        pointAt(i);
-        stats_.triangles += DrawMesh(*gm, first.model, view);
-        stats_.instances += 1;
-      } else {
-        // Runs of the instances not hidden behind the occlusion picture, each drawn from its first.
-        size_t run = i;
-        for (size_t k = i; k <= j; ++k) {
-          const bool shown = k < j && !(view.occlusion && view.occlusion->Hidden(items[k].bounds, glm::mat4(1.0f)));
-          if (shown) continue;
-          if (k > run) {
-            const auto count = static_cast<GLsizei>(k - run);
-            pointAt(run);
-            glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr, count);
-            ++stats_.drawCalls;
-            stats_.instances += count;
-            stats_.triangles += gm->indexCount / 3 * count;
-          }
-          run = k + 1;
-        }
-      }
-    }
-    i = j;
-  }
-  glEnable(GL_CULL_FACE);
-}
-
-int GlBackend::DrawMesh(const GlMesh& gm, const glm::mat4& model, const CellView& view) {
-  const int triangles = CellRanges(gm.cells, model, view, cellScratch_, ranges_);
-  if (ranges_.empty()) return 0;
-  rangeCounts_.clear();
-  rangeOffsets_.clear();
-  for (const IndexRange& r : ranges_) {
-    rangeCounts_.push_back(static_cast<GLsizei>(r.count));
-    rangeOffsets_.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(r.first) * sizeof(uint32_t)));
-  }
-  if (gles_) {
-    for (size_t k = 0; k < rangeCounts_.size(); ++k) {
-      glDrawElements(GL_TRIANGLES, rangeCounts_[k], GL_UNSIGNED_INT, rangeOffsets_[k]);
-      ++stats_.drawCalls;
-    }
-  } else {
-    glMultiDrawElements(GL_TRIANGLES, rangeCounts_.data(), GL_UNSIGNED_INT, rangeOffsets_.data(),
-                        static_cast<GLsizei>(rangeCounts_.size()));
-    ++stats_.drawCalls;
-  }
-  return triangles;
-}
-
-void GlBackend::DrawDynamic(const RenderPass& pass, const glm::mat4& viewProj) {
-  if (pass.dynamic.empty()) return;
-  state_.UseProgram(particle_.id);
-  SetFrameUniforms(particle_, pass, viewProj);
-  glDisable(GL_CULL_FACE);
-  glBindVertexArray(dynamicVao_);
-  for (const auto& d : pass.dynamic) {
-    if (d.vertices.empty() || !d.material) continue;
-    size_t quads = d.vertices.size() / 4;
-    if (quadIndices_.size() < quads * 6) {
-      size_t have = quadIndices_.size() / 6;
-      for (size_t q = have; q < quads; ++q) {
-        auto b = static_cast<uint32_t>(q * 4);
-        quadIndices_.insert(quadIndices_.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
-      }
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynamicIndex_);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices_.size() * sizeof(uint32_t)),
-                   quadIndices_.data(), GL_STATIC_DRAW);
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(DynamicVertex)),
-                 d.vertices.data(), GL_STREAM_DRAW);
-    state_.SetBlend(d.material->blendMode == BlendMode::Opaque ? BlendMode::AlphaBlend : d.material->blendMode);
-    Color c = d.material->color();
-    glUniform4f(particle_.Loc("uColor"), c.r, c.g, c.b, c.a);
-    auto tex = d.material->mainTexture();
-    glUniform1i(particle_.Loc("uHasTexture"), tex ? 1 : 0);
-    state_.BindTexture(0, TextureOf(tex.get()));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawCalls;
-    stats_.triangles += static_cast<int>(quads * 2);
-  }
-  glEnable(GL_CULL_FACE);
-  state_.SetBlend(BlendMode::Opaque);
-}
-
-void GlBackend::DrawUiList(const UiDrawList& list, const glm::mat4& matrix, bool depthTest) {
-  if (list.empty()) return;
-  state_.UseProgram(ui_.id);
-  glUniformMatrix4fv(ui_.Loc("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
-  glBindVertexArray(uiVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
-               GL_STREAM_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndex_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
-               list.indices.data(), GL_STREAM_DRAW);
-  state_.SetBlend(BlendMode::AlphaBlend);
-  glDisable(GL_CULL_FACE);
-  if (depthTest) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
-  for (const auto& cmd : list.commands) {
-    if (cmd.indexCount == 0) continue;
-    state_.BindTexture(0, TextureOf(cmd.texture));
-    state_.BindTexture(2, TextureOf(cmd.font));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(cmd.firstIndex * sizeof(uint32_t)));
-    ++stats_.drawCalls;
-    stats_.triangles += static_cast<int>(cmd.indexCount / 3);
-  }
-  glEnable(GL_DEPTH_TEST);
-  glEnable(GL_CULL_FACE);
-  state_.SetBlend(BlendMode::Opaque);
-}
-
-void GlBackend::DrawOccluders(const RenderPass& pass, const glm::mat4& viewProj) {
-  occlusionOn_ = false;
-  // Screen cameras only (mirrors and pictures draw little), and only in perspective.
-  if (!RenderSettings::occlusionCulling || pass.target || pass.invertCulling || pass.projection[3][3] != 0.0f) return;
-  const Frustum frustum = Frustum::FromMatrix(viewProj);
-  const float reach2 = kOccluderReach * kOccluderReach;
-  occlusion_.Begin(viewProj, pass.cameraPosition);
-  const Mesh* last = nullptr;
-  for (const DrawItem& item : pass.opaque) {
-    if (!item.mesh || item.mesh == last || item.mesh->occluders.empty()) continue;
-    last = item.mesh;
-    for (const Bounds& box : item.mesh->occluders) {
-      const Bounds world = box.Transformed(item.model);
-      const glm::vec3 nearest = glm::clamp(pass.cameraPosition, world.min(), world.max());
-      const glm::vec3 to = nearest - pass.cameraPosition;
-      if (glm::dot(to, to) > reach2 || !frustum.Intersects(world)) continue;
-      occlusion_.AddBox(box, item.model);
-    }
-  }
-  occlusionOn_ = !occlusion_.empty();
-}
-
-void GlBackend::DrawPass(const RenderPass& pass) {
-  ++stats_.passes;
-  ++passSerial_;
-  instances_.clear();
-  instances_.reserve(pass.opaque.size() + pass.blended.size());
-  for (const auto& it : pass.opaque) instances_.push_back(it.model);
-  for (const auto& it : pass.blended) instances_.push_back(it.model);
-  if (!instances_.empty()) {
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(glm::mat4)), instances_.data(),
-                 GL_STREAM_DRAW);
-  }
-  DrawShadowMap(pass);
-  int w = screenWidth_, h = screenHeight_;
-  if (pass.target) {
-    GlTexture* g = TargetOf(pass.target);
-    if (!g) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, g->framebuffer);
-    w = pass.target->width();
-    h = pass.target->height();
-  } else if (scene_.shows() != GlScenePictures::Shows::Passes) {
-    // The first screen pass starts the picture from black, unless its own clear covers all of it.
-    const bool clearsAll = pass.viewport == glm::vec4(0, 0, 1, 1) && (pass.clearFlags == CameraClearFlags::SolidColor ||
-                                                                        pass.clearFlags == CameraClearFlags::Skybox);
-    scene_.BindForScreenPass(clearsAll);
-    w = scene_.size().x;
-    h = scene_.size().y;
-  } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
-  viewport_ = glm::ivec4(static_cast<int>(pass.viewport.x * w), static_cast<int>(pass.viewport.y * h),
-                         std::max(1, static_cast<int>(pass.viewport.z * w)), std::max(1, static_cast<int>(pass.viewport.w * h)));
-  glViewport(viewport_.x, viewport_.y, viewport_.z, viewport_.w);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(viewport_.x, viewport_.y, viewport_.z, viewport_.w);
-  glDepthMask(GL_TRUE);
-  state_.ForgetBlend();
-  state_.SetBlend(BlendMode::Opaque);
-  GLbitfield clear = 0;
-  if (pass.clearFlags == CameraClearFlags::SolidColor || pass.clearFlags == CameraClearFlags::Skybox) {
-    const Color& b = pass.background;
-    glClearColor(b.r, b.g, b.b, pass.target ? b.a : 1.0f);
-    clear |= GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
-  } else if (pass.clearFlags == CameraClearFlags::Depth) {
-    clear |= GL_DEPTH_BUFFER_BIT;
-  }
-  if (clear) glClear(clear);
-  glDisable(GL_SCISSOR_TEST);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  // Meshes wind clockwise seen from the front, which stays clockwise on screen.
-  glFrontFace(pass.invertCulling ? GL_CCW : GL_CW);
-
-  glm::mat4 viewProj = pass.projection * pass.view;
-  DrawOccluders(pass, viewProj);
-  DrawItems(pass.opaque, 0, pass, viewProj);
-  if (pass.clearFlags == CameraClearFlags::Skybox) DrawSky(pass, viewProj);
-  if (!pass.blended.empty()) {
-    DrawItems(pass.blended, pass.opaque.size(), pass, viewProj);
-  }
-  occlusionOn_ = false;
-  DrawDynamic(pass, viewProj);
-  for (const WorldUiDraw& ui : pass.worldUi) {
-    if (ui.list) DrawUiList(*ui.list, ui.matrix, true);
-  }
-  state_.SetBlend(BlendMode::Opaque);
-  glFrontFace(GL_CW);
-  glBindVertexArray(0);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
 void GlBackend::BeginFrame(int width, int height) {
   if (beforeFrame_) beforeFrame_();
   screenWidth_ = std::max(1, width);
@@ -393,6 +124,91 @@ void GlBackend::BeginFrame(int width, int height) {
       ResolveScene();
       break;
   }
+}
+
+void GlBackend::DrawPass(const RenderPass& pass) {
+  ++stats_.passes;
+  ++passSerial_;
+  SendInstances(pass);
+  DrawShadowMap(pass);
+  glm::ivec2 size(0);
+  if (!BindPassTarget(pass, size)) return;
+  BeginPass(pass, size);
+  glm::mat4 viewProj = pass.projection * pass.view;
+  DrawOccluders(pass, viewProj);
+  DrawItems(pass.opaque, 0, pass, viewProj);
+  if (pass.clearFlags == CameraClearFlags::Skybox) DrawSky(pass, viewProj);
+  if (!pass.blended.empty()) {
+    DrawItems(pass.blended, pass.opaque.size(), pass, viewProj);
+  }
+  occlusionOn_ = false;
+  DrawDynamic(pass, viewProj);
+  for (const WorldUiDraw& ui : pass.worldUi) {
+    if (ui.list) DrawUiList(*ui.list, ui.matrix, true);
+  }
+  state_.SetBlend(BlendMode::Opaque);
+  glFrontFace(GL_CW);
+  glBindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlBackend::SendInstances(const RenderPass& pass) {
+  instances_.clear();
+  instances_.reserve(pass.opaque.size() + pass.blended.size());
+  for (const auto& it : pass.opaque) instances_.push_back(it.model);
+  for (const auto& it : pass.blended) instances_.push_back(it.model);
+  if (!instances_.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(glm::mat4)), instances_.data(),
+                 GL_STREAM_DRAW);
+  }
+}
+
+bool GlBackend::BindPassTarget(const RenderPass& pass, glm::ivec2& size) {
+  size = {screenWidth_, screenHeight_};
+  if (pass.target) {
+    GlTexture* g = TargetOf(pass.target);
+    if (!g) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, g->framebuffer);
+    size = {pass.target->width(), pass.target->height()};
+  } else if (scene_.shows() != GlScenePictures::Shows::Passes) {
+    // The first screen pass starts the picture from black, unless its own clear covers all of it.
+    const bool clearsAll = pass.viewport == glm::vec4(0, 0, 1, 1) && (pass.clearFlags == CameraClearFlags::SolidColor ||
+                                                                        pass.clearFlags == CameraClearFlags::Skybox);
+    scene_.BindForScreenPass(clearsAll);
+    size = scene_.size();
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  return true;
+}
+
+void GlBackend::BeginPass(const RenderPass& pass, glm::ivec2 size) {
+  const int w = size.x, h = size.y;
+  viewport_ = glm::ivec4(static_cast<int>(pass.viewport.x * w), static_cast<int>(pass.viewport.y * h),
+                         std::max(1, static_cast<int>(pass.viewport.z * w)), std::max(1, static_cast<int>(pass.viewport.w * h)));
+  glViewport(viewport_.x, viewport_.y, viewport_.z, viewport_.w);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(viewport_.x, viewport_.y, viewport_.z, viewport_.w);
+  glDepthMask(GL_TRUE);
+  state_.ForgetBlend();
+  state_.SetBlend(BlendMode::Opaque);
+  GLbitfield clear = 0;
+  if (pass.clearFlags == CameraClearFlags::SolidColor || pass.clearFlags == CameraClearFlags::Skybox) {
+    const Color& b = pass.background;
+    glClearColor(b.r, b.g, b.b, pass.target ? b.a : 1.0f);
+    clear |= GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+  } else if (pass.clearFlags == CameraClearFlags::Depth) {
+    clear |= GL_DEPTH_BUFFER_BIT;
+  }
+  if (clear) glClear(clear);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // Meshes wind clockwise seen from the front, which stays clockwise on screen.
+  glFrontFace(pass.invertCulling ? GL_CCW : GL_CW);
 }
 
 void GlBackend::DrawScreenUi(const UiDrawList& list) {

@@ -1,12 +1,13 @@
 // The OpenGL backend's class, shared by the files that implement it, one job each:
-//   GlBackend.cpp     the frame: making the context's objects, BeginFrame, DrawPass, the screen's UI,
-//                     EndFrame, read-back
+//   GlBackend.cpp     the context and its fixed objects; the frame: BeginFrame, DrawPass, the screen's UI,
+//                     EndFrame, the scene picture's hand-over to the window, read-back
 //   GlResources.cpp   meshes, textures and render targets on the GPU
 //   GlPrograms.cpp    compiling the programs, the lit shader's variants and their uniforms
+//   GlBatches.cpp     what a pass draws batch by batch: occluders, instanced meshes, particles, UI lists
 //   GlSky.cpp         the sky and the sun's disc
 //   GlShadowMap.cpp   the sun's shadow map
-// and two small classes of its own: GlStateCache (what is bound) and GlScenePictures (the pictures screen
-// cameras draw into when not straight into the window, with the world shown a frame behind or not).
+// and two small classes of its own: GlStateCache (what the GL has bound) and GlScenePictures (the
+// pictures screen cameras draw into when not straight into the window, the world a frame behind or not).
 // Private to the GL backend: nothing outside this folder includes it.
 #pragma once
 
@@ -65,19 +66,29 @@ class GlBackend final : public RenderBackend {
   bool ReadPixels(const RenderTexture* target, int& width, int& height, std::vector<uint8_t>& rgba) override;
 
  private:
-  // ---- the context (GlBackend.cpp)
+  // ---- the context, its fixed objects and the frame (GlBackend.cpp)
   /// The buffers, vertex arrays and texture that live as long as the context.
   void MakeContextObjects();
+  /// Sends the pass's model matrices, opaque items' then blended ones', to the instance buffer.
+  void SendInstances(const RenderPass& pass);
+  /// Binds what the pass draws into (its texture, this frame's scene picture or the window) and gives its
+  /// size in pixels; false if its texture cannot be had.
+  bool BindPassTarget(const RenderPass& pass, glm::ivec2& size);
+  /// Sets the pass's viewport, clears what it asks to and readies depth and culling.
+  void BeginPass(const RenderPass& pass, glm::ivec2 size);
+  /// Gives the window the picture it is owed, if any: copies it, scaled up, or clears the window to black.
+  void ResolveScene();
   bool gles_;
   bool windowDepth_;  // the window has a depth buffer; without one every screen pass draws offscreen
   std::function<void()> beforeFrame_;
   bool software_ = false;  // the GL draws on the CPU (llvmpipe and the like)
+  GLuint emptyVao_ = 0;    // for the quads and grids made up in the vertex stage (sky, sun, scene copy)
+  GLuint instanceBuffer_ = 0;  // the pass's model matrices, opaque items' then blended ones'
+  std::vector<glm::mat4> instances_;
   int screenWidth_ = 1, screenHeight_ = 1;
   glm::ivec4 viewport_{0};  // of the pass being drawn, in pixels
-  GLuint emptyVao_ = 0;     // for the quads and grids made up in the vertex stage (sky, sun, scene copy)
-
-  // ---- bound state, so that binding what is bound already is skipped
   GlStateCache state_{stats_};
+  GlScenePictures scene_;
 
   // ---- GPU resources (GlResources.cpp)
   GlMesh* Upload(const Mesh& mesh);
@@ -102,15 +113,25 @@ class GlBackend final : public RenderBackend {
   bool litFailed_[kLitVariants] = {};
   uint64_t passSerial_ = 0;  // counts passes, so each program takes a pass's frame uniforms once
 
-  // ---- what a pass draws (GlBackend.cpp)
+  // ---- what a pass draws, batch by batch (GlBatches.cpp)
+  /// Draws the solid boxes of the pass's opaque meshes near the camera into the occlusion picture, for a
+  /// screen camera's perspective pass; the pass then leaves out what stands wholly behind them.
+  void DrawOccluders(const RenderPass& pass, const glm::mat4& viewProj);
+  /// Draws `items` (whose model matrices start at `instanceBase` in the instance buffer) in batches.
   void DrawItems(const std::vector<DrawItem>& items, size_t instanceBase, const RenderPass& pass, const glm::mat4& vp);
+  /// Makes the material's lit variant current, with its blending, culling and uniforms; false if it has none.
+  bool UseMaterial(const Material& m, const RenderPass& pass, const glm::mat4& viewProj);
+  /// Draws items first..end - 1, all of mesh `gm`: a single big mesh by its cells in view, else instanced
+  /// in runs of those the occlusion picture does not hide.
+  void DrawBatch(const GlMesh& gm, const std::vector<DrawItem>& items, size_t first, size_t end, size_t instanceBase,
+                 const CellView& view);
   /// Draws `gm` once (at the instance already pointed to): whole, or the cells `view` holds. Returns the
   /// triangles drawn.
   int DrawMesh(const GlMesh& gm, const glm::mat4& model, const CellView& view);
   void DrawDynamic(const RenderPass& pass, const glm::mat4& viewProj);
   void DrawUiList(const UiDrawList& list, const glm::mat4& matrix, bool depthTest);
-  GLuint instanceBuffer_ = 0;        // the pass's model matrices, opaque items then blended ones
-  std::vector<glm::mat4> instances_;
+  OcclusionBuffer occlusion_;
+  bool occlusionOn_ = false;  // this pass tests what it draws against occlusion_
   std::vector<std::pair<float, const MeshCell*>> cellScratch_;
   std::vector<IndexRange> ranges_;
   std::vector<GLsizei> rangeCounts_;
@@ -118,13 +139,6 @@ class GlBackend final : public RenderBackend {
   GLuint dynamicVao_ = 0, dynamicBuffer_ = 0, dynamicIndex_ = 0;
   std::vector<uint32_t> quadIndices_;  // two triangles a quad, for as many quads as a draw has needed
   GLuint uiVao_ = 0, uiBuffer_ = 0, uiIndex_ = 0;
-
-  // ---- occlusion (GlBackend.cpp)
-  /// Draws the solid boxes of the pass's opaque meshes near the camera into the occlusion picture, for a
-  /// screen camera's perspective pass; the pass then leaves out what stands wholly behind them.
-  void DrawOccluders(const RenderPass& pass, const glm::mat4& viewProj);
-  OcclusionBuffer occlusion_;
-  bool occlusionOn_ = false;  // this pass tests what it draws against occlusion_
 
   // ---- the sky (GlSky.cpp)
   void DrawSky(const RenderPass& pass, const glm::mat4& viewProj);
@@ -154,10 +168,4 @@ class GlBackend final : public RenderBackend {
   std::vector<const DrawItem*> casters_;
   std::vector<glm::mat4> shadowInstances_;
   GLuint shadowInstanceBuffer_ = 0;
-
-  // ---- the pictures screen cameras draw into when not straight into the window (GlScenePictures.cpp;
-  // the hand-over in GlBackend.cpp)
-  /// Gives the window the picture it is owed, if any: copies it, scaled up, or clears the window to black.
-  void ResolveScene();
-  GlScenePictures scene_;
 };

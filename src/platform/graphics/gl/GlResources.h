@@ -5,8 +5,11 @@
 
 #include <epoxy/gl.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include <glm/mat4x4.hpp>
 
 #include "platform/graphics/gl/MeshCells.h"
 
@@ -41,6 +44,16 @@ struct GlTexture {
   uint64_t generation = GlContext().generation;
   ~GlTexture();
 };
+
+/// Points attributes 4..7 of the bound vertex array (a model matrix for each instance) at the matrices
+/// from instance `first` on in the bound array buffer.
+inline void PointInstanceMatrices(size_t first) {
+  const size_t offset = first * sizeof(glm::mat4);
+  for (int k = 0; k < 4; ++k) {
+    glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                          reinterpret_cast<void*>(offset + k * sizeof(glm::vec4)));
+  }
+}
 
 /// Uploads go through a unit of their own, so resolving one texture never unbinds another.
 /// Unit 7 stays active until EndUpload.

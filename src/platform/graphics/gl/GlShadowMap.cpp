@@ -140,10 +140,7 @@ void GlBackend::DrawCasters(const CellView& sunView) {
     if (gm && gm->indexCount > 0) {
       glBindVertexArray(gm->vao);
       glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceBuffer_);
-      const size_t offset = i * sizeof(glm::mat4);
-      for (int k = 0; k < 4; ++k) {
-        glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4), reinterpret_cast<void*>(offset + k * sizeof(glm::vec4)));
-      }
+      PointInstanceMatrices(i);
       if (j - i == 1 && !gm->cells.empty()) {
         stats_.triangles += DrawMesh(*gm, casters_[i]->model, sunView);
       } else {
