@@ -1,5 +1,6 @@
 #include "platform/graphics/gl/GlScenePictures.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Log.h"

@@ -66,7 +66,7 @@ class GlStateCache {
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
   }
-  /// The blend state was changed without the cache: the next SetBlend goes to the GL.
+  /// Blending or the depth mask was set without the cache: the next SetBlend goes to the GL.
   void ForgetBlend() { blend_ = -1; }
 
  private:
