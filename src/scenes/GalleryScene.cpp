@@ -4,10 +4,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "garage/Turntable.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
-#include "platform/core/Time.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Light.h"
@@ -26,13 +26,6 @@
 #include "platform/ui/UiFactory.h"
 
 namespace {
-
-/// Turns its object about the world's up axis.
-class Turntable : public Component {
- public:
-  float degreesPerSecond = 20.0f;
-  void Update() override { transform().Rotate(Math::kUp, degreesPerSecond * Time::deltaTime(), Transform::Space::World); }
-};
 
 GameObject* MeshObject(const std::string& name, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material,
                        glm::vec3 position, Transform* parent = nullptr) {
