@@ -116,7 +116,7 @@ void BuildTrim(VehicleModel& model, const VehicleShape& car) {
     const float mirrorZ = car.cabFrontZ - 0.12f;
     Box(trim, {side * (car.HalfWidth(mirrorZ) + 0.08f), car.beltY + 0.08f, mirrorZ}, {0.16f, 0.1f, 0.07f}, kDark,
         0.02f);  // mirror
-    const float exhaustX = side * car.width * 0.22f;
+    const float exhaustX = side * car.width * 0.22f;  // the exhaust pipe
     Tube(trim, {exhaustX, clearance + 0.1f, car.rearZ + 0.12f}, {exhaustX, clearance + 0.1f, car.rearZ - 0.06f}, 0.045f,
          kChrome, 8);
     // side sills between the wheel arches
@@ -147,7 +147,7 @@ void BuildTrim(VehicleModel& model, const VehicleShape& car) {
                      MeshTools::Finish(std::move(trim), model.spec.name + " Trim"), model.trim};
 }
 
-// The head lights on the body, and a tail light of its own on each side (the brake lights light them).
+// The head lights on the body, and a tail light of its own on each side (braking lights them up).
 void BuildLights(VehicleModel& model, const VehicleShape& car) {
   const std::string& name = model.spec.name;
   Mesh head;
@@ -217,7 +217,8 @@ void BuildWheels(VehicleModel& model, const VehicleShape& car) {
   }
 }
 
-// The police light bar across the roof, with a red and a blue lens of their own (the siren flashes them).
+// The police light bar across the roof, with a red and a blue lens of their own that the police car's
+// effects flash.
 void BuildLightBar(VehicleModel& model, const VehicleShape& car) {
   const std::string& name = model.spec.name;
   const float z = car.roofMiddleZ + 0.05f;
