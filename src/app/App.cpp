@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/RunStats.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/SystemClock.h"
 #include "platform/core/Time.h"
 #include "scenes/Scenes.h"
 

@@ -198,8 +198,8 @@ int RunWindowed(const Options& options) {
     RunReport report;
     report.Begin(options);
     bool shotTaken = options.screenshot.empty() || options.screenshotAt < 0;
-    using Clock = std::chrono::steady_clock;
-    auto nextFrame = Clock::now();
+    using WallClock = std::chrono::steady_clock;
+    auto nextFrame = WallClock::now();
     std::vector<std::string> shots;
     FrameRenderStats renderStats;
     // Stepped game time keeps the detail it starts with (the same pictures on any machine of a kind).
@@ -249,9 +249,9 @@ int RunWindowed(const Options& options) {
       // Pace to the target frame rate; after a long stall start again from now instead of racing. A run on
       // stepped game time goes as fast as it can draw.
       if (Engine::simulatedClock()) continue;
-      auto wallPeriod = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+      auto wallPeriod = std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(period));
       nextFrame += wallPeriod;
-      auto now = Clock::now();
+      auto now = WallClock::now();
       if (nextFrame > now) {
         std::this_thread::sleep_until(nextFrame);
       } else if (now - nextFrame > wallPeriod * 4) {

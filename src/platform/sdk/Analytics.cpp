@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "platform/core/Clock.h"
+#include "platform/core/UtcClock.h"
 #include "platform/sdk/DataFolder.h"
 #include "platform/core/Log.h"
 
