@@ -4,7 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "platform/sdk/JsonLimits.h"
+#include "platform/core/JsonLimits.h"
 
 using Json = nlohmann::json;
 

@@ -6,7 +6,7 @@
 
 #include "platform/sdk/AtomicFile.h"
 #include "platform/sdk/DataFolder.h"
-#include "platform/sdk/JsonLimits.h"
+#include "platform/core/JsonLimits.h"
 #include "platform/core/Log.h"
 
 namespace {

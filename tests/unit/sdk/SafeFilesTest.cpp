@@ -10,7 +10,7 @@
 
 #include "TempDataFolder.h"
 #include "platform/sdk/AtomicFile.h"
-#include "platform/sdk/JsonLimits.h"
+#include "platform/core/JsonLimits.h"
 
 namespace {
 

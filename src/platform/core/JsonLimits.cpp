@@ -1,4 +1,4 @@
-#include "platform/sdk/JsonLimits.h"
+#include "platform/core/JsonLimits.h"
 
 bool JsonLimits::NestingWithin(std::string_view json, std::size_t limit) {
   std::size_t depth = 0;
