@@ -1,16 +1,18 @@
 // The real game, run as separate processes on one data folder: a second game refuses to start while the
-// first runs, and a reader meanwhile never finds the record empty or cut; SIGINT and SIGTERM end a run
-// as a quit does, with its report; a killed game leaves no lock behind; a log file that cannot be opened
-// stops the start.
+// first runs, and a reader meanwhile never finds a record empty or cut; odd preference files no longer
+// stop or hang the start; SIGINT and SIGTERM end a run as a quit does, with its report; a killed game
+// leaves no lock behind; a log file that cannot be opened stops the start.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -84,6 +86,19 @@ int ExitCodeOf(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// The exit code of a game that should end by itself; one that is still running after a generous while
+// (stuck on a pipe, say) is killed and gives -1, so that a hang fails the test instead of stalling it.
+int ExitCodeWithin(pid_t pid, int seconds) {
+  for (int i = 0; i < seconds * 100; ++i) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
+}
+
 class DataFolderInstances : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -113,6 +128,8 @@ TEST_F(DataFolderInstances, ASecondGameRefusesAndTheRecordStaysWhole) {
   ASSERT_GT(first, 0);
   ASSERT_TRUE(WaitUntilItHoldsTheLock(first, data_)) << ReadText(dir_ / "first.txt");
 
+  // The first game keeps its preferences in the folder too: once there, they are always a whole store.
+  const fs::path prefs = data_ / "preferences.json";
   std::atomic<bool> stop{false};
   std::atomic<int> reads{0}, bad{0};
   std::thread reader([&] {
@@ -123,6 +140,11 @@ TEST_F(DataFolderInstances, ASecondGameRefusesAndTheRecordStaysWhole) {
       std::string error;
       if (!read || !DataManager::ReadInto(read.text, seen, report, error) || !report.clean() || seen.cashBalance != 900)
         ++bad;
+      const FileText store = AtomicFile::ReadFile(prefs, 1u << 20);
+      if (store.status != FileReadStatus::Missing) {
+        const auto json = nlohmann::json::parse(store.text, nullptr, false);
+        if (!json.is_object() || !json["ints"].is_object() || !json["strings"].is_object()) ++bad;
+      }
       ++reads;
     }
   });
@@ -146,6 +168,57 @@ TEST_F(DataFolderInstances, ASecondGameRefusesAndTheRecordStaysWhole) {
   // Once the first has ended, the folder is free again.
   GameRun later = RunGame({"--headless", "--data-dir", data_.string(), "--quit-after", "1"});
   EXPECT_EQ(later.exitCode, 0) << later.output;
+}
+
+TEST_F(DataFolderInstances, OddPreferencesAreSetAsideAndTheGameStartsAsUsual) {
+  const std::string backup = R"({"ints": {"lastUsedGameMode": 0, "lastUsedCarIndex": 2}, "strings": {}})";
+  const fs::path prefs = data_ / "preferences.json";
+  const struct {
+    const char* label;
+    std::function<void()> plant;
+  } cases[] = {
+      {"100 MB of [", [&] {
+         std::ofstream out(prefs, std::ios::binary);
+         const std::string chunk(1u << 20, '[');
+         for (int i = 0; i < 100; ++i) out << chunk;
+       }},
+      {"nested half a million deep", [&] { std::ofstream(prefs, std::ios::binary) << std::string(500000, '['); }},
+      {"a pipe", [&] { ASSERT_EQ(mkfifo(prefs.c_str(), 0644), 0); }},
+      {"a link to a file outside", [&] { fs::create_symlink(dir_ / "outside.txt", prefs); }},
+      {"an empty object", [&] { std::ofstream(prefs) << "{}"; }},
+  };
+  GameRun clean = RunGame({"--headless", "--quit-after", "2"});
+  ASSERT_EQ(clean.exitCode, 0) << clean.output;
+  const double cleanPeakMb = clean.report["peakRssMb"].get<double>();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::error_code ec;
+    fs::remove_all(data_, ec);
+    fs::create_directories(data_);
+    std::ofstream(dir_ / "outside.txt") << "precious";
+    std::ofstream(data_ / "preferences.json.bak") << backup;
+    c.plant();
+
+    const fs::path output = dir_ / "odd.txt";
+    const fs::path report = dir_ / "odd.json";
+    fs::remove(report, ec);
+    const pid_t game = StartGameProcess({"--headless", "--data-dir", data_.string(), "--quit-after", "2", "--report",
+                                         report.string()},
+                                        output);
+    ASSERT_GT(game, 0);
+    EXPECT_EQ(ExitCodeWithin(game, 120), 0) << ReadText(output);
+    EXPECT_NE(ReadText(output).find("unreadable preferences file moved aside"), std::string::npos) << ReadText(output);
+    const auto json = nlohmann::json::parse(ReadText(report), nullptr, false);
+    ASSERT_TRUE(json.is_object());
+    EXPECT_EQ(json["scene"], "MainMenu");
+    // The file was never loaded: a start costs what a clean one does, not the hundreds of megabytes that
+    // parsing it would.
+    EXPECT_LT(json["peakRssMb"].get<double>(), cleanPeakMb + 50.0);
+    const auto kept = nlohmann::json::parse(ReadText(data_ / "preferences.json.bak"), nullptr, false);
+    ASSERT_TRUE(kept.is_object());
+    EXPECT_EQ(kept["ints"]["lastUsedCarIndex"], 2);
+    EXPECT_EQ(ReadText(dir_ / "outside.txt"), "precious");
+  }
 }
 
 TEST_F(DataFolderInstances, SigintAndSigtermEndTheRunWithItsReport) {
