@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "app/HeadlessRunner.h"
 #include "app/CommandLine.h"
 #include "app/WindowedRunner.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     std::fputs(UsageText().c_str(), error.empty() ? stdout : stderr);
     return error.empty() ? 0 : 2;
   }
+  InstallStopSignals();
   bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (driver && std::string(driver) == "offscreen") display = true;

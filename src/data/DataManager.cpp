@@ -17,15 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 std::string Name(const fs::path& file) { return file.empty() ? std::string("text") : file.filename().string(); }
 
-// The previous copy is only worth keeping when it is a readable record; a damaged one must not push
-// the last good backup out.
-bool IsReadableRecord(const fs::path& file) {
-  auto text = AtomicFile::ReadAll(file);
-  if (!text) return false;
-  auto doc = JsonDocument::Parse(*text);
-  return doc && doc->Root().IsObject();
-}
-
 // Birth time where the file system records it, else the change time; nanoseconds.
 long long CreationTime(const fs::path& file) {
   struct statx sx {};
@@ -90,7 +81,6 @@ std::optional<std::string> Base64Decode(std::string_view text) {
   return out;
 }
 
-constexpr std::uintmax_t maxRecordBytes = 16u << 20;
 constexpr std::size_t maxDecompressedBytes = 64u << 20;  // a guard against a bomb, far above any save
 }  // namespace
 
@@ -99,7 +89,7 @@ std::string DataManager::GetFullPath(std::string_view dir) {
 }
 
 fs::path DataManager::RecordPath(std::string_view baseDir, std::string_view fileName) {
-  if (!IsSafeName(fileName)) return {};  // saves refuse it, loads find nothing
+  if (!IsSafeFolder(baseDir) || !IsSafeName(fileName)) return {};  // saves refuse it, loads find nothing
   return fs::path(GetFullPath(baseDir)) / (std::string(fileName) + ".json");
 }
 
@@ -108,15 +98,32 @@ bool DataManager::IsSafeName(std::string_view name) {
          name.find('\0') == std::string_view::npos;
 }
 
+bool DataManager::IsSafeFolder(std::string_view dir) {
+  if (dir.find('\0') != std::string_view::npos || (!dir.empty() && dir.front() == '/')) return false;
+  for (std::size_t start = 0; start <= dir.size();) {
+    const std::size_t end = std::min(dir.find('/', start), dir.size());
+    if (dir.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+bool DataManager::RefuseName(std::string_view what, std::string_view baseDir, std::string_view fileName) {
+  LogError("DataManager: refusing to " + std::string(what) + " \"" + std::string(baseDir) + "\" / \"" +
+           std::string(fileName) + "\": a record's folder and name stay inside the save folder (no absolute path, " +
+           "no \"..\", no \"/\" in a name)");
+  return false;
+}
+
 bool DataManager::FileExists(std::string_view baseDir, std::string_view fileName) {
-  if (!IsSafeName(fileName)) return false;
-  std::error_code ec;
-  return fs::is_regular_file(RecordPath(baseDir, fileName), ec);
+  const auto file = RecordPath(baseDir, fileName);
+  struct stat st {};
+  return !file.empty() && ::lstat(file.c_str(), &st) == 0;
 }
 
 fs::path DataManager::BackupOf(const fs::path& file) { return AtomicFile::BackupPathFor(file); }
 
-bool DataManager::WriteRecordText(const fs::path& file, const std::string& text, bool mayBackUp) {
+bool DataManager::WriteRecordText(const fs::path& file, const std::string& text, bool keepBackup) {
   if (file.empty()) {
     LogError("DataManager: refusing to save a record whose name leaves its folder");
     return false;
@@ -128,7 +135,6 @@ bool DataManager::WriteRecordText(const fs::path& file, const std::string& text,
     return false;
   }
   std::string error;
-  const bool keepBackup = mayBackUp && IsReadableRecord(file);
   if (!AtomicFile::Write(file, text, keepBackup, &error)) {
     LogError("DataManager: cannot save " + Name(file) + ": " + error);
     return false;
@@ -137,24 +143,24 @@ bool DataManager::WriteRecordText(const fs::path& file, const std::string& text,
 }
 
 std::optional<std::string> DataManager::ReadRecordText(const fs::path& file, LoadStatus& status, std::string& error) {
-  std::error_code ec;
   if (file.empty()) {
     status = LoadStatus::Missing;
     return std::nullopt;
   }
-  if (!fs::exists(file, ec)) {
+  // Anything in the record's place that is not a regular file of a record's size (a link, a folder, a
+  // pipe, a device, a huge file) is damage: never followed, never waited on, never loaded.
+  FileText read = AtomicFile::ReadFile(file, maxRecordBytes);
+  if (read.status == FileReadStatus::Missing) {
     status = LoadStatus::Missing;
     return std::nullopt;
   }
-  // No record comes near this; a file that does is damage, not a save, and is not loaded into memory.
-  if (const auto size = fs::file_size(file, ec); !ec && size > maxRecordBytes) {
-    error = "the file is " + std::to_string(size) + " bytes, far more than a record";
+  if (!read) {
+    error = read.error;
     status = LoadStatus::Unreadable;
     return std::nullopt;
   }
-  auto text = AtomicFile::ReadAll(file, &error);
-  status = text ? LoadStatus::Loaded : LoadStatus::Unreadable;
-  return text;
+  status = LoadStatus::Loaded;
+  return std::move(read.text);
 }
 
 bool DataManager::SetAsideDamaged(const fs::path& file, const std::string& why) {
@@ -185,16 +191,25 @@ void DataManager::LogRecovery(const fs::path& file, bool fromBackup, bool partly
 void DataManager::LogError(const std::string& text) { Log::Error(text); }
 
 std::optional<std::string> DataManager::ReadJsonToString(std::string_view directory, std::string_view fileName) {
+  if (!IsSafeFolder(directory) || !IsSafeName(fileName)) {
+    RefuseName("read", directory, fileName);
+    return std::nullopt;
+  }
   const fs::path file = fs::path(GetFullPath(directory)) / fs::path(fileName);
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return std::nullopt;
-  std::string error;
-  auto text = AtomicFile::ReadAll(file, &error);
-  if (!text) LogError("DataManager: " + error);
-  return text;
+  FileText read = AtomicFile::ReadFile(file, maxRecordBytes);
+  if (read.status == FileReadStatus::Missing) return std::nullopt;
+  if (!read) {
+    LogError("DataManager: " + Name(file) + " is not read: " + read.error);
+    return std::nullopt;
+  }
+  return std::move(read.text);
 }
 
 void DataManager::DeleteFile(std::string_view directory, std::string_view fileName) {
+  if (!IsSafeFolder(directory) || !IsSafeName(fileName)) {
+    RefuseName("delete", directory, fileName);
+    return;
+  }
   const fs::path file = fs::path(GetFullPath(directory)) / fs::path(fileName);
   std::error_code ec;
   fs::remove(file, ec);
@@ -204,6 +219,10 @@ void DataManager::DeleteFile(std::string_view directory, std::string_view fileNa
 }
 
 void DataManager::DeleteAllFilesInDir(std::string_view directory) {
+  if (!IsSafeFolder(directory)) {
+    RefuseName("empty", directory, "*");
+    return;
+  }
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(GetFullPath(directory), ec)) {
     std::error_code fileEc;
@@ -215,14 +234,19 @@ void DataManager::DeleteAllFilesInDir(std::string_view directory) {
 std::vector<std::string> DataManager::GetJsonStringsFromAllFiles(std::string_view directory) {
   std::error_code ec;
   fs::create_directories(DataFolder::Path() / saveDirectory, ec);
+  if (!IsSafeFolder(directory)) {
+    RefuseName("list", directory, "*");
+    return {};
+  }
   struct Found {
     long long created;
     std::string name;
   };
   std::vector<Found> files;
   for (const auto& entry : fs::directory_iterator(GetFullPath(directory), ec)) {
+    // Folders are passed over; a link or a pipe named like a record is left to the reader to refuse.
     std::error_code fileEc;
-    if (!entry.is_regular_file(fileEc)) continue;
+    if (entry.symlink_status(fileEc).type() == fs::file_type::directory) continue;
     const std::string name = entry.path().filename().string();
     const auto dot = name.rfind('.');
     if (dot == std::string::npos || name.find("json", dot) == std::string::npos) continue;

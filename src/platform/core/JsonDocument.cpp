@@ -4,6 +4,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonLimits.h"
+
 using Json = nlohmann::json;
 
 struct JsonDocument::Impl {
@@ -21,6 +23,10 @@ JsonDocument::~JsonDocument() = default;
 
 std::optional<JsonDocument> JsonDocument::Parse(std::string_view text, std::string* error) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  if (!JsonLimits::NestingWithin(text)) {
+    if (error) *error = "nested deeper than " + std::to_string(JsonLimits::maxDepth) + " levels";
+    return std::nullopt;
+  }
   auto impl = std::make_unique<Impl>();
   try {
     impl->root = Json::parse(text);

@@ -41,7 +41,8 @@ class JsonNode {
 
 class JsonDocument {
  public:
-  /// None, with the parser's message in `error`, when the text is not JSON.
+  /// None, with the parser's message in `error`, when the text is not JSON or is nested deeper than
+  /// JsonLimits::maxDepth.
   static std::optional<JsonDocument> Parse(std::string_view text, std::string* error = nullptr);
   JsonNode Root() const;
 

@@ -109,7 +109,7 @@ TEST(DataManagerFiles, DamagedFilesAreKeptAsideAndTheGameGoesOn) {
     if (c.withBackup) folder.Write("DataCache/P1/Profile.json.bak", goodText);
     folder.Write("DataCache/P1/Profile.json", c.text);
 
-    const bool wrongType = std::string(c.label).starts_with("wrong") || std::string(c.label).starts_with("nested");
+    const bool wrongType = std::string(c.label).starts_with("wrong");
     EXPECT_EQ(DataManager::LoadData<PlayerProfile>("P1", "Profile").status == LoadStatus::Unreadable, !wrongType);
 
     LogCapture log;
