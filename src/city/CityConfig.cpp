@@ -3,12 +3,11 @@
 #include "city/CityConfig.h"
 
 #include <cmath>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "platform/core/JsonDocument.h"
 #include "platform/core/JsonFields.h"
+#include "platform/sdk/AtomicFile.h"
 
 namespace {
 
@@ -130,14 +129,12 @@ CityConfig CityConfig::FromJson(const std::string& text, const std::string& sour
 }
 
 CityConfig CityConfig::FromFile(const std::string& path, std::vector<std::string>& problems) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    problems.push_back(path + ": cannot be read; using the default city");
+  const FileText file = AtomicFile::ReadFile(path, kMaxFileBytes, FileLinks::Follow);
+  if (!file) {
+    problems.push_back(path + ": cannot be read (" + file.error + "); using the default city");
     CityConfig config;
     config.FillDefaultColours();
     return config;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return FromJson(text.str(), path, problems);
+  return FromJson(file.text, path, problems);
 }

@@ -18,7 +18,7 @@ namespace {
 std::string Name(const fs::path& file) { return file.empty() ? std::string("text") : file.filename().string(); }
 
 // Birth time where the file system records it, else the change time; nanoseconds.
-long long CreationTime(const fs::path& file) {
+long long FileSystemCreationTime(const fs::path& file) {
   struct statx sx {};
   if (statx(AT_FDCWD, file.c_str(), 0, STATX_BTIME | STATX_CTIME, &sx) == 0) {
     const auto& t = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_ctime;
@@ -27,6 +27,15 @@ long long CreationTime(const fs::path& file) {
   struct stat st {};
   if (::stat(file.c_str(), &st) == 0) return static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
   return 0;
+}
+
+std::function<long long(const fs::path&)>& CreationTimeLookup() {
+  static std::function<long long(const fs::path&)> lookup;
+  return lookup;
+}
+
+long long CreationTime(const fs::path& file) {
+  return CreationTimeLookup() ? CreationTimeLookup()(file) : FileSystemCreationTime(file);
 }
 
 constexpr char base64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -229,6 +238,10 @@ void DataManager::DeleteAllFilesInDir(std::string_view directory) {
     if (entry.is_regular_file(fileEc) || entry.is_symlink(fileEc)) fs::remove(entry.path(), fileEc);
     if (fileEc) LogError("DataManager: cannot delete " + Name(entry.path()) + ": " + fileEc.message());
   }
+}
+
+void DataManager::SetCreationTimeLookup(std::function<long long(const std::filesystem::path&)> lookup) {
+  CreationTimeLookup() = std::move(lookup);
 }
 
 std::vector<std::string> DataManager::GetJsonStringsFromAllFiles(std::string_view directory) {

@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -178,6 +179,9 @@ class DataManager {
   /// Texts of the files directly inside GetFullPath(directory) whose extension contains "json",
   /// oldest first (birth time where the file system keeps it, else change time).
   static std::vector<std::string> GetJsonStringsFromAllFiles(std::string_view directory);
+  /// When a file came to be, in nanoseconds, for the listing's order: the file system's birth time (else
+  /// its change time) unless a test sets another look-up; null goes back to the file system's.
+  static void SetCreationTimeLookup(std::function<long long(const std::filesystem::path&)> lookup);
 
   /// UTF-8 text -> gzip -> standard Base64.
   static std::string Compressed(std::string_view s);

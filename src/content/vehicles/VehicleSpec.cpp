@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "platform/core/Assets.h"
 #include "platform/core/JsonDocument.h"
 #include "platform/core/JsonFields.h"
+#include "platform/sdk/AtomicFile.h"
 
 namespace {
 
@@ -153,15 +152,13 @@ std::vector<VehicleSpec> VehicleSpec::LoadFolder(const std::string& folder, std:
   }
   std::sort(files.begin(), files.end());
   for (const fs::path& p : files) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) {
-      problems.push_back(p.filename().string() + ": cannot be read; the car is left out");
+    const FileText file = AtomicFile::ReadFile(p, kMaxFileBytes, FileLinks::Follow);
+    if (!file) {
+      problems.push_back(p.filename().string() + ": cannot be read (" + file.error + "); the car is left out");
       continue;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     VehicleSpec spec;
-    if (!FromJson(text.str(), p.filename().string(), spec, problems)) continue;
+    if (!FromJson(file.text, p.filename().string(), spec, problems)) continue;
     const bool duplicate = std::any_of(out.begin(), out.end(), [&](const VehicleSpec& o) {
       return o.name == spec.name && o.police == spec.police;
     });
