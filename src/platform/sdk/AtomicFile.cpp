@@ -153,6 +153,17 @@ bool CopyRegular(const std::filesystem::path& from, int toFd, std::string* error
   return true;
 }
 
+// Renames a finished temporary file onto `to`; on failure removes it. Either way it is no longer in flight.
+bool RenameInto(const std::filesystem::path& tmp, const std::filesystem::path& to, std::string* error) {
+  const bool renamed = ::rename(tmp.c_str(), to.c_str()) == 0;
+  if (!renamed) {
+    if (error) *error = ErrnoText("cannot rename", tmp);
+    ::unlink(tmp.c_str());
+  }
+  SetInFlight(tmp, false);
+  return renamed;
+}
+
 // The backup keeps the previous file's content. A hard link is instant and atomic; where links are not
 // supported the content is copied through a temporary file of its own.
 bool MakeBackup(const std::filesystem::path& target, std::string* error) {
@@ -162,15 +173,7 @@ bool MakeBackup(const std::filesystem::path& target, std::string* error) {
     tmp = UniqueTempName(backup);
     SetInFlight(tmp, true);
     // link never overwrites an existing name and never follows one.
-    if (::link(target.c_str(), tmp.c_str()) == 0) {
-      const bool renamed = ::rename(tmp.c_str(), backup.c_str()) == 0;
-      if (!renamed) {
-        if (error) *error = ErrnoText("cannot rename", tmp);
-        ::unlink(tmp.c_str());
-      }
-      SetInFlight(tmp, false);
-      return renamed;
-    }
+    if (::link(target.c_str(), tmp.c_str()) == 0) return RenameInto(tmp, backup, error);
     const int err = errno;
     SetInFlight(tmp, false);
     if (err != EEXIST) break;
@@ -178,13 +181,7 @@ bool MakeBackup(const std::filesystem::path& target, std::string* error) {
   const int fd = CreateTemp(backup, tmp, error);
   if (fd < 0) return false;
   if (!FinishTemp(fd, tmp, CopyRegular(target, fd, error), error)) return false;
-  const bool renamed = ::rename(tmp.c_str(), backup.c_str()) == 0;
-  if (!renamed) {
-    if (error) *error = ErrnoText("cannot rename", tmp);
-    ::unlink(tmp.c_str());
-  }
-  SetInFlight(tmp, false);
-  return renamed;
+  return RenameInto(tmp, backup, error);
 }
 
 // Temporary files of `target` left by a process that died before its rename: neither in flight here nor
