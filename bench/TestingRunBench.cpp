@@ -81,8 +81,9 @@ static void BM_TestingSceneAutopilotRun(benchmark::State& state) {
   state.counters["frameMsP99"] = Percentile(frameMs, 0.99);
   state.counters["simSeconds"] = Time::time();
   CollectRunStats();
-  const auto& testing = RunStats::Get()["testing"];
-  if (testing.contains("parkedCarsPushed")) state.counters["parkedCarsPushed"] = testing["parkedCarsPushed"].get<double>();
+  const JsonValue* testing = RunStats::Get().Find("testing");
+  const JsonValue* pushed = testing ? testing->Find("parkedCarsPushed") : nullptr;
+  if (pushed && pushed->AsNumber()) state.counters["parkedCarsPushed"] = *pushed->AsNumber();
   Engine::Shutdown();
   std::filesystem::remove_all(dataDir);
 }

@@ -100,3 +100,21 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
   if (!o.screenshot.empty() && o.screenshotAt < 0) o.screenshotAt = 2.0;
   return true;
 }
+
+std::string RefusalOf(const Options& o, bool displayFound) {
+  // Until the modes are in there is no game to go straight into, no game clock to run out and no end
+  // panel to quit after; a run given these would drive on for ever. They are parsed (their values are
+  // checked) and refused here, and the modes take this refusal out when they come.
+  if (!o.play.empty()) return "--play is not available yet: the game modes are still to come";
+  if (o.gameTime >= 0) return "--game-time is not available yet: the game modes are still to come";
+  if (o.exitOnEnd) return "--exit-on-end is not available yet: the game modes are still to come";
+  // Pictures and scripted input need a window.
+  for (const auto& [flag, value] : {std::pair{"--screenshot", &o.screenshot}, std::pair{"--script", &o.script}}) {
+    if (value->empty()) continue;
+    if (o.headless) return std::string(flag) + " needs a window: a headless run opens none";
+    if (!displayFound)
+      return std::string(flag) + " needs a window and there is no display (DISPLAY, WAYLAND_DISPLAY or "
+                                 "SDL_VIDEODRIVER=offscreen)";
+  }
+  return {};
+}

@@ -48,8 +48,8 @@ namespace {
 double Round3(double v) { return static_cast<double>(static_cast<long long>(v * 1000.0 + (v >= 0 ? 0.5 : -0.5))) / 1000.0; }
 }  // namespace
 
-nlohmann::ordered_json RunReport::Build() const {
-  nlohmann::ordered_json r;
+JsonValue RunReport::Build() const {
+  JsonValue r = JsonValue::Object();
   double wall = std::max(1e-9, wallEnd_ - wallStart_);
   r["scene"] = SceneManager::activeSceneName();
   r["seed"] = options_.seed;
@@ -64,7 +64,7 @@ nlohmann::ordered_json RunReport::Build() const {
                   {"p99", Round3(Percentile(frameMs_, 0.99))},
                   {"max", Round3(maxMs)}};
   r["peakRssMb"] = Round3(PeakRssMb());
-  for (auto& [key, value] : RunStats::Get().items()) r[key] = value;
+  for (const auto& [key, value] : RunStats::Get().Members()) r[key] = value;
   return r;
 }
 
@@ -72,7 +72,7 @@ bool RunReport::Write(const std::string& path) const {
   std::string tmp = path + ".partial";
   {
     std::ofstream out(tmp, std::ios::trunc);
-    out << Build().dump(2) << "\n";
+    out << Build().Dump(2) << "\n";
     out.flush();
     if (!out) {
       Log::Error("Could not write the run report to " + path);
@@ -89,23 +89,33 @@ bool RunReport::Write(const std::string& path) const {
 }
 
 std::string RunReport::Summary() const {
-  auto r = Build();
+  const JsonValue r = Build();
+  // A figure of the report, 0 (or false) when a section lacks it.
+  auto number = [](const JsonValue* section, const char* name) {
+    const JsonValue* v = section ? section->Find(name) : nullptr;
+    return v && v->AsNumber() ? *v->AsNumber() : 0.0;
+  };
+  auto whole = [](const JsonValue* section, const char* name) {
+    const JsonValue* v = section ? section->Find(name) : nullptr;
+    return v && v->AsInteger() ? *v->AsInteger() : 0;
+  };
+  const JsonValue* scene = r.Find("scene");
+  const JsonValue* frameMs = r.Find("frameMs");
   std::ostringstream s;
-  s << "Wreckway ran scene " << r["scene"].get<std::string>() << " (seed " << options_.seed << ") for "
-    << r["simSeconds"].get<double>() << " s: " << r["frames"].get<size_t>() << " frames at "
-    << r["framesPerWallSecond"].get<double>() << " frames per second of wall time\n";
-  s << "  frame work: median " << r["frameMs"]["median"].get<double>() << " ms, p99 "
-    << r["frameMs"]["p99"].get<double>() << " ms; peak memory " << r["peakRssMb"].get<double>() << " MB\n";
-  if (r.contains("player")) {
-    const auto& p = r["player"];
-    s << "  player's car: " << p.value("distanceMeters", 0.0) << " m driven, top speed " << p.value("maxSpeedKmh", 0.0)
-      << " km/h, stuck " << p.value("secondsStuck", 0.0) << " s, " << p.value("rollovers", 0) << " rollovers, "
-      << (p.value("upright", false) ? "upright" : "not upright") << " at the end\n";
+  s << "Wreckway ran scene " << (scene && scene->AsString() ? *scene->AsString() : "") << " (seed " << options_.seed
+    << ") for " << number(&r, "simSeconds") << " s: " << whole(&r, "frames") << " frames at "
+    << number(&r, "framesPerWallSecond") << " frames per second of wall time\n";
+  s << "  frame work: median " << number(frameMs, "median") << " ms, p99 " << number(frameMs, "p99")
+    << " ms; peak memory " << number(&r, "peakRssMb") << " MB\n";
+  if (const JsonValue* p = r.Find("player")) {
+    const JsonValue* upright = p->Find("upright");
+    s << "  player's car: " << number(p, "distanceMeters") << " m driven, top speed " << number(p, "maxSpeedKmh")
+      << " km/h, stuck " << number(p, "secondsStuck") << " s, " << whole(p, "rollovers") << " rollovers, "
+      << (upright && upright->AsBool().value_or(false) ? "upright" : "not upright") << " at the end\n";
   }
-  if (r.contains("world")) {
-    const auto& w = r["world"];
-    s << "  city: " << w.value("waypointLines", 0) << " waypoint lines, " << w.value("navPolys", 0)
-      << " navigation polygons built in " << w.value("navBuildMs", 0.0) << " ms\n";
+  if (const JsonValue* w = r.Find("world")) {
+    s << "  city: " << whole(w, "waypointLines") << " waypoint lines, " << whole(w, "navPolys")
+      << " navigation polygons built in " << number(w, "navBuildMs") << " ms\n";
   }
   return s.str();
 }

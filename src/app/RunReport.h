@@ -6,16 +6,15 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "app/CommandLine.h"
+#include "platform/core/JsonValue.h"
 
 class RunReport {
  public:
   void Begin(const Options& options);
   /// Wall seconds the engine spent on one frame (simulation and drawing, not waiting).
   void AddFrame(double workSeconds);
-  nlohmann::ordered_json Build() const;
+  JsonValue Build() const;
   /// Writes the report atomically; false (logged) when the file cannot be written.
   bool Write(const std::string& path) const;
   /// A few lines for people: what ran and how fast.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "platform/core/Time.h"
@@ -12,9 +11,13 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/input/Input.h"
 #include "platform/input/Pointers.h"
+#include "platform/sdk/AtomicFile.h"
 #include "platform/ui/UiSystem.h"
 
 namespace {
+
+// A script is a few lines of timed input; anything near this is not one.
+constexpr std::uintmax_t maxScriptBytes = 1u << 20;
 
 bool ParseNumber(const std::string& s, double& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -38,14 +41,13 @@ glm::vec2 FromTop(double x, double y) { return {static_cast<float>(x), static_ca
 }  // namespace
 
 bool Script::Load(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
-    Log::Error("Script unreadable: " + path);
+  // A pipe, a device or a huge file is refused rather than read for ever.
+  FileText read = AtomicFile::ReadFile(path, maxScriptBytes, FileLinks::Follow);
+  if (!read) {
+    Log::Error("Script unreadable: " + path + ": " + read.error);
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str());
+  return Parse(read.text);
 }
 
 bool Script::Parse(const std::string& text) {

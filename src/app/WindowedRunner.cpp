@@ -170,7 +170,14 @@ int RunWindowed(const Options& options) {
   // A scripted, screenshot or measured run paces itself; vsync would tie it to a display that may not
   // exist, and a measured frame would include waiting for the display.
   settings.vsync = options.script.empty() && options.screenshot.empty() && options.report.empty();
+  // A run that follows a script it cannot read fails before it opens anything, as a bad scene does.
+  Script script;
+  if (!options.script.empty() && !script.Load(options.script)) return 2;
   std::unique_ptr<Window> window = Window::Open(settings);
+  if (!window && (!options.screenshot.empty() || !options.script.empty())) {
+    Log::Error("No window could be opened: the screenshot or script this run asks for cannot be honoured");
+    return 2;
+  }
   if (!window) {
     Log::Warning("No window could be opened: running headless");
     Options headless = options;
@@ -188,13 +195,11 @@ int RunWindowed(const Options& options) {
   } else {
     // A windowed game is heard through the sound card when there is one (else it stays on the silent one).
     if (auto device = OpenAlAudioBackend::OpenDevice()) AudioSystem::Get().UseBackend(std::move(device));
-    Script script;
-    if (!options.script.empty()) script.Load(options.script);
     RunReport report;
     report.Begin(options);
     bool shotTaken = options.screenshot.empty() || options.screenshotAt < 0;
-    using Clock = std::chrono::steady_clock;
-    auto nextFrame = Clock::now();
+    using WallClock = std::chrono::steady_clock;
+    auto nextFrame = WallClock::now();
     std::vector<std::string> shots;
     FrameRenderStats renderStats;
     // Stepped game time keeps the detail it starts with (the same pictures on any machine of a kind).
@@ -244,9 +249,9 @@ int RunWindowed(const Options& options) {
       // Pace to the target frame rate; after a long stall start again from now instead of racing. A run on
       // stepped game time goes as fast as it can draw.
       if (Engine::simulatedClock()) continue;
-      auto wallPeriod = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+      auto wallPeriod = std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(period));
       nextFrame += wallPeriod;
-      auto now = Clock::now();
+      auto now = WallClock::now();
       if (nextFrame > now) {
         std::this_thread::sleep_until(nextFrame);
       } else if (now - nextFrame > wallPeriod * 4) {
@@ -255,7 +260,10 @@ int RunWindowed(const Options& options) {
     }
     window->FinishPresent();
     renderStats.Publish(slowGuard);
-    if (!shotTaken) Log::Warning("Quit before the screenshot time: " + options.screenshot);
+    if (!shotTaken) {
+      Log::Error("Quit before the screenshot time: no picture written to " + options.screenshot);
+      code = 1;
+    }
     int finish = FinishGame(options, report);
     if (finish != 0) code = finish;
   }

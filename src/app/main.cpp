@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "app/HeadlessRunner.h"
 #include "app/CommandLine.h"
 #include "app/WindowedRunner.h"
@@ -17,9 +18,15 @@ int main(int argc, char** argv) {
     std::fputs(UsageText().c_str(), error.empty() ? stdout : stderr);
     return error.empty() ? 0 : 2;
   }
+  InstallStopSignals();
   bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (driver && std::string(driver) == "offscreen") display = true;
+  if (std::string refusal = RefusalOf(options, display); !refusal.empty()) {
+    std::fprintf(stderr, "wreckway: %s\n", refusal.c_str());
+    return 2;
+  }
+  // Without a display a plain run goes on headless (a run that needs a window was refused above).
   if (options.headless || !display) {
     options.headless = true;
     return RunHeadless(options);

@@ -2,7 +2,8 @@
 // plazas) and the buildings merged into a few large meshes by material (their windows drawn by the facade
 // shader from the walls' uv), props merged the same way, one
 // static triangle-mesh collider for the ground (layer "Map", tagged "MapFloor") and one for the buildings
-// and walls, workshop zones (box trigger, wrench sign, ground mark) and shop windows.
+// and walls, workshop zones (box trigger, wrench sign, ground mark) and shop windows. The meshes are built
+// in CityMeshes.cpp, the colliders' in CityColliders, the objects in CityBuilder.cpp.
 #pragma once
 
 #include <memory>

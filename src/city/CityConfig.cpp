@@ -3,49 +3,46 @@
 #include "city/CityConfig.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/core/JsonDocument.h"
 #include "platform/core/JsonFields.h"
+#include "platform/sdk/AtomicFile.h"
 
 namespace {
 
-using nlohmann::json;
-
 // The city's own kinds of field on top of the shared checks.
 struct Reader : JsonFields {
-  Reader(const json& object, const std::string& source, std::vector<std::string>& problems)
-      : JsonFields(object, source, problems), root(object) {}
-  const json& root;
+  Reader(JsonNode object, const std::string& source, std::vector<std::string>& problems)
+      : JsonFields(object, source, problems) {}
 
   void Seed(const char* field, std::uint64_t& value) {
-    if (!root.contains(field)) return;
-    const json& v = root[field];
-    if (v.is_number_unsigned() || (v.is_number_integer() && v.get<std::int64_t>() >= 0)) {
-      value = v.get<std::uint64_t>();
+    const JsonNode v = Find(field);
+    if (v.IsMissing()) return;
+    const std::optional<unsigned long long> seed = v.AsUnsigned();
+    if (v.kind() == JsonNode::Kind::Int && seed) {
+      value = *seed;
     } else {
       Problem(field, "must be a whole number of zero or more; using " + std::to_string(value));
     }
   }
 
   void Colours(const char* field, std::vector<glm::vec3>& colours) {
-    if (!root.contains(field)) return;
-    const json& list = root[field];
-    if (!list.is_array()) {
+    const JsonNode list = Find(field);
+    if (list.IsMissing()) return;
+    if (!list.IsArray()) {
       Problem(field, "must be a list of [r, g, b] colours; using the defaults");
       return;
     }
     std::vector<glm::vec3> read;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      const json& c = list[i];
-      bool ok = c.is_array() && c.size() == 3;
+    for (std::size_t i = 0; i < list.Size(); ++i) {
+      const JsonNode c = list.At(i);
+      bool ok = c.IsArray() && c.Size() == 3;
       glm::vec3 colour(0.0f);
       for (int k = 0; ok && k < 3; ++k) {
-        ok = c[k].is_number() && std::isfinite(c[k].get<double>()) && c[k].get<double>() >= 0.0 &&
-             c[k].get<double>() <= 1.0;
-        if (ok) colour[k] = c[k].get<float>();
+        const std::optional<double> channel = c.At(static_cast<std::size_t>(k)).AsNumber();
+        ok = channel && std::isfinite(*channel) && *channel >= 0.0 && *channel <= 1.0;
+        if (ok) colour[k] = static_cast<float>(*channel);
       }
       if (!ok) {
         Problem(std::string(field) + "[" + std::to_string(i) + "]",
@@ -76,13 +73,13 @@ void CityConfig::FillDefaultColours() {
 CityConfig CityConfig::FromJson(const std::string& text, const std::string& sourceName,
                                 std::vector<std::string>& problems) {
   CityConfig config;
-  json root = json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
+  const std::optional<JsonDocument> doc = JsonDocument::Parse(text);
+  if (!doc || !doc->Root().IsObject()) {
     problems.push_back(sourceName + ": not a JSON object; using the default city");
     config.FillDefaultColours();
     return config;
   }
-  Reader r(root, sourceName, problems);
+  Reader r(doc->Root(), sourceName, problems);
   r.Seed("seed", config.seed);
   r.Int("blocksX", config.blocksX, 2, 16);
   r.Int("blocksZ", config.blocksZ, 2, 16);
@@ -132,14 +129,12 @@ CityConfig CityConfig::FromJson(const std::string& text, const std::string& sour
 }
 
 CityConfig CityConfig::FromFile(const std::string& path, std::vector<std::string>& problems) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    problems.push_back(path + ": cannot be read; using the default city");
+  const FileText file = AtomicFile::ReadFile(path, kMaxFileBytes, FileLinks::Follow);
+  if (!file) {
+    problems.push_back(path + ": cannot be read (" + file.error + "); using the default city");
     CityConfig config;
     config.FillDefaultColours();
     return config;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return FromJson(text.str(), path, problems);
+  return FromJson(file.text, path, problems);
 }

@@ -48,6 +48,8 @@ struct CityConfig {
                              std::vector<std::string>& problems);
   /// Reads a city file; a file that cannot be read gives the defaults and one problem line.
   static CityConfig FromFile(const std::string& path, std::vector<std::string>& problems);
+  /// The city file is a few kilobytes; a larger or odd file (a link to a device, a pipe) is not read.
+  static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
 
   /// Defaults fill the colour lists when a file gives none.
   void FillDefaultColours();

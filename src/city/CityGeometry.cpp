@@ -114,3 +114,22 @@ std::vector<int> CityGeometry::PickSpread(const std::vector<glm::vec2>& points, 
   }
   return picked;
 }
+
+std::vector<CityRect> CityGeometry::WallPiers(const CityWall& wall, glm::vec2 cityMiddle) {
+  constexpr float kPierSpacing = 9.0f, kPierWidth = 0.6f, kPierDepth = 0.22f;  // metres
+  const glm::vec2 centre(wall.centre.x, wall.centre.z), half(wall.size.x * 0.5f, wall.size.z * 0.5f);
+  const bool alongX = wall.size.x > wall.size.z;
+  const glm::vec2 along = alongX ? glm::vec2(1, 0) : glm::vec2(0, 1);
+  const glm::vec2 across = alongX ? glm::vec2(0, 1) : glm::vec2(1, 0);
+  const float inward = glm::dot(cityMiddle - centre, across) >= 0.0f ? 1.0f : -1.0f;
+  const float length = alongX ? wall.size.x : wall.size.z, halfDepth = alongX ? half.y : half.x;
+  const int count = static_cast<int>(length / kPierSpacing);
+  std::vector<CityRect> piers;
+  for (int k = 0; k <= count; ++k) {
+    const float offset = -0.5f * count * kPierSpacing + k * kPierSpacing;
+    const glm::vec2 pierCentre = centre + along * offset + across * (inward * (halfDepth + kPierDepth * 0.5f));
+    const glm::vec2 pierHalf = along * (kPierWidth * 0.5f) + across * (kPierDepth * 0.5f);
+    piers.push_back({pierCentre - pierHalf, pierCentre + pierHalf});
+  }
+  return piers;
+}

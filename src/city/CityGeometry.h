@@ -25,6 +25,8 @@ class CityGeometry {
   /// next the one farthest from everything picked so far and from `keepAwayFrom`. Marks them taken.
   static std::vector<int> PickSpread(const std::vector<glm::vec2>& points, int count, CityRandom& random,
                                      std::vector<char>& taken, const std::vector<glm::vec2>& keepAwayFrom = {});
+  /// The piers along a boundary wall, one every 9 m on its face towards `cityMiddle`: their footprints.
+  static std::vector<CityRect> WallPiers(const CityWall& wall, glm::vec2 cityMiddle);
   /// Heading in degrees [0, 360) of a direction on the ground.
   static float YawOf(glm::vec3 direction);
 };

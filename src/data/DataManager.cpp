@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <system_error>
@@ -10,6 +9,7 @@
 #include "data/Utf8.h"
 #include "platform/sdk/AtomicFile.h"
 #include "platform/sdk/DataFolder.h"
+#include "platform/sdk/Gzip.h"
 #include "platform/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -17,17 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 std::string Name(const fs::path& file) { return file.empty() ? std::string("text") : file.filename().string(); }
 
-// The previous copy is only worth keeping when it is a readable record; a damaged one must not push
-// the last good backup out.
-bool IsReadableRecord(const fs::path& file) {
-  auto text = AtomicFile::ReadAll(file);
-  if (!text) return false;
-  auto doc = JsonDocument::Parse(*text);
-  return doc && doc->Root().IsObject();
-}
-
 // Birth time where the file system records it, else the change time; nanoseconds.
-long long CreationTime(const fs::path& file) {
+long long FileSystemCreationTime(const fs::path& file) {
   struct statx sx {};
   if (statx(AT_FDCWD, file.c_str(), 0, STATX_BTIME | STATX_CTIME, &sx) == 0) {
     const auto& t = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_ctime;
@@ -36,6 +27,15 @@ long long CreationTime(const fs::path& file) {
   struct stat st {};
   if (::stat(file.c_str(), &st) == 0) return static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
   return 0;
+}
+
+std::function<long long(const fs::path&)>& CreationTimeLookup() {
+  static std::function<long long(const fs::path&)> lookup;
+  return lookup;
+}
+
+long long CreationTime(const fs::path& file) {
+  return CreationTimeLookup() ? CreationTimeLookup()(file) : FileSystemCreationTime(file);
 }
 
 constexpr char base64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -90,7 +90,6 @@ std::optional<std::string> Base64Decode(std::string_view text) {
   return out;
 }
 
-constexpr std::uintmax_t maxRecordBytes = 16u << 20;
 constexpr std::size_t maxDecompressedBytes = 64u << 20;  // a guard against a bomb, far above any save
 }  // namespace
 
@@ -99,7 +98,7 @@ std::string DataManager::GetFullPath(std::string_view dir) {
 }
 
 fs::path DataManager::RecordPath(std::string_view baseDir, std::string_view fileName) {
-  if (!IsSafeName(fileName)) return {};  // saves refuse it, loads find nothing
+  if (!IsSafeFolder(baseDir) || !IsSafeName(fileName)) return {};  // saves refuse it, loads find nothing
   return fs::path(GetFullPath(baseDir)) / (std::string(fileName) + ".json");
 }
 
@@ -108,15 +107,32 @@ bool DataManager::IsSafeName(std::string_view name) {
          name.find('\0') == std::string_view::npos;
 }
 
+bool DataManager::IsSafeFolder(std::string_view dir) {
+  if (dir.find('\0') != std::string_view::npos || (!dir.empty() && dir.front() == '/')) return false;
+  for (std::size_t start = 0; start <= dir.size();) {
+    const std::size_t end = std::min(dir.find('/', start), dir.size());
+    if (dir.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+bool DataManager::RefuseName(std::string_view what, std::string_view baseDir, std::string_view fileName) {
+  LogError("DataManager: refusing to " + std::string(what) + " \"" + std::string(baseDir) + "\" / \"" +
+           std::string(fileName) + "\": a record's folder and name stay inside the save folder (no absolute path, " +
+           "no \"..\", no \"/\" in a name)");
+  return false;
+}
+
 bool DataManager::FileExists(std::string_view baseDir, std::string_view fileName) {
-  if (!IsSafeName(fileName)) return false;
-  std::error_code ec;
-  return fs::is_regular_file(RecordPath(baseDir, fileName), ec);
+  const auto file = RecordPath(baseDir, fileName);
+  struct stat st {};
+  return !file.empty() && ::lstat(file.c_str(), &st) == 0;
 }
 
 fs::path DataManager::BackupOf(const fs::path& file) { return AtomicFile::BackupPathFor(file); }
 
-bool DataManager::WriteRecordText(const fs::path& file, const std::string& text, bool mayBackUp) {
+bool DataManager::WriteRecordText(const fs::path& file, const std::string& text, bool keepBackup) {
   if (file.empty()) {
     LogError("DataManager: refusing to save a record whose name leaves its folder");
     return false;
@@ -128,7 +144,6 @@ bool DataManager::WriteRecordText(const fs::path& file, const std::string& text,
     return false;
   }
   std::string error;
-  const bool keepBackup = mayBackUp && IsReadableRecord(file);
   if (!AtomicFile::Write(file, text, keepBackup, &error)) {
     LogError("DataManager: cannot save " + Name(file) + ": " + error);
     return false;
@@ -137,24 +152,24 @@ bool DataManager::WriteRecordText(const fs::path& file, const std::string& text,
 }
 
 std::optional<std::string> DataManager::ReadRecordText(const fs::path& file, LoadStatus& status, std::string& error) {
-  std::error_code ec;
   if (file.empty()) {
     status = LoadStatus::Missing;
     return std::nullopt;
   }
-  if (!fs::exists(file, ec)) {
+  // Anything in the record's place that is not a regular file of a record's size (a link, a folder, a
+  // pipe, a device, a huge file) is damage: never followed, never waited on, never loaded.
+  FileText read = AtomicFile::ReadFile(file, maxRecordBytes);
+  if (read.status == FileReadStatus::Missing) {
     status = LoadStatus::Missing;
     return std::nullopt;
   }
-  // No record comes near this; a file that does is damage, not a save, and is not loaded into memory.
-  if (const auto size = fs::file_size(file, ec); !ec && size > maxRecordBytes) {
-    error = "the file is " + std::to_string(size) + " bytes, far more than a record";
+  if (!read) {
+    error = read.error;
     status = LoadStatus::Unreadable;
     return std::nullopt;
   }
-  auto text = AtomicFile::ReadAll(file, &error);
-  status = text ? LoadStatus::Loaded : LoadStatus::Unreadable;
-  return text;
+  status = LoadStatus::Loaded;
+  return std::move(read.text);
 }
 
 bool DataManager::SetAsideDamaged(const fs::path& file, const std::string& why) {
@@ -185,16 +200,25 @@ void DataManager::LogRecovery(const fs::path& file, bool fromBackup, bool partly
 void DataManager::LogError(const std::string& text) { Log::Error(text); }
 
 std::optional<std::string> DataManager::ReadJsonToString(std::string_view directory, std::string_view fileName) {
+  if (!IsSafeFolder(directory) || !IsSafeName(fileName)) {
+    RefuseName("read", directory, fileName);
+    return std::nullopt;
+  }
   const fs::path file = fs::path(GetFullPath(directory)) / fs::path(fileName);
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return std::nullopt;
-  std::string error;
-  auto text = AtomicFile::ReadAll(file, &error);
-  if (!text) LogError("DataManager: " + error);
-  return text;
+  FileText read = AtomicFile::ReadFile(file, maxRecordBytes);
+  if (read.status == FileReadStatus::Missing) return std::nullopt;
+  if (!read) {
+    LogError("DataManager: " + Name(file) + " is not read: " + read.error);
+    return std::nullopt;
+  }
+  return std::move(read.text);
 }
 
 void DataManager::DeleteFile(std::string_view directory, std::string_view fileName) {
+  if (!IsSafeFolder(directory) || !IsSafeName(fileName)) {
+    RefuseName("delete", directory, fileName);
+    return;
+  }
   const fs::path file = fs::path(GetFullPath(directory)) / fs::path(fileName);
   std::error_code ec;
   fs::remove(file, ec);
@@ -204,6 +228,10 @@ void DataManager::DeleteFile(std::string_view directory, std::string_view fileNa
 }
 
 void DataManager::DeleteAllFilesInDir(std::string_view directory) {
+  if (!IsSafeFolder(directory)) {
+    RefuseName("empty", directory, "*");
+    return;
+  }
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(GetFullPath(directory), ec)) {
     std::error_code fileEc;
@@ -212,17 +240,26 @@ void DataManager::DeleteAllFilesInDir(std::string_view directory) {
   }
 }
 
+void DataManager::SetCreationTimeLookup(std::function<long long(const std::filesystem::path&)> lookup) {
+  CreationTimeLookup() = std::move(lookup);
+}
+
 std::vector<std::string> DataManager::GetJsonStringsFromAllFiles(std::string_view directory) {
   std::error_code ec;
   fs::create_directories(DataFolder::Path() / saveDirectory, ec);
+  if (!IsSafeFolder(directory)) {
+    RefuseName("list", directory, "*");
+    return {};
+  }
   struct Found {
     long long created;
     std::string name;
   };
   std::vector<Found> files;
   for (const auto& entry : fs::directory_iterator(GetFullPath(directory), ec)) {
+    // Folders are passed over; a link or a pipe named like a record is left to the reader to refuse.
     std::error_code fileEc;
-    if (!entry.is_regular_file(fileEc)) continue;
+    if (entry.symlink_status(fileEc).type() == fs::file_type::directory) continue;
     const std::string name = entry.path().filename().string();
     const auto dot = name.rfind('.');
     if (dot == std::string::npos || name.find("json", dot) == std::string::npos) continue;
@@ -238,21 +275,12 @@ std::vector<std::string> DataManager::GetJsonStringsFromAllFiles(std::string_vie
 }
 
 std::string DataManager::Compressed(std::string_view s) {
-  z_stream zs{};
-  if (deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
-  std::string out(deflateBound(&zs, static_cast<uLong>(s.size())), '\0');
-  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(s.data()));
-  zs.avail_in = static_cast<uInt>(s.size());
-  zs.next_out = reinterpret_cast<Bytef*>(out.data());
-  zs.avail_out = static_cast<uInt>(out.size());
-  const int rc = deflate(&zs, Z_FINISH);
-  out.resize(zs.total_out);
-  deflateEnd(&zs);
-  if (rc != Z_STREAM_END) {
+  const std::optional<std::string> packed = Gzip::Compress(s);
+  if (!packed) {
     LogError("DataManager: Compressed failed");
     return {};
   }
-  return Base64Encode(out);
+  return Base64Encode(*packed);
 }
 
 std::optional<std::string> DataManager::Decompressed(std::string_view s) {
@@ -261,27 +289,12 @@ std::optional<std::string> DataManager::Decompressed(std::string_view s) {
     LogError("DataManager: Decompressed: the text is not Base64");
     return std::nullopt;
   }
-  z_stream zs{};
-  if (inflateInit2(&zs, 15 + 16) != Z_OK) return std::nullopt;
-  zs.next_in = reinterpret_cast<Bytef*>(bytes->data());
-  zs.avail_in = static_cast<uInt>(bytes->size());
-  std::string out;
-  char buffer[16384];
-  int rc = Z_OK;
-  while (rc == Z_OK) {
-    zs.next_out = reinterpret_cast<Bytef*>(buffer);
-    zs.avail_out = sizeof buffer;
-    rc = inflate(&zs, Z_NO_FLUSH);
-    out.append(buffer, sizeof buffer - zs.avail_out);
-    if (out.size() > maxDecompressedBytes) rc = Z_MEM_ERROR;
-    if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) rc = Z_BUF_ERROR;  // input ended early
-  }
-  inflateEnd(&zs);
-  if (rc != Z_STREAM_END) {
+  const std::optional<std::string> out = Gzip::Decompress(*bytes, maxDecompressedBytes);
+  if (!out) {
     LogError("DataManager: Decompressed: the data is not complete gzip");
     return std::nullopt;
   }
-  return Utf8::Sanitized(out);
+  return Utf8::Sanitized(*out);
 }
 
 std::string DataManager::ByteArrayToHex(std::span<const std::uint8_t> bytes) {

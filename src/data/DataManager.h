@@ -1,17 +1,21 @@
 // The game's store of saved records: writes a record as indented JSON text under
 // <data folder>/DataCache/<base folder>/<name>.json and reads it back, plus a few text and file helpers.
 //
-// Every save replaces the file atomically and keeps the previous good copy as "<name>.json.bak".
+// Every save replaces the file atomically and keeps the previous good copy as "<name>.json.bak": only a
+// file that reads cleanly as the record ever becomes the backup. Files are read only when they are
+// regular files (never through a link, never a pipe or a device) of at most maxRecordBytes.
 // LoadData reports a file it cannot read to its caller; LoadOrRecover is the load path callers use to
 // start anyway: a copy of the bad file is kept aside, the backup (or a fresh record) is used and written
 // back over it.
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "data/RecordJson.h"
@@ -38,20 +42,32 @@ class DataManager {
 
   /// <data folder>/<saveDirectory>/<dir>.
   static std::string GetFullPath(std::string_view dir);
-  /// The file of a record: GetFullPath(baseDir)/<fileName>.json; empty for a name that is not IsSafeName.
+  /// No record comes near this; a file that does is damage, never loaded into memory.
+  static constexpr std::uintmax_t maxRecordBytes = 16u << 20;
+
+  /// The file of a record: GetFullPath(baseDir)/<fileName>.json; empty unless IsSafeFolder(baseDir) and
+  /// IsSafeName(fileName).
   static std::filesystem::path RecordPath(std::string_view baseDir, std::string_view fileName);
+  /// Something is stored under the record's name: its file, or something odd in its place (a link, a
+  /// folder) that LoadOrRecover reports and recovers from.
   static bool FileExists(std::string_view baseDir, std::string_view fileName);
   /// A record name stays inside its folder: not empty, no "/" or NUL, not "." or "..".
   static bool IsSafeName(std::string_view name);
+  /// A folder of records stays inside the save folder: relative, no ".." among its parts, no NUL.
+  static bool IsSafeFolder(std::string_view dir);
 
-  /// Creates the folders, then replaces the record's file. False, logged, when it cannot be written.
+  /// Creates the folders, then replaces the record's file. False, logged, when it cannot be written or
+  /// its folder or name would lead out of the save folder.
   template <SavedRecord T>
   static bool SaveData(const T& data, std::string_view baseDir, std::string_view fileName) {
-    return WriteRecordText(RecordPath(baseDir, fileName), ToJson(data));
+    const auto file = RecordPath(baseDir, fileName);
+    if (file.empty()) return RefuseName("save", baseDir, fileName);
+    return WriteRecordText(file, ToJson(data), ReadsCleanly<T>(file));
   }
 
-  /// Missing when there is no file; Unreadable when it is not JSON or not an object; Loaded otherwise,
-  /// with any member of the wrong type left at its default and named in `report` (and logged).
+  /// Missing when there is no file; Unreadable when it is not a regular file, too large, not JSON, nested
+  /// too deep, not an object or an object with none of the record's members; Loaded otherwise, with any
+  /// member of the wrong type left at its default and named in `report` (and logged).
   template <SavedRecord T>
   static LoadResult<T> LoadData(std::string_view baseDir, std::string_view fileName) {
     LoadResult<T> result;
@@ -59,7 +75,7 @@ class DataManager {
     auto text = ReadRecordText(file, result.status, result.error);
     if (!text) return result;
     T record{};
-    if (!ReadInto(*text, record, result.report, result.error)) {
+    if (!ReadStored(*text, record, result.report, result.error)) {
       result.status = LoadStatus::Unreadable;
       return result;
     }
@@ -82,7 +98,7 @@ class DataManager {
     if (status == LoadStatus::Missing) return std::nullopt;
     T record{};
     ReadReport report;
-    if (text && ReadInto(*text, record, report, error) && report.clean()) return record;
+    if (text && ReadStored(*text, record, report, error) && report.clean()) return record;
 
     const bool partlyReadable = text && error.empty();
     const bool keptAside = SetAsideDamaged(file, partlyReadable ? "has members of the wrong type" : error);
@@ -90,7 +106,7 @@ class DataManager {
     const bool fromBackup = ReadBackup(file, record);
     if (partlyReadable) {
       ReadReport again;
-      ReadInto(*text, record, again, error);
+      ReadStored(*text, record, again, error);
       LogProblems(file, again, fromBackup ? "takes the backup's value" : "keeps its default");
     }
     LogRecovery(file, fromBackup, partlyReadable);
@@ -163,6 +179,9 @@ class DataManager {
   /// Texts of the files directly inside GetFullPath(directory) whose extension contains "json",
   /// oldest first (birth time where the file system keeps it, else change time).
   static std::vector<std::string> GetJsonStringsFromAllFiles(std::string_view directory);
+  /// When a file came to be, in nanoseconds, for the listing's order: the file system's birth time (else
+  /// its change time) unless a test sets another look-up; null goes back to the file system's.
+  static void SetCreationTimeLookup(std::function<long long(const std::filesystem::path&)> lookup);
 
   /// UTF-8 text -> gzip -> standard Base64.
   static std::string Compressed(std::string_view s);
@@ -176,22 +195,56 @@ class DataManager {
   static std::string RemoveWhitespace(std::string_view input);
 
  private:
-  /// `mayBackUp`: a readable previous file becomes the backup.
-  static bool WriteRecordText(const std::filesystem::path& file, const std::string& text, bool mayBackUp = true);
-  static std::optional<std::string> ReadRecordText(const std::filesystem::path& file, LoadStatus& status,
-                                                   std::string& error);
-  static bool SetAsideDamaged(const std::filesystem::path& file, const std::string& why);
-  template <class T>
-  static bool ReadBackup(const std::filesystem::path& file, T& record) {
+  /// ReadInto for a stored record, which must also hold at least one of the record's members: `{}` is no
+  /// saved record and must not pass for a fresh one.
+  template <SavedRecord T>
+  static bool ReadStored(std::string_view json, T& record, ReadReport& report, std::string& error) {
+    auto doc = JsonDocument::Parse(json, &error);
+    if (!doc) return false;
+    const JsonNode root = doc->Root();
+    if (!root.IsObject()) {
+      error = "the text is not a JSON object";
+      return false;
+    }
+    const bool anyMember =
+        std::apply([&](const auto&... field) { return (!root.Member(field.name).IsMissing() || ...); }, T::Fields());
+    if (!anyMember) {
+      error = "the object holds none of the record's members";
+      return false;
+    }
+    record_json::Read(root, record, std::string(), report);
+    return true;
+  }
+  /// The file is a regular file that reads as a T with no problem at all: only such a file (or one we
+  /// write) may become the backup.
+  template <SavedRecord T>
+  static bool ReadsCleanly(const std::filesystem::path& file) {
+    T record{};
+    return ReadCleanInto(file, record);
+  }
+  /// Reads `file` over a copy of `record`; only when it reads cleanly does `record` take the result.
+  template <SavedRecord T>
+  static bool ReadCleanInto(const std::filesystem::path& file, T& record) {
     LoadStatus status;
     std::string error;
-    auto text = ReadRecordText(BackupOf(file), status, error);
+    auto text = ReadRecordText(file, status, error);
     if (!text) return false;
     T candidate = record;
     ReadReport report;
-    if (!ReadInto(*text, candidate, report, error) || !report.clean()) return false;
+    if (!ReadStored(*text, candidate, report, error) || !report.clean()) return false;
     record = std::move(candidate);
     return true;
+  }
+  /// Logs why a folder or record name is refused; false.
+  static bool RefuseName(std::string_view what, std::string_view baseDir, std::string_view fileName);
+  /// `keepBackup`: the previous file becomes the backup.
+  static bool WriteRecordText(const std::filesystem::path& file, const std::string& text, bool keepBackup);
+  static std::optional<std::string> ReadRecordText(const std::filesystem::path& file, LoadStatus& status,
+                                                   std::string& error);
+  static bool SetAsideDamaged(const std::filesystem::path& file, const std::string& why);
+  template <SavedRecord T>
+  static bool ReadBackup(const std::filesystem::path& file, T& record) {
+    return ReadCleanInto(BackupOf(file), record);
   }
   static std::filesystem::path BackupOf(const std::filesystem::path& file);
   static void LogProblems(const std::filesystem::path& file, const ReadReport& report, std::string_view outcome);

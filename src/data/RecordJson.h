@@ -9,9 +9,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "data/JsonReader.h"
 #include "data/JsonWriter.h"
 #include "data/RecordFields.h"
+#include "platform/core/JsonDocument.h"
 
 /// Members that could not be read and kept their previous value, one line each ("speedForward.index: ...").
 struct ReadReport {

@@ -10,60 +10,14 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Template.h"
-#include "platform/core/Time.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/vehicle/VehicleAudio.h"
+#include "scenes/CityFlight.h"
 #include "scenes/CityWorld.h"
 
 namespace {
-
-/// Flies the camera through timed keys (position and the point it looks at), eased between keys, then
-/// circles the city for as long as the scene runs.
-class CityFlight : public Component {
- public:
-  struct Key {
-    double time;
-    glm::vec3 position;
-    glm::vec3 lookAt;
-  };
-  std::vector<Key> keys;
-  glm::vec3 orbitCentre{0.0f};
-  float orbitRadius = 300.0f;
-  float orbitHeight = 220.0f;
-
-  void Start() override { Apply(); }
-  void LateUpdate() override { Apply(); }
-
- private:
-  void Apply() {
-    const double t = Time::time();
-    glm::vec3 pos, look;
-    if (keys.empty() || t >= keys.back().time) {
-      const double since = keys.empty() ? t : t - keys.back().time;
-      const float a = static_cast<float>(since * 0.06) + (keys.empty() ? 0.0f : Angle0());
-      pos = orbitCentre + glm::vec3(std::sin(a) * orbitRadius, orbitHeight, std::cos(a) * orbitRadius);
-      look = orbitCentre;
-    } else {
-      size_t i = 0;
-      while (i + 1 < keys.size() && keys[i + 1].time <= t) ++i;
-      const Key& a = keys[i];
-      const Key& b = keys[std::min(i + 1, keys.size() - 1)];
-      float u = b.time > a.time ? static_cast<float>((t - a.time) / (b.time - a.time)) : 0.0f;
-      u = u * u * (3.0f - 2.0f * u);
-      pos = Math::Lerp(a.position, b.position, u);
-      look = Math::Lerp(a.lookAt, b.lookAt, u);
-    }
-    transform().SetPosition(pos);
-    transform().LookAt(look);
-  }
-  // The orbit starts where the last key left the camera.
-  float Angle0() const {
-    const glm::vec3 d = keys.back().position - orbitCentre;
-    return std::atan2(d.x, d.z);
-  }
-};
 
 // Every car on show, parked in two files along the first road, one on each lane, all facing the same way
 // nose to tail with a gap, so none touches another. Returns the row's far end on the road's centre line.

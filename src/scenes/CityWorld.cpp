@@ -3,12 +3,11 @@
 #include <chrono>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "city/CityBuilder.h"
 #include "city/CityGenerator.h"
 #include "content/vehicles/VehicleTemplates.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonValue.h"
 #include "platform/core/Math.h"
 #include "platform/core/RunStats.h"
 #include "platform/graphics/Graphics.h"
@@ -38,7 +37,7 @@ CityWorld BuildCityWorld() {
   light->color = Color(1.0f, 0.96f, 0.88f);
   sun->transform().SetRotation(Math::Euler({50.0f, 35.0f, 0.0f}));
 
-  nlohmann::ordered_json counts;
+  JsonValue counts;
   counts["waypointLines"] = city.waypointLines.size();
   counts["waypoints"] = city.WaypointCount();
   counts["trafficSpawnPoints"] = city.trafficSpawnPoints.size();
@@ -49,7 +48,7 @@ CityWorld BuildCityWorld() {
   counts["navPolys"] = world.nav ? world.nav->polyCount() : 0;
   counts["navBuildMs"] = std::round(world.navBuildMs * 10.0) / 10.0;
   RunStats::Set("world", counts);
-  nlohmann::ordered_json templates;
+  JsonValue templates;
   templates["cars"] = VehicleTemplates::CarCount();
   templates["police"] = VehicleTemplates::PoliceCount();
   RunStats::Set("templates", templates);

@@ -4,14 +4,16 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/ContentLook.h"
+#include "garage/Turntable.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
-#include "platform/core/Time.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Light.h"
 #include "platform/graphics/MeshBuilder.h"
+#include "platform/graphics/ParticlePreset.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/ui/Button.h"
@@ -26,13 +28,6 @@
 #include "platform/ui/UiFactory.h"
 
 namespace {
-
-/// Turns its object about the world's up axis.
-class Turntable : public Component {
- public:
-  float degreesPerSecond = 20.0f;
-  void Update() override { transform().Rotate(Math::kUp, degreesPerSecond * Time::deltaTime(), Transform::Space::World); }
-};
 
 GameObject* MeshObject(const std::string& name, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material,
                        glm::vec3 position, Transform* parent = nullptr) {
@@ -188,34 +183,24 @@ void BuildEmitter() {
   fireGo->transform().SetLocalPosition({0, 0.45f, 0});
   fireGo->transform().SetRotation(Math::Euler(-90, 0, 0));  // the cone emits along +z: point it up
   auto* fire = fireGo->AddComponent<ParticleSystem>();
-  fire->material = Material::Create("Particle", "Flame");
-  fire->material->blendMode = BlendMode::Additive;
-  fire->rateOverTime = 60;
-  fire->startLifetime = {0.5f, 0.9f};
-  fire->startSpeed = {1.5f, 2.8f};
-  fire->startSize = {0.5f, 0.9f};
-  fire->shapeRadius = 0.35f;
-  fire->shapeAngle = 12;
-  fire->startColor = Color(1.0f, 0.55f, 0.12f, 0.9f);
-  fire->startColor2 = Color(1.0f, 0.8f, 0.25f, 0.9f);
-  fire->colorOverLifetimeEnd = Color(0.6f, 0.1f, 0.02f, 0.0f);
-  fire->sizeOverLifetimeEnd = 0.3f;
+  ParticlePreset{.startLifetime = {0.5f, 0.9f}, .startSpeed = {1.5f, 2.8f}, .startSize = {0.5f, 0.9f},
+                 .startColor = Color(1.0f, 0.55f, 0.12f, 0.9f), .startColor2 = Color(1.0f, 0.8f, 0.25f, 0.9f),
+                 .rateOverTime = 60.0f,
+                 .shapeRadius = 0.35f, .shapeAngle = 12.0f,
+                 .colorOverLifetimeEnd = Color(0.6f, 0.1f, 0.02f, 0.0f), .sizeOverLifetimeEnd = 0.3f,
+                 .material = ContentLook::ParticleMaterial("Flame", BlendMode::Additive)}
+      .Apply(*fire);
   GameObject* smokeGo = GameObject::Create("Smoke", &brazier->transform());
   smokeGo->transform().SetLocalPosition({0, 1.2f, 0});
   smokeGo->transform().SetRotation(Math::Euler(-90, 0, 0));
   auto* smoke = smokeGo->AddComponent<ParticleSystem>();
-  smoke->material = Material::Create("Particle", "Smoke");
-  smoke->rateOverTime = 14;
-  smoke->startLifetime = {2.5f, 3.5f};
-  smoke->startSpeed = {1.0f, 1.6f};
-  smoke->startSize = {0.8f, 1.2f};
-  smoke->shapeAngle = 18;
-  smoke->shapeRadius = 0.3f;
-  smoke->startColor = Color(0.35f, 0.35f, 0.36f, 0.55f);
-  smoke->startColor2 = Color(0.5f, 0.5f, 0.5f, 0.45f);
-  smoke->colorOverLifetimeEnd = Color(1, 1, 1, 0);
-  smoke->sizeOverLifetimeEnd = 2.8f;
-  smoke->bursts.push_back({0.0f, 12});
+  ParticlePreset{.startLifetime = {2.5f, 3.5f}, .startSpeed = {1.0f, 1.6f}, .startSize = {0.8f, 1.2f},
+                 .startColor = Color(0.35f, 0.35f, 0.36f, 0.55f), .startColor2 = Color(0.5f, 0.5f, 0.5f, 0.45f),
+                 .rateOverTime = 14.0f, .bursts = {{0.0f, 12}},
+                 .shapeRadius = 0.3f, .shapeAngle = 18.0f,
+                 .colorOverLifetimeEnd = Color(1.0f, 1.0f, 1.0f, 0.0f), .sizeOverLifetimeEnd = 2.8f,
+                 .material = Material::Create("Particle", "Smoke")}
+      .Apply(*smoke);
 }
 
 void BuildHealthBar(GameObject& car) {

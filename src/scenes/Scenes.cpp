@@ -4,6 +4,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/sdk/DataFolder.h"
 #include "scenes/GalleryScene.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/ShellScenes.h"
 #include "scenes/TestingScene.h"
 

@@ -8,7 +8,5 @@ void BuildPreloaderScene() {
   go->AddComponent<Preloader>()->delay = 0.5f;
 }
 
-void BuildMainMenuScene() { GameObject::Create("MainMenu"); }
-
 void BuildGameplayScene() { GameObject::Create("Gameplay"); }
 

@@ -4,5 +4,4 @@
 #include "scenes/CityScene.h"
 
 void BuildPreloaderScene();
-void BuildMainMenuScene();
 void BuildGameplayScene();

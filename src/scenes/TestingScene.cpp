@@ -5,13 +5,13 @@
 #include <cstdio>
 
 #include "ai/Autopilot.h"
+#include "hud/SpeedReadout.h"
+#include "hud/TouchControlsReveal.h"
 #include "session/DriveStats.h"
 #include "platform/audio/AudioListener.h"
-#include "content/vehicles/VehicleBuilder.h"
 #include "content/vehicles/VehicleNames.h"
 #include "content/vehicles/VehicleTemplates.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -19,8 +19,6 @@
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/graphics/Camera.h"
-#include "platform/input/Input.h"
-#include "platform/input/Pointers.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Canvas.h"
@@ -32,38 +30,12 @@
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleStandardInput.h"
+#include "vehicle/CameraPresets.h"
 #include "scenes/CityWorld.h"
+#include "scenes/ParkedSpot.h"
 #include "scenes/Scenes.h"
 
 namespace {
-
-/// "87 km/h" in the corner of the screen, from the car's signed speed.
-class SpeedReadout : public Component {
- public:
-  Ref<VehicleController> car;
-  Ref<Text> text;
-  void LateUpdate() override {
-    if (!car || !text) return;
-    int kmh = static_cast<int>(std::lround(std::abs(car->speed()) * 3.6f));
-    if (kmh == shown_) return;
-    shown_ = kmh;
-    text->SetText(std::to_string(kmh) + " km/h");
-  }
-
- private:
-  int shown_ = -1;
-};
-
-/// Shows the on-screen driving controls once a finger touches the screen; keyboard and gamepad players
-/// never see them.
-class TouchControlsReveal : public Component {
- public:
-  Ref<GameObject> controls;
-  void Update() override {
-    if (!controls || controls->activeSelf() || !Pointers::touchSeen()) return;
-    controls->SetActive(true);
-  }
-};
 
 /// The on-screen controls of a phone: the steering wheel at the bottom left; gas, brake and handbrake
 /// at the bottom right, above the speed readout.
@@ -99,30 +71,6 @@ GameObject* BuildTouchControls(Transform* canvasRoot) {
   return root;
 }
 
-/// C (or the gamepad's Y) cycles the chase camera through three distances and heights.
-class CameraPresets : public Component {
- public:
-  struct Preset {
-    float distance, height;
-  };
-  Preset presets[3] = {{6.5f, 2.2f}, {10.0f, 3.6f}, {3.8f, 1.4f}};
-  int current = 0;
-  void Start() override { Apply(); }
-  void Update() override {
-    if (!Input::GetKeyDown(KeyCode::C)) return;
-    current = (current + 1) % 3;
-    Apply();
-  }
-
- private:
-  void Apply() {
-    if (auto* cam = GetComponent<VehicleCamera>()) {
-      cam->distance = presets[current].distance;
-      cam->height = presets[current].height;
-    }
-  }
-};
-
 /// The car files that are not police cars, in the catalogue's order.
 std::vector<const VehicleSpec*> CarSpecs() {
   std::vector<const VehicleSpec*> cars;
@@ -142,33 +90,6 @@ const VehicleSpec* ChooseCar(const std::vector<const VehicleSpec*>& cars, int in
     if (s->style == BodyStyle::Sports) return s;
   }
   return cars.front();
-}
-
-/// Remembers where a parked car was put, so the run can tell how many got shoved about.
-class ParkedSpot : public Component {
- public:
-  glm::vec3 origin{0.0f};
-};
-
-/// A car that is only ever scenery: the visual car with its body and wheels but no driver, its brakes on.
-/// It is not built from the drivable template, so no game rule can turn it into the player's car.
-GameObject* SpawnParkedCar(const std::shared_ptr<const VehicleModel>& model, glm::vec3 position, float yawDegrees,
-                           Transform* parent) {
-  GameObject* car = nullptr;
-  {
-    WakeBatch batch;
-    car = VehicleBuilder::Build(model, parent);
-    car->SetName("Parked " + model->spec.name);
-    car->transform().SetPositionAndRotation(position, Math::Euler(0.0f, yawDegrees, 0.0f));
-    if (auto* vc = car->GetComponent<VehicleController>()) {
-      vc->brakeInput = 1.0f;
-      vc->handbrakeInput = 1.0f;
-    }
-    int layer = Layers::NameToLayer("BodyAi");
-    if (layer >= 0) car->SetLayerRecursively(layer);
-    car->AddComponent<ParkedSpot>()->origin = position;
-  }
-  return car;
 }
 
 }  // namespace
@@ -284,18 +205,13 @@ void BuildTestingScene() {
 
 void CollectTestingSceneStats() {
   if (auto* stats = FindObjectOfType<DriveStats>()) {
-    nlohmann::ordered_json player = stats->ToJson();
+    JsonValue player = stats->ToJson();
     if (auto* pilot = stats->GetComponent<Autopilot>()) {
       player["trips"] = pilot->tripsPlanned();
       player["resets"] = pilot->resets();
     }
     RunStats::Set("player", player);
   }
-  int parkedCars = 0, pushed = 0;
-  for (ParkedSpot* spot : FindObjectsOfType<ParkedSpot>()) {
-    ++parkedCars;
-    glm::vec3 moved = spot->transform().position() - spot->origin;
-    if (glm::length(glm::vec2(moved.x, moved.z)) > 1.0f) ++pushed;
-  }
+  const auto [parkedCars, pushed] = CountParkedCars();
   RunStats::Set("testing", {{"parkedCars", parkedCars}, {"parkedCarsPushed", pushed}});
 }

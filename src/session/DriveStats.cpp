@@ -37,7 +37,7 @@ void DriveStats::FixedUpdate() {
 
 bool DriveStats::upright() const { return transform().up().y > 0.7f; }
 
-nlohmann::ordered_json DriveStats::ToJson() const {
+JsonValue DriveStats::ToJson() const {
   double stuck = secondsStuck + (slowSpell_ > 2.0 ? slowSpell_ : 0.0);
   return {{"distanceMeters", std::round(distanceMeters * 10.0) / 10.0},
           {"maxSpeedKmh", std::round(maxSpeedKmh * 10.0f) / 10.0f},

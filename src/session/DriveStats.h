@@ -2,9 +2,9 @@
 #pragma once
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/JsonValue.h"
 
 class VehicleController;
 
@@ -21,7 +21,8 @@ class DriveStats : public Component {
   int rollovers = 0;
 
   bool upright() const;
-  nlohmann::ordered_json ToJson() const;
+  /// The report's "player" section.
+  JsonValue ToJson() const;
 
  private:
   Ref<VehicleController> controller_;

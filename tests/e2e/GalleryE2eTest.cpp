@@ -89,3 +89,22 @@ TEST_F(GalleryE2e, BadScriptLinesAreLoggedAndTheRunStillEndsWell) {
   EXPECT_NE(output_.find("Script line 2"), std::string::npos) << output_;
   EXPECT_NE(output_.find("no widget named NoSuchWidget"), std::string::npos) << output_;
 }
+
+// A run asked for what it then cannot give fails instead of reporting success: a script it cannot read
+// stops it before it starts, a screenshot time it never reaches makes it end in error.
+TEST_F(GalleryE2e, AnUnreadableScriptOrAMissedScreenshotFailsTheRun) {
+  const std::string data = (dir_ / "data").string();
+  EXPECT_EQ(Run({"--scene", "Gallery", "--data-dir", data, "--script", (dir_ / "missing.txt").string(), "--quit-after",
+                 "1"}),
+            2);
+  EXPECT_NE(output_.find("Script unreadable"), std::string::npos) << output_;
+  EXPECT_EQ(output_.find("Scene loaded"), std::string::npos) << "nothing ran: " << output_;
+
+  const auto shot = dir_ / "late.png";
+  EXPECT_EQ(Run({"--scene", "Gallery", "--data-dir", data, "--screenshot", shot.string(), "--at", "5", "--quit-after",
+                 "1"}),
+            1);
+  EXPECT_NE(output_.find("Quit before the screenshot time: no picture written to " + shot.string()), std::string::npos)
+      << output_;
+  EXPECT_FALSE(std::filesystem::exists(shot));
+}

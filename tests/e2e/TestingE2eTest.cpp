@@ -51,8 +51,13 @@ TEST(TestingE2e, ScriptedDriveThroughTheCity) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   ASSERT_TRUE(run.report.is_object()) << run.output;
   EXPECT_EQ(run.report["headless"], false);
-  // Game time steps a frame at a time in a scripted run, so the drive is the same on any machine.
-  EXPECT_GT(run.report["player"]["distanceMeters"].get<double>(), 40.0) << run.report.dump(2);
+  // Game time steps a frame at a time in a scripted run, so the drive is the same on any machine: about
+  // 88 m at a top speed near 78 km/h. The band leaves room for tuning, not for a throttle that lets go
+  // early or a swerve that ends in a wall.
+  const auto& player = run.report["player"];
+  EXPECT_NEAR(player["distanceMeters"].get<double>(), 88.0, 6.0) << run.report.dump(2);
+  EXPECT_NEAR(player["maxSpeedKmh"].get<double>(), 78.0, 5.0) << run.report.dump(2);
+  EXPECT_EQ(player["rollovers"].get<int>(), 0);
 
   Picture a = LoadPicture(early), b = LoadPicture(late);
   ASSERT_EQ(a.width, 1280);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -41,8 +42,15 @@ GameRun RunGame(const std::vector<std::string>& args, const std::vector<std::str
     argv.push_back(dir + "/data");
   }
   std::vector<std::string> envs;
-  for (char** e = environ; *e; ++e) envs.emplace_back(*e);
-  envs.insert(envs.end(), env.begin(), env.end());
+  auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    bool replaced = std::any_of(env.begin(), env.end(), [&](const std::string& x) { return nameOf(x) == nameOf(entry); });
+    if (!replaced) envs.push_back(entry);
+  }
+  for (const std::string& x : env) {
+    if (x.find('=') != std::string::npos) envs.push_back(x);
+  }
 
   pid_t pid = fork();
   if (pid == 0) {

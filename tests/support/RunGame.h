@@ -13,7 +13,8 @@ struct GameRun {
 };
 
 /// Runs the binary with `args` plus "--report <temporary file>" and, unless given, "--data-dir <temporary
-/// folder>"; extra environment entries as "NAME=value". Never through a shell.
+/// folder>". `env` entries "NAME=value" set a variable over the test's own environment, a bare "NAME"
+/// leaves it out. Never through a shell.
 GameRun RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
 /// A new empty temporary folder.
 std::string MakeTempDir();

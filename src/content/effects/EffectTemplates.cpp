@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/graphics/Light.h"
 #include "platform/graphics/Material.h"
+#include "platform/graphics/ParticlePreset.h"
 #include "platform/graphics/ParticleSystem.h"
 
 namespace {
@@ -28,19 +29,19 @@ const std::shared_ptr<Material>& Paper() {
   return m;
 }
 
-// One burst of `count` particles at the effect's start, no looping.
-ParticleSystem* Burst(GameObject& root, const char* name, int count, const std::shared_ptr<Material>& material) {
+// One burst of `count` particles `atSeconds` into the effect, no looping, from a sphere: the preset gives
+// the look, this the timing and the shape (it overrides what the preset says of them).
+void Burst(GameObject& root, const char* name, int count, ParticlePreset look, float atSeconds = 0.0f) {
   GameObject* go = GameObject::Create(name, &root.transform());
   auto* ps = go->AddComponent<ParticleSystem>();
-  ps->material = material;
-  ps->loop = false;
-  ps->playOnAwake = true;
-  ps->duration = 0.5f;
-  ps->rateOverTime = 0.0f;
-  ps->bursts = {{0.0f, count}};
-  ps->maxParticles = count;
-  ps->shape = ParticleSystem::Shape::Sphere;
-  return ps;
+  look.duration = 0.5f;
+  look.loop = false;
+  look.playOnAwake = true;
+  look.maxParticles = count;
+  look.rateOverTime = 0.0f;
+  look.bursts = {{atSeconds, count}};
+  look.shape = ParticleSystem::Shape::Sphere;
+  look.Apply(*ps);
 }
 
 GameObject* Root(const char* name) {
@@ -50,46 +51,36 @@ GameObject* Root(const char* name) {
 }
 
 void Fireball(GameObject& root, float scale, int count) {
-  ParticleSystem* fire = Burst(root, "Fireball", count, Glow());
-  fire->shapeRadius = 0.6f * scale;
-  fire->startLifetime = {0.45f, 1.0f};
-  fire->startSpeed = {1.5f * scale, 5.0f * scale};
-  fire->startSize = {1.6f * scale, 3.2f * scale};
-  fire->startColor = Color(1.0f, 0.85f, 0.4f, 1.0f);
-  fire->startColor2 = Color(1.0f, 0.45f, 0.1f, 0.9f);
-  fire->colorOverLifetimeEnd = Color(0.5f, 0.08f, 0.02f, 0.0f);
-  fire->sizeOverLifetimeEnd = 0.4f;
-  fire->drag = 1.5f;
-  fire->gravityModifier = -0.15f;
-
+  Burst(root, "Fireball", count,
+        {.startLifetime = {0.45f, 1.0f}, .startSpeed = {1.5f * scale, 5.0f * scale},
+         .startSize = {1.6f * scale, 3.2f * scale},
+         .startColor = Color(1.0f, 0.85f, 0.4f, 1.0f), .startColor2 = Color(1.0f, 0.45f, 0.1f, 0.9f),
+         .gravityModifier = -0.15f, .drag = 1.5f,
+         .shapeRadius = 0.6f * scale,
+         .colorOverLifetimeEnd = Color(0.5f, 0.08f, 0.02f, 0.0f), .sizeOverLifetimeEnd = 0.4f,
+         .material = Glow()});
   // The smoke comes a moment after the flame, so the fireball is seen before the smoke hides it.
-  ParticleSystem* smoke = Burst(root, "Smoke", count / 2 + 4, Soot());
-  smoke->bursts = {{0.3f, count / 2 + 4}};
-  smoke->shapeRadius = 0.8f * scale;
-  smoke->startLifetime = {2.0f, 3.6f};
-  smoke->startSpeed = {0.8f * scale, 2.4f * scale};
-  smoke->startSize = {1.4f * scale, 2.4f * scale};
-  smoke->startColor = Color(0.16f, 0.16f, 0.17f, 0.6f);
-  smoke->startColor2 = Color(0.34f, 0.33f, 0.32f, 0.5f);
-  smoke->colorOverLifetimeEnd = Color(1.0f, 1.0f, 1.0f, 0.0f);
-  smoke->sizeOverLifetimeEnd = 2.6f;
-  smoke->gravityModifier = -0.08f;
-  smoke->drag = 0.9f;
+  Burst(root, "Smoke", count / 2 + 4,
+        {.startLifetime = {2.0f, 3.6f}, .startSpeed = {0.8f * scale, 2.4f * scale},
+         .startSize = {1.4f * scale, 2.4f * scale},
+         .startColor = Color(0.16f, 0.16f, 0.17f, 0.6f), .startColor2 = Color(0.34f, 0.33f, 0.32f, 0.5f),
+         .gravityModifier = -0.08f, .drag = 0.9f,
+         .shapeRadius = 0.8f * scale,
+         .colorOverLifetimeEnd = Color(1.0f, 1.0f, 1.0f, 0.0f), .sizeOverLifetimeEnd = 2.6f,
+         .material = Soot()},
+        0.3f);
 }
 
 GameObject* CarExplosion() {
   GameObject* root = Root("CarExplosion");
   Fireball(*root, 1.3f, 44);
-  ParticleSystem* debris = Burst(*root, "Debris", 50, Glow());
-  debris->shapeRadius = 0.4f;
-  debris->startLifetime = {0.6f, 1.5f};
-  debris->startSpeed = {6.0f, 15.0f};
-  debris->startSize = {0.08f, 0.18f};
-  debris->startColor = Color(1.0f, 0.9f, 0.5f);
-  debris->startColor2 = Color(1.0f, 0.55f, 0.15f);
-  debris->colorOverLifetimeEnd = Color(1.0f, 0.3f, 0.05f, 0.0f);
-  debris->gravityModifier = 1.0f;
-  debris->drag = 0.3f;
+  Burst(*root, "Debris", 50,
+        {.startLifetime = {0.6f, 1.5f}, .startSpeed = {6.0f, 15.0f}, .startSize = {0.08f, 0.18f},
+         .startColor = Color(1.0f, 0.9f, 0.5f), .startColor2 = Color(1.0f, 0.55f, 0.15f),
+         .gravityModifier = 1.0f, .drag = 0.3f,
+         .shapeRadius = 0.4f,
+         .colorOverLifetimeEnd = Color(1.0f, 0.3f, 0.05f, 0.0f),
+         .material = Glow()});
   // The flash lights the street around the wreck for a moment.
   GameObject* flash = GameObject::Create("Flash", &root->transform());
   flash->transform().SetLocalPosition({0.0f, 1.5f, 0.0f});
@@ -113,32 +104,26 @@ GameObject* Confetti() {
                              {Color(0.2f, 0.55f, 1.0f), Color(0.3f, 0.9f, 0.4f)},
                              {Color(0.95f, 0.95f, 0.95f), Color(0.8f, 0.35f, 1.0f)}};
   for (const auto& pair : pairs) {
-    ParticleSystem* ps = Burst(*root, "Confetti", 22, Paper());
-    ps->shapeRadius = 0.3f;
-    ps->startLifetime = {1.8f, 3.0f};
-    ps->startSpeed = {3.0f, 7.0f};
-    ps->startSize = {0.08f, 0.16f};
-    ps->startColor = pair[0];
-    ps->startColor2 = pair[1];
-    ps->colorOverLifetimeEnd = Color(1.0f, 1.0f, 1.0f, 0.0f);
-    ps->gravityModifier = 0.35f;
-    ps->drag = 1.6f;
+    Burst(*root, "Confetti", 22,
+          {.startLifetime = {1.8f, 3.0f}, .startSpeed = {3.0f, 7.0f}, .startSize = {0.08f, 0.16f},
+           .startColor = pair[0], .startColor2 = pair[1],
+           .gravityModifier = 0.35f, .drag = 1.6f,
+           .shapeRadius = 0.3f,
+           .colorOverLifetimeEnd = Color(1.0f, 1.0f, 1.0f, 0.0f),
+           .material = Paper()});
   }
   return root;
 }
 
 GameObject* Repair() {
   GameObject* root = Root("RepairEffect");
-  ParticleSystem* ps = Burst(*root, "Sparkle", 14, Glow());
-  ps->shapeRadius = 0.5f;
-  ps->startLifetime = {0.5f, 1.0f};
-  ps->startSpeed = {0.4f, 1.2f};
-  ps->startSize = {0.18f, 0.35f};
-  ps->startColor = Color(0.55f, 1.0f, 0.55f);
-  ps->startColor2 = Color(0.95f, 1.0f, 0.9f);
-  ps->colorOverLifetimeEnd = Color(0.3f, 1.0f, 0.4f, 0.0f);
-  ps->sizeOverLifetimeEnd = 0.2f;
-  ps->gravityModifier = -0.25f;
+  Burst(*root, "Sparkle", 14,
+        {.startLifetime = {0.5f, 1.0f}, .startSpeed = {0.4f, 1.2f}, .startSize = {0.18f, 0.35f},
+         .startColor = Color(0.55f, 1.0f, 0.55f), .startColor2 = Color(0.95f, 1.0f, 0.9f),
+         .gravityModifier = -0.25f,
+         .shapeRadius = 0.5f,
+         .colorOverLifetimeEnd = Color(0.3f, 1.0f, 0.4f, 0.0f), .sizeOverLifetimeEnd = 0.2f,
+         .material = Glow()});
   return root;
 }
 

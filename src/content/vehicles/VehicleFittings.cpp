@@ -10,6 +10,7 @@
 #include "platform/core/Math.h"
 #include "platform/graphics/Light.h"
 #include "platform/graphics/Material.h"
+#include "platform/graphics/ParticlePreset.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/ui/Canvas.h"
@@ -22,8 +23,6 @@
 #include "platform/vehicle/VehicleAudio.h"
 
 namespace {
-
-namespace N = VehicleNames;
 
 // One material per kind of effect for every car in the game.
 using ContentLook::ParticleMaterial;
@@ -45,94 +44,72 @@ const std::shared_ptr<Material>& BoostMaterial() {
   return m;
 }
 
-// Every effect waits for the game: it neither plays on waking nor emits until Play.
-ParticleSystem* Quiet(Transform* at) {
-  if (!at) return nullptr;
-  auto* ps = at->gameObject()->AddComponent<ParticleSystem>();
-  ps->playOnAwake = false;
-  return ps;
-}
+// Every effect waits for the game: none plays on waking, and each emits only once the car's effects play it.
+ParticleSystem* AddEffect(Transform* at) { return at ? at->gameObject()->AddComponent<ParticleSystem>() : nullptr; }
+
+using Shape = ParticleSystem::Shape;
 
 // A shower of sparks from the point of impact, once per Play.
 void Sparks(Transform* at) {
-  ParticleSystem* ps = Quiet(at);
+  ParticleSystem* ps = AddEffect(at);
   if (!ps) return;
-  ps->material = SparksMaterial();
-  ps->loop = false;
-  ps->duration = 0.3f;
-  ps->rateOverTime = 0.0f;
-  ps->bursts = {{0.0f, 26}};
-  ps->shape = ParticleSystem::Shape::Sphere;
-  ps->shapeRadius = 0.15f;
-  ps->startLifetime = {0.18f, 0.5f};
-  ps->startSpeed = {3.0f, 8.5f};
-  ps->startSize = {0.04f, 0.1f};
-  ps->startColor = Color(1.0f, 0.93f, 0.55f);
-  ps->startColor2 = Color(1.0f, 0.62f, 0.18f);
-  ps->colorOverLifetimeEnd = Color(1.0f, 0.35f, 0.05f, 0.0f);
-  ps->sizeOverLifetimeEnd = 0.4f;
-  ps->gravityModifier = 1.0f;
-  ps->drag = 0.6f;
-  ps->maxParticles = 80;
+  ParticlePreset{.duration = 0.3f, .loop = false, .playOnAwake = false,
+                 .startLifetime = {0.18f, 0.5f}, .startSpeed = {3.0f, 8.5f}, .startSize = {0.04f, 0.1f},
+                 .startColor = Color(1.0f, 0.93f, 0.55f), .startColor2 = Color(1.0f, 0.62f, 0.18f),
+                 .gravityModifier = 1.0f, .drag = 0.6f, .maxParticles = 80,
+                 .rateOverTime = 0.0f, .bursts = {{0.0f, 26}},
+                 .shape = Shape::Sphere, .shapeRadius = 0.15f,
+                 .colorOverLifetimeEnd = Color(1.0f, 0.35f, 0.05f, 0.0f), .sizeOverLifetimeEnd = 0.4f,
+                 .material = SparksMaterial()}
+      .Apply(*ps);
 }
 
 // Dark smoke rising from under the hood of a badly damaged car.
 void Smoke(Transform* at) {
-  ParticleSystem* ps = Quiet(at);
+  ParticleSystem* ps = AddEffect(at);
   if (!ps) return;
   at->SetLocalRotation(Math::Euler(-90.0f, 0.0f, 0.0f));  // the cone emits along +z: turn it upwards
-  ps->material = SmokeMaterial();
-  ps->rateOverTime = 12.0f;
-  ps->shapeAngle = 15.0f;
-  ps->shapeRadius = 0.3f;
-  ps->startLifetime = {1.6f, 2.8f};
-  ps->startSpeed = {0.8f, 1.6f};
-  ps->startSize = {0.45f, 0.8f};
-  ps->startColor = Color(0.2f, 0.2f, 0.21f, 0.6f);
-  ps->startColor2 = Color(0.35f, 0.35f, 0.36f, 0.5f);
-  ps->colorOverLifetimeEnd = Color(1.0f, 1.0f, 1.0f, 0.0f);
-  ps->sizeOverLifetimeEnd = 3.0f;
-  ps->gravityModifier = -0.03f;
-  ps->drag = 0.5f;
-  ps->maxParticles = 60;
+  ParticlePreset{.playOnAwake = false,
+                 .startLifetime = {1.6f, 2.8f}, .startSpeed = {0.8f, 1.6f}, .startSize = {0.45f, 0.8f},
+                 .startColor = Color(0.2f, 0.2f, 0.21f, 0.6f), .startColor2 = Color(0.35f, 0.35f, 0.36f, 0.5f),
+                 .gravityModifier = -0.03f, .drag = 0.5f, .maxParticles = 60,
+                 .rateOverTime = 12.0f,
+                 .shapeRadius = 0.3f, .shapeAngle = 15.0f,
+                 .colorOverLifetimeEnd = Color(1.0f, 1.0f, 1.0f, 0.0f), .sizeOverLifetimeEnd = 3.0f,
+                 .material = SmokeMaterial()}
+      .Apply(*ps);
 }
 
 // Flames over the engine of a wrecked car.
 void Fire(Transform* at) {
-  ParticleSystem* ps = Quiet(at);
+  ParticleSystem* ps = AddEffect(at);
   if (!ps) return;
   at->SetLocalRotation(Math::Euler(-90.0f, 0.0f, 0.0f));
-  ps->material = FireMaterial();
-  ps->rateOverTime = 32.0f;
-  ps->shapeAngle = 12.0f;
-  ps->shapeRadius = 0.45f;
-  ps->startLifetime = {0.45f, 0.9f};
-  ps->startSpeed = {1.2f, 2.6f};
-  ps->startSize = {0.5f, 0.9f};
-  ps->startColor = Color(1.0f, 0.75f, 0.25f, 0.9f);
-  ps->startColor2 = Color(1.0f, 0.45f, 0.1f, 0.85f);
-  ps->colorOverLifetimeEnd = Color(0.6f, 0.1f, 0.02f, 0.0f);
-  ps->sizeOverLifetimeEnd = 0.3f;
-  ps->maxParticles = 60;
+  ParticlePreset{.playOnAwake = false,
+                 .startLifetime = {0.45f, 0.9f}, .startSpeed = {1.2f, 2.6f}, .startSize = {0.5f, 0.9f},
+                 .startColor = Color(1.0f, 0.75f, 0.25f, 0.9f), .startColor2 = Color(1.0f, 0.45f, 0.1f, 0.85f),
+                 .maxParticles = 60,
+                 .rateOverTime = 32.0f,
+                 .shapeRadius = 0.45f, .shapeAngle = 12.0f,
+                 .colorOverLifetimeEnd = Color(0.6f, 0.1f, 0.02f, 0.0f), .sizeOverLifetimeEnd = 0.3f,
+                 .material = FireMaterial()}
+      .Apply(*ps);
 }
 
 // A short blue-white flame out of an exhaust (the object already points backwards).
 void Boost(Transform* at) {
-  ParticleSystem* ps = Quiet(at);
+  ParticleSystem* ps = AddEffect(at);
   if (!ps) return;
-  ps->material = BoostMaterial();
-  ps->simulationSpace = ParticleSystem::Space::Local;  // the flame stays on the exhaust at any speed
-  ps->rateOverTime = 70.0f;
-  ps->shapeAngle = 6.0f;
-  ps->shapeRadius = 0.05f;
-  ps->startLifetime = {0.06f, 0.14f};
-  ps->startSpeed = {5.0f, 8.0f};
-  ps->startSize = {0.16f, 0.26f};
-  ps->startColor = Color(0.55f, 0.75f, 1.0f, 0.95f);
-  ps->startColor2 = Color(0.85f, 0.9f, 1.0f, 0.9f);
-  ps->colorOverLifetimeEnd = Color(1.0f, 0.5f, 0.15f, 0.0f);
-  ps->sizeOverLifetimeEnd = 0.35f;
-  ps->maxParticles = 24;
+  ParticlePreset{.playOnAwake = false,
+                 .startLifetime = {0.06f, 0.14f}, .startSpeed = {5.0f, 8.0f}, .startSize = {0.16f, 0.26f},
+                 .startColor = Color(0.55f, 0.75f, 1.0f, 0.95f), .startColor2 = Color(0.85f, 0.9f, 1.0f, 0.9f),
+                 .maxParticles = 24,
+                 .simulationSpace = ParticleSystem::Space::Local,  // the flame stays on the exhaust at any speed
+                 .rateOverTime = 70.0f,
+                 .shapeRadius = 0.05f, .shapeAngle = 6.0f,
+                 .colorOverLifetimeEnd = Color(1.0f, 0.5f, 0.15f, 0.0f), .sizeOverLifetimeEnd = 0.35f,
+                 .material = BoostMaterial()}
+      .Apply(*ps);
 }
 
 // The light bar's lamps: point lights switched off until the police car's effects flash them, so they
@@ -164,7 +141,7 @@ void Siren(Transform* at) {
 void HealthBar(Transform& root, const VehicleModel& m) {
   constexpr float kMetresPerUnit = 0.012f;  // 120 x 14 units: 1.44 m x 0.17 m
   const glm::vec2 size(120.0f, 14.0f);
-  Canvas* canvas = ui::CreateWorldCanvas(N::kHealthBar, &root, size, kMetresPerUnit);
+  Canvas* canvas = ui::CreateWorldCanvas(VehicleNames::kHealthBar, &root, size, kMetresPerUnit);
   canvas->transform().SetLocalPosition(m.healthBar);
   GameObject* go = canvas->gameObject();
   go->AddComponent<FaceCamera>();
@@ -193,13 +170,21 @@ MeshFilter* FilterOf(Transform* t) { return t ? t->gameObject()->GetComponent<Me
 // The body and its panels dent; the panels and lamps on the body are pushed and turned as nodes. Only the
 // shown meshes are listed, so a car copies just those when it first takes damage-ready form.
 void Damage(GameObject& root) {
+  static constexpr const char* kDenting[] = {VehicleNames::kBody,      VehicleNames::kDoorLeft,
+                                             VehicleNames::kDoorRight, VehicleNames::kHood,
+                                             VehicleNames::kTrunk,     VehicleNames::kBumperFront,
+                                             VehicleNames::kBumperRear};
+  static constexpr const char* kMoving[] = {VehicleNames::kDoorLeft,    VehicleNames::kDoorRight,
+                                            VehicleNames::kHood,        VehicleNames::kTrunk,
+                                            VehicleNames::kBumperFront, VehicleNames::kBumperRear,
+                                            VehicleNames::kHeadLights,  VehicleNames::kTailLightLeft,
+                                            VehicleNames::kTailLightRight};
   auto* damage = root.AddComponent<MeshDamage>();
   Transform& rt = root.transform();
-  for (const char* name : {N::kBody, N::kDoorLeft, N::kDoorRight, N::kHood, N::kTrunk, N::kBumperFront, N::kBumperRear}) {
+  for (const char* name : kDenting) {
     if (MeshFilter* f = FilterOf(rt.FindDeep(name))) damage->meshes.emplace_back(f);
   }
-  for (const char* name : {N::kDoorLeft, N::kDoorRight, N::kHood, N::kTrunk, N::kBumperFront, N::kBumperRear,
-                           N::kHeadLights, N::kTailLightLeft, N::kTailLightRight}) {
+  for (const char* name : kMoving) {
     if (Transform* t = rt.FindDeep(name)) damage->nodes.emplace_back(t->gameObject());
   }
 }
@@ -213,15 +198,15 @@ void VehicleFittings::Fit(GameObject& root, const VehicleModel& model) {
   root.AddComponent<VehicleAudio>()->SetEnabled(false);
   root.AddComponent<TireEffects>();
 
-  Sparks(rt.FindDeep(N::kSparks));
-  Smoke(rt.FindDeep(N::kSmoke));
-  Fire(rt.FindDeep(N::kFire));
-  Boost(rt.FindDeep(N::kLeftBoost));
-  Boost(rt.FindDeep(N::kRightBoost));
+  Sparks(rt.FindDeep(VehicleNames::kSparks));
+  Smoke(rt.FindDeep(VehicleNames::kSmoke));
+  Fire(rt.FindDeep(VehicleNames::kFire));
+  Boost(rt.FindDeep(VehicleNames::kLeftBoost));
+  Boost(rt.FindDeep(VehicleNames::kRightBoost));
   if (model.spec.police) {
-    BarLight(rt.FindDeep(N::kRedLight), Color(1.0f, 0.08f, 0.05f));
-    BarLight(rt.FindDeep(N::kBlueLight), Color(0.1f, 0.3f, 1.0f));
-    Siren(rt.FindDeep(N::kLightBar));
+    BarLight(rt.FindDeep(VehicleNames::kRedLight), Color(1.0f, 0.08f, 0.05f));
+    BarLight(rt.FindDeep(VehicleNames::kBlueLight), Color(0.1f, 0.3f, 1.0f));
+    Siren(rt.FindDeep(VehicleNames::kLightBar));
   }
   HealthBar(rt, model);
 }

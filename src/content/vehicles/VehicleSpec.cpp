@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/core/Assets.h"
+#include "platform/core/JsonDocument.h"
 #include "platform/core/JsonFields.h"
+#include "platform/sdk/AtomicFile.h"
 
 namespace {
 
@@ -81,24 +80,25 @@ VehicleSpec VehicleSpec::ForStyle(BodyStyle style) {
 
 bool VehicleSpec::FromJson(const std::string& text, const std::string& sourceName, VehicleSpec& out,
                            std::vector<std::string>& problems) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  const std::optional<JsonDocument> doc = JsonDocument::Parse(text);
+  if (!doc || !doc->Root().IsObject()) {
     problems.push_back(sourceName + ": not a JSON object; the car is left out");
     return false;
   }
-  auto nameIt = j.find("name");
-  if (nameIt == j.end() || !nameIt->is_string() || nameIt->get<std::string>().empty()) {
+  const JsonNode j = doc->Root();
+  const std::string* nameText = j.Member("name").AsString();
+  if (!nameText || nameText->empty()) {
     problems.push_back(sourceName + ": field \"name\" is missing or not a text; the car is left out");
     return false;
   }
-  const std::string name = nameIt->get<std::string>();
+  const std::string name = *nameText;
   if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) {
     problems.push_back(sourceName + ": field \"name\" may not hold a slash; the car is left out");
     return false;
   }
   BodyStyle style;
-  auto styleIt = j.find("style");
-  if (styleIt == j.end() || !styleIt->is_string() || !ParseStyle(styleIt->get<std::string>(), style)) {
+  const std::string* styleText = j.Member("style").AsString();
+  if (!styleText || !ParseStyle(*styleText, style)) {
     problems.push_back(sourceName + ": field \"style\" is missing or unknown; the car is left out");
     return false;
   }
@@ -113,7 +113,7 @@ bool VehicleSpec::FromJson(const std::string& text, const std::string& sourceNam
   f.Number("height", s.height, 0.9f, 4.0f);
   f.Number("wheelRadius", s.wheelRadius, 0.2f, 0.8f);
   f.Number("wheelWidth", s.wheelWidth, 0.1f, 0.6f);
-  if (j.contains("length") && !j.contains("wheelbase")) s.wheelbase = s.length * RowOf(style).wheelbaseShare;
+  if (!f.Find("length").IsMissing() && f.Find("wheelbase").IsMissing()) s.wheelbase = s.length * RowOf(style).wheelbaseShare;
   f.Number("wheelbase", s.wheelbase, 1.5f, 9.0f);
   f.Number("groundClearance", s.groundClearance, 0.05f, 0.6f);
   f.Number("mass", s.mass, 200.0f, 40000.0f);
@@ -152,15 +152,13 @@ std::vector<VehicleSpec> VehicleSpec::LoadFolder(const std::string& folder, std:
   }
   std::sort(files.begin(), files.end());
   for (const fs::path& p : files) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) {
-      problems.push_back(p.filename().string() + ": cannot be read; the car is left out");
+    const FileText file = AtomicFile::ReadFile(p, kMaxFileBytes, FileLinks::Follow);
+    if (!file) {
+      problems.push_back(p.filename().string() + ": cannot be read (" + file.error + "); the car is left out");
       continue;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     VehicleSpec spec;
-    if (!FromJson(text.str(), p.filename().string(), spec, problems)) continue;
+    if (!FromJson(file.text, p.filename().string(), spec, problems)) continue;
     const bool duplicate = std::any_of(out.begin(), out.end(), [&](const VehicleSpec& o) {
       return o.name == spec.name && o.police == spec.police;
     });

@@ -3,6 +3,7 @@
 // out comes from the style; a bad value keeps the style's and is reported naming the file and the field.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ struct VehicleSpec {
                        std::vector<std::string>& problems);
   /// Every "*.json" of a folder, sorted by file name; unreadable or broken files are reported and skipped.
   static std::vector<VehicleSpec> LoadFolder(const std::string& folder, std::vector<std::string>& problems);
+  /// A car file is a few kilobytes; a larger or odd file is left out unread.
+  static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
   /// "assets/vehicles" of this build.
   static std::string AssetsFolder();
 

@@ -1,5 +1,5 @@
 // A sound the game can play: mono samples at a fixed rate, named, shared between the sources that play it.
-// Every clip of the game is synthesised in code (see ClipLibrary); a backend uploads it on first use.
+// A backend uploads it on first use.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Clock.h"
+#include "platform/core/SimulatedClock.h"
 
 /// A subsystem that plugs into the frame order. Every hook is optional. Systems are called in the order they
 /// were added.
@@ -40,7 +41,7 @@ class EngineSystem {
 struct EngineConfig {
   bool headless = true;
   /// Real time source; a simulated clock when null.
-  std::unique_ptr<IClock> clock;
+  std::unique_ptr<Clock> clock;
   uint64_t seed = 1;
 };
 
@@ -53,7 +54,7 @@ class Engine {
 
   /// Runs one frame, taking real time from the clock.
   static void Frame();
-  static IClock& clock() { return *clock_; }
+  static Clock& clock() { return *clock_; }
   /// The simulated clock, or null when the engine runs on another clock.
   static SimulatedClock* simulatedClock() { return simulated_; }
 
@@ -79,7 +80,7 @@ class Engine {
   static void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
   static EngineSystem* FindSystem(std::type_index type);
   static inline bool initialized_ = false;
-  static inline std::unique_ptr<IClock> clock_;
+  static inline std::unique_ptr<Clock> clock_;
   static inline SimulatedClock* simulated_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/core/JsonFields.h"
 
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -14,61 +15,59 @@ std::string Text(T v) {
 
 std::string Range(double min, double max) { return "from " + Text(min) + " to " + Text(max); }
 
-bool Channel(const nlohmann::json& c) {
-  return c.is_number() && std::isfinite(c.get<double>()) && c.get<double>() >= 0.0 && c.get<double>() <= 1.0;
+bool Channel(JsonNode c) {
+  const std::optional<double> v = c.AsNumber();
+  return v && std::isfinite(*v) && *v >= 0.0 && *v <= 1.0;
 }
 
 }  // namespace
-
-const nlohmann::json* JsonFields::Find(const char* field) const {
-  auto it = object_.find(field);
-  return it == object_.end() ? nullptr : &*it;
-}
 
 void JsonFields::Problem(const std::string& field, const std::string& what) {
   problems_.push_back(source_ + ": field " + quote_ + field + quote_ + " " + what);
 }
 
 void JsonFields::Number(const char* field, float& value, float min, float max) {
-  const nlohmann::json* v = Find(field);
-  if (!v) return;
-  if (!v->is_number() || !std::isfinite(v->get<double>()) || v->get<double>() < min || v->get<double>() > max) {
+  const JsonNode v = Find(field);
+  if (v.IsMissing()) return;
+  const std::optional<double> n = v.AsNumber();
+  if (!n || !std::isfinite(*n) || *n < min || *n > max) {
     Problem(field, "must be a number " + Range(min, max) + "; using " + Text(value));
     return;
   }
-  value = v->get<float>();
+  value = static_cast<float>(*n);
 }
 
 void JsonFields::Int(const char* field, int& value, int min, int max) {
-  const nlohmann::json* v = Find(field);
-  if (!v) return;
-  const bool whole = v->is_number_integer() || (v->is_number_float() && std::isfinite(v->get<double>()) &&
-                                                std::floor(v->get<double>()) == v->get<double>());
-  if (!whole || v->get<double>() < min || v->get<double>() > max) {
+  const JsonNode v = Find(field);
+  if (v.IsMissing()) return;
+  const std::optional<double> n = v.AsNumber();
+  const bool whole = v.kind() == JsonNode::Kind::Int ||
+                     (v.kind() == JsonNode::Kind::Float && std::isfinite(*n) && std::floor(*n) == *n);
+  if (!whole || *n < min || *n > max) {
     Problem(field, "must be a whole number " + Range(min, max) + "; using " + Text(value));
     return;
   }
-  value = static_cast<int>(v->get<double>());
+  value = static_cast<int>(*n);
 }
 
 void JsonFields::Flag(const char* field, bool& value) {
-  const nlohmann::json* v = Find(field);
-  if (!v) return;
-  if (!v->is_boolean()) {
+  const JsonNode v = Find(field);
+  if (v.IsMissing()) return;
+  if (v.kind() != JsonNode::Kind::Bool) {
     Problem(field, std::string("must be true or false; using ") + (value ? "true" : "false"));
     return;
   }
-  value = v->get<bool>();
+  value = v.AsBool();
 }
 
 void JsonFields::Colour(const char* field, Color& value) {
-  const nlohmann::json* v = Find(field);
-  if (!v) return;
-  bool ok = v->is_array() && v->size() >= 3 && v->size() <= 4;
+  const JsonNode v = Find(field);
+  if (v.IsMissing()) return;
+  bool ok = v.IsArray() && v.Size() >= 3 && v.Size() <= 4;
   float c[4] = {0, 0, 0, 1};
-  for (size_t i = 0; ok && i < v->size(); ++i) {
-    ok = Channel((*v)[i]);
-    if (ok) c[i] = (*v)[i].get<float>();
+  for (size_t i = 0; ok && i < v.Size(); ++i) {
+    ok = Channel(v.At(i));
+    if (ok) c[i] = static_cast<float>(*v.At(i).AsNumber());
   }
   if (!ok) {
     Problem(field, "must be [r, g, b] or [r, g, b, a] with each from 0 to 1; the earlier colour is kept");

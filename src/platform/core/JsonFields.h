@@ -6,15 +6,14 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/core/JsonDocument.h"
 #include "platform/graphics/Color.h"
 
 class JsonFields {
  public:
   /// `quote` marks the field's name in the lines: the city's files say 'field', the cars' "field".
-  JsonFields(const nlohmann::json& object, const std::string& source, std::vector<std::string>& problems,
-             char quote = '\'')
+  /// The document `object` belongs to outlives the reader.
+  JsonFields(JsonNode object, const std::string& source, std::vector<std::string>& problems, char quote = '\'')
       : object_(object), source_(source), problems_(problems), quote_(quote) {}
 
   /// A finite number from `min` to `max`.
@@ -27,11 +26,11 @@ class JsonFields {
   /// Records "<source>: field '<field>' <what>".
   void Problem(const std::string& field, const std::string& what);
 
-  /// The field, or null when the object does not have it.
-  const nlohmann::json* Find(const char* field) const;
+  /// The field, Missing when the object does not have it.
+  JsonNode Find(const char* field) const { return object_.Member(field); }
 
  private:
-  const nlohmann::json& object_;
+  JsonNode object_;
   const std::string& source_;
   std::vector<std::string>& problems_;
   char quote_;

@@ -1,8 +1,7 @@
 #pragma once
 // The resource registry: template paths to templates. Builders register a recipe per path (or a resolver
-// for a whole folder); Load builds the template once and hands out the cached one afterwards. Paths
-// the game uses: "Player/Vehicles/" + name, "Player/Police/" + name, "Player/" + folder + "/" + name,
-// and the props' and effects' own folders. The registry knows nothing of the game.
+// for a whole folder); Load builds the template once and hands out the cached one afterwards. Paths are
+// folders and a name ("Folder/Sub/Name"); the registry knows nothing of what they hold.
 
 #include <functional>
 #include <memory>
@@ -14,13 +13,13 @@
 
 class Resources {
  public:
-  /// Gives the name part of a path ("Sedan" for "Player/Vehicles/Sedan") a recipe, or null when the
+  /// Gives the name part of a path ("Box" for "Props/Box") a recipe, or null when the
   /// folder has nothing by that name.
   using FolderResolver = std::function<Template::Recipe(std::string_view name)>;
 
   /// Registers the recipe for `path`, replacing an earlier one (and its cached template).
   static void Register(std::string_view path, Template::Recipe recipe);
-  /// Registers a resolver for every path directly inside `folder` ("Player/Vehicles"). Recipes registered
+  /// Registers a resolver for every path directly inside `folder` ("Props"). Recipes registered
   /// for an exact path win over a folder's resolver.
   static void RegisterFolder(std::string_view folder, FolderResolver resolver);
   static void Unregister(std::string_view path);

@@ -1,19 +1,21 @@
 // Figures that a run reports at exit (--report): scenes and systems add their own sections here.
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
+
+#include "platform/core/JsonValue.h"
 
 class RunStats {
  public:
-  /// Sets a top-level section of the report, replacing an earlier one of the same name.
-  static void Set(const std::string& key, nlohmann::ordered_json value) { Data()[key] = std::move(value); }
-  static const nlohmann::ordered_json& Get() { return Data(); }
-  static void Clear() { Data() = nlohmann::ordered_json::object(); }
+  /// Sets a top-level section of the report, replacing an earlier one of the same name in its place.
+  static void Set(const std::string& key, JsonValue value) { Data()[key] = std::move(value); }
+  /// The sections in the order they were first set.
+  static const JsonValue& Get() { return Data(); }
+  static void Clear() { Data() = JsonValue::Object(); }
 
  private:
-  static nlohmann::ordered_json& Data() {
-    static nlohmann::ordered_json data = nlohmann::ordered_json::object();
+  static JsonValue& Data() {
+    static JsonValue data = JsonValue::Object();
     return data;
   }
 };

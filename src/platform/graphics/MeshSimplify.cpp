@@ -136,6 +136,233 @@ void PlaceClusters(const Mesh& mesh, const std::vector<uint32_t>& tris, const st
   }
 }
 
+
+/// The triangles worth carrying (each by its first index): corners in range and finite.
+struct Carried {
+  std::vector<uint32_t> tris;
+  std::vector<uint8_t> used;  // per vertex: a corner of a carried triangle
+  glm::vec3 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};  // of the used
+};
+
+Carried CarriedTriangles(const Mesh& mesh) {
+  const size_t n = mesh.vertices.size();
+  Carried c;
+  c.tris.reserve(mesh.indices.size() / 3);
+  c.used.assign(n, 0);
+  for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], v = mesh.indices[i + 2];
+    if (a >= n || b >= n || v >= n) continue;
+    if (!Finite(mesh.vertices[a]) || !Finite(mesh.vertices[b]) || !Finite(mesh.vertices[v])) continue;
+    c.tris.push_back(static_cast<uint32_t>(i));
+    c.used[a] = c.used[b] = c.used[v] = 1;
+  }
+  for (size_t v = 0; v < n; ++v) {
+    if (!c.used[v]) continue;
+    const glm::vec3& p = mesh.vertices[v];
+    for (int k = 0; k < 3; ++k) {
+      c.lo[k] = std::min(c.lo[k], p[k]);
+      c.hi[k] = std::max(c.hi[k], p[k]);
+    }
+  }
+  return c;
+}
+
+/// The grid of cubes the vertices are clustered on.
+struct Grid {
+  glm::ivec3 cells{1};
+  glm::vec3 cell{0.0f};  // a cell's edges, in the mesh's units
+  glm::vec3 origin{0.0f};
+
+  /// The cell `p` falls into (clamped to the grid), its three coordinates packed in 63 bits.
+  uint64_t Key(glm::vec3 p) const {
+    glm::ivec3 c;
+    for (int k = 0; k < 3; ++k) c[k] = std::clamp(static_cast<int>(std::floor((p[k] - origin[k]) / cell[k])), 0, cells[k] - 1);
+    return (static_cast<uint64_t>(c.x) << 42) | (static_cast<uint64_t>(c.y) << 21) | static_cast<uint64_t>(c.z);
+  }
+};
+
+// The grid is centred on the mesh, so that a mesh symmetric about its middle (a car) stays symmetric.
+// Every axis along which the mesh has depth gets two cells at least: a long thin part (a bumper, a
+// spoiler) keeps its front and back instead of folding into nothing.
+Grid GridOver(glm::vec3 lo, glm::vec3 hi, float cellSize) {
+  const glm::vec3 size = hi - lo, center = (lo + hi) * 0.5f;
+  const float longest = std::max(size.x, std::max(size.y, size.z));
+  cellSize = std::max(cellSize, longest / static_cast<float>(kAxisCells - 2));
+  Grid g;
+  for (int k = 0; k < 3; ++k) {
+    g.cells[k] = std::max(1, static_cast<int>(std::ceil(size[k] / cellSize)));
+    g.cell[k] = cellSize;
+    if (g.cells[k] < 2 && size[k] > longest * 1e-4f) {
+      g.cells[k] = 2;
+      g.cell[k] = size[k] * 0.5f;
+    }
+  }
+  g.origin = center - glm::vec3(g.cells) * g.cell * 0.5f;
+  return g;
+}
+
+/// Every used vertex's cluster (one per occupied cell, numbered as first met), with the sum and count of
+/// each cluster's vertices.
+struct Clusters {
+  std::vector<uint32_t> of;  // per vertex; kNone for an unused one
+  std::vector<glm::dvec3> sums;
+  std::vector<uint32_t> counts;
+};
+
+Clusters ClusterVertices(const Mesh& mesh, const std::vector<uint8_t>& used, const Grid& grid) {
+  const size_t n = mesh.vertices.size();
+  Clusters cl;
+  cl.of.assign(n, kNone);
+  KeyTable clusterOfCell(n);
+  for (size_t v = 0; v < n; ++v) {
+    if (!used[v]) continue;
+    bool added = false;
+    const uint32_t c = clusterOfCell.Find(grid.Key(mesh.vertices[v]), static_cast<uint32_t>(cl.sums.size()), added);
+    if (added) {
+      cl.sums.emplace_back(0.0);
+      cl.counts.push_back(0);
+    }
+    cl.of[v] = c;
+    cl.sums[c] += glm::dvec3(mesh.vertices[v]);
+    ++cl.counts[c];
+  }
+  return cl;
+}
+
+/// Per vertex: whether it is smooth (its normal leans away from one of its faces; the rest are
+/// flat-shaded), and its unit normal. Without normals every vertex is flat.
+struct Shading {
+  std::vector<uint8_t> smooth;
+  std::vector<glm::vec3> unitNormal;  // empty without normals
+};
+
+Shading ShadingOf(const Mesh& mesh, const Carried& carried, bool hasNormals) {
+  const size_t n = mesh.vertices.size();
+  Shading sh;
+  sh.smooth.assign(n, 0);
+  sh.unitNormal.resize(hasNormals ? n : 0);
+  if (!hasNormals) return sh;
+  for (size_t v = 0; v < n; ++v)
+    if (carried.used[v]) sh.unitNormal[v] = Unit(mesh.normals[v]);
+  for (uint32_t t : carried.tris) {
+    const uint32_t* idx = &mesh.indices[t];
+    const glm::vec3 face = Unit(glm::cross(mesh.vertices[idx[1]] - mesh.vertices[idx[0]], mesh.vertices[idx[2]] - mesh.vertices[idx[0]]));
+    for (int k = 0; k < 3; ++k) {
+      if (glm::dot(sh.unitNormal[idx[k]], face) < kFlatCos) sh.smooth[idx[k]] = 1;
+    }
+  }
+  return sh;
+}
+
+struct Kept {
+  uint32_t tri;
+  float area;
+  glm::vec3 normal;  // of the new triangle, unit
+};
+
+/// Kept triangles, one per cycle of three clusters (the same cycle wound the other way is the back of a
+/// thin panel and stays); of several, the largest original gives the colours and uv.
+std::vector<Kept> KeptTriangles(const Mesh& mesh, const std::vector<uint32_t>& tris,
+                                const std::vector<uint32_t>& clusterOf, const std::vector<glm::vec3>& position) {
+  std::vector<Kept> kept;
+  KeyTable keptOfCycle(tris.size());
+  for (uint32_t t : tris) {
+    const uint32_t* idx = &mesh.indices[t];
+    uint32_t c[3] = {clusterOf[idx[0]], clusterOf[idx[1]], clusterOf[idx[2]]};
+    if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) continue;
+    const glm::vec3 was = glm::cross(mesh.vertices[idx[1]] - mesh.vertices[idx[0]], mesh.vertices[idx[2]] - mesh.vertices[idx[0]]);
+    const glm::vec3 now = glm::cross(position[c[1]] - position[c[0]], position[c[2]] - position[c[0]]);
+    const float nowLength = glm::length(now);
+    if (!(nowLength > 1e-12f) || glm::dot(now, was) <= 0.0f) continue;  // collapsed flat or turned over
+    const int first = c[0] < c[1] ? (c[0] < c[2] ? 0 : 2) : (c[1] < c[2] ? 1 : 2);
+    const uint64_t key = (static_cast<uint64_t>(c[first]) << (2 * kClusterBits)) |
+                         (static_cast<uint64_t>(c[(first + 1) % 3]) << kClusterBits) | c[(first + 2) % 3];
+    const float area = glm::length(was);
+    bool added = false;
+    const uint32_t slot = keptOfCycle.Find(key, static_cast<uint32_t>(kept.size()), added);
+    if (added) {
+      kept.push_back({t, area, now / nowLength});
+    } else if (area > kept[slot].area) {
+      kept[slot] = {t, area, now / nowLength};
+    }
+  }
+  return kept;
+}
+
+/// Smooth vertices averaged per cluster and side: the shared vertex of each, and which one each smooth
+/// vertex goes to.
+struct SharedVertices {
+  std::vector<Accum> shared;
+  std::vector<uint32_t> of;  // per vertex; kNone for a flat one
+};
+
+SharedVertices ShareSmoothVertices(const Mesh& mesh, const std::vector<uint8_t>& used, const Shading& sh,
+                                   const std::vector<uint32_t>& clusterOf, bool hasNormals, bool hasUv,
+                                   bool hasColors) {
+  const size_t n = mesh.vertices.size();
+  SharedVertices sv;
+  sv.of.assign(n, kNone);
+  if (!hasNormals) return sv;
+  KeyTable sharedOfKey(n);
+  for (size_t v = 0; v < n; ++v) {
+    if (!used[v] || !sh.smooth[v]) continue;
+    const glm::vec3 nv = sh.unitNormal[v];
+    bool added = false;
+    sv.of[v] = sharedOfKey.Find((static_cast<uint64_t>(clusterOf[v]) << 3) | Side(nv),
+                                static_cast<uint32_t>(sv.shared.size()), added);
+    if (added) sv.shared.emplace_back();
+    Accum& acc = sv.shared[sv.of[v]];
+    acc.normal += nv;
+    if (hasUv) acc.uv += mesh.uv[v];
+    if (hasColors) acc.color += mesh.colors[v];
+    acc.count += 1.0f;
+  }
+  return sv;
+}
+
+/// Writes the kept triangles into `m`, corner by corner.
+void EmitTriangles(const Mesh& mesh, const std::vector<Kept>& kept, const std::vector<uint32_t>& clusterOf,
+                   const std::vector<glm::vec3>& position, const Shading& sh, SharedVertices& sv, bool hasUv,
+                   bool hasColors, Mesh& m) {
+  m.vertices.reserve(kept.size() * 3);
+  auto emit = [&](glm::vec3 p, glm::vec3 normal, glm::vec2 uv, glm::vec4 color) {
+    m.vertices.push_back(p);
+    m.normals.push_back(normal);
+    if (hasUv) m.uv.push_back(uv);
+    if (hasColors) m.colors.push_back(color);
+    return static_cast<uint32_t>(m.vertices.size() - 1);
+  };
+  KeyTable flatOfCorner(kept.size() * 3);
+  for (const Kept& k : kept) {
+    const uint32_t* idx = &mesh.indices[k.tri];
+    for (int corner = 0; corner < 3; ++corner) {
+      const uint32_t v = idx[corner];
+      const glm::vec3 p = position[clusterOf[v]];
+      const glm::vec2 uv = hasUv ? mesh.uv[v] : glm::vec2(0.0f);
+      const glm::vec4 color = hasColors ? mesh.colors[v] : glm::vec4(1.0f);
+      if (!sh.smooth[v]) {
+        // Shared with the other triangles of its face that this corner's vertex still touches (the two
+        // halves of a quad), so flat parts cost no more vertices than they did.
+        const uint64_t key = (static_cast<uint64_t>(v) << 30) | Quantised(k.normal);
+        bool added = false;
+        uint32_t& index = flatOfCorner.Find(key, 0u, added);
+        if (added) index = emit(p, k.normal, uv, color);
+        m.indices.push_back(index);
+        continue;
+      }
+      Accum& acc = sv.shared[sv.of[v]];
+      const glm::vec3 normal = Unit(acc.normal);
+      if (glm::dot(normal, k.normal) < 0.2f) {
+        // The cluster's average leans too far from this triangle (a sharp fold): light it as a face.
+        m.indices.push_back(emit(p, k.normal, acc.uv / acc.count, acc.color / acc.count));
+        continue;
+      }
+      if (acc.out == kNone) acc.out = emit(p, normal, acc.uv / acc.count, acc.color / acc.count);
+      m.indices.push_back(acc.out);
+    }
+  }
+}
+
 }  // namespace
 
 float MeshSimplify::SurfaceArea(const Mesh& mesh) {
@@ -163,180 +390,27 @@ std::shared_ptr<Mesh> MeshSimplify::Cluster(const Mesh& mesh, float cellSize) {
   }
   const bool hasNormals = mesh.normals.size() == n, hasUv = mesh.uv.size() == n, hasColors = mesh.colors.size() == n;
 
-  // Triangles worth carrying: corners in range and finite.
-  std::vector<uint32_t> tris;
-  tris.reserve(mesh.indices.size() / 3);
-  std::vector<uint8_t> used(n, 0);
-  glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-  for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-    const uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-    if (a >= n || b >= n || c >= n) continue;
-    if (!Finite(mesh.vertices[a]) || !Finite(mesh.vertices[b]) || !Finite(mesh.vertices[c])) continue;
-    tris.push_back(static_cast<uint32_t>(i));
-    used[a] = used[b] = used[c] = 1;
-  }
-  if (tris.empty()) return out;
-  for (size_t v = 0; v < n; ++v) {
-    if (!used[v]) continue;
-    const glm::vec3& p = mesh.vertices[v];
-    for (int k = 0; k < 3; ++k) {
-      lo[k] = std::min(lo[k], p[k]);
-      hi[k] = std::max(hi[k], p[k]);
-    }
-  }
-
-  // The grid is centred on the mesh, so that a mesh symmetric about its middle (a car) stays symmetric.
-  // Every axis along which the mesh has depth gets two cells at least: a long thin part (a bumper, a
-  // spoiler) keeps its front and back instead of folding into nothing.
-  const glm::vec3 size = hi - lo, center = (lo + hi) * 0.5f;
-  const float longest = std::max(size.x, std::max(size.y, size.z));
-  cellSize = std::max(cellSize, longest / static_cast<float>(kAxisCells - 2));
-  glm::ivec3 cells;
-  glm::vec3 cell;
-  for (int k = 0; k < 3; ++k) {
-    cells[k] = std::max(1, static_cast<int>(std::ceil(size[k] / cellSize)));
-    cell[k] = cellSize;
-    if (cells[k] < 2 && size[k] > longest * 1e-4f) {
-      cells[k] = 2;
-      cell[k] = size[k] * 0.5f;
-    }
-  }
-  const glm::vec3 origin = center - glm::vec3(cells) * cell * 0.5f;
-  auto cellKey = [&](glm::vec3 p) {
-    glm::ivec3 c;
-    for (int k = 0; k < 3; ++k) c[k] = std::clamp(static_cast<int>(std::floor((p[k] - origin[k]) / cell[k])), 0, cells[k] - 1);
-    return (static_cast<uint64_t>(c.x) << 42) | (static_cast<uint64_t>(c.y) << 21) | static_cast<uint64_t>(c.z);
-  };
+  const Carried carried = CarriedTriangles(mesh);
+  if (carried.tris.empty()) return out;
+  const Grid grid = GridOver(carried.lo, carried.hi, cellSize);
 
   // Clusters, placed where the planes of their faces meet best.
-  KeyTable clusterOfCell(n);
-  std::vector<uint32_t> clusterOf(n, kNone);
-  std::vector<glm::dvec3> sums;
-  std::vector<uint32_t> counts;
-  for (size_t v = 0; v < n; ++v) {
-    if (!used[v]) continue;
-    bool added = false;
-    const uint32_t c = clusterOfCell.Find(cellKey(mesh.vertices[v]), static_cast<uint32_t>(sums.size()), added);
-    if (added) {
-      sums.emplace_back(0.0);
-      counts.push_back(0);
-    }
-    clusterOf[v] = c;
-    sums[c] += glm::dvec3(mesh.vertices[v]);
-    ++counts[c];
-  }
-  if (sums.size() >= (uint64_t{1} << kClusterBits)) {
+  const Clusters clusters = ClusterVertices(mesh, carried.used, grid);
+  if (clusters.sums.size() >= (uint64_t{1} << kClusterBits)) {
     *out = mesh;  // finer than anything worth drawing coarse
     out->allowLod = false;
     return out;
   }
-  std::vector<glm::vec3> position(sums.size());
-  PlaceClusters(mesh, tris, clusterOf, sums, counts, position);
+  std::vector<glm::vec3> position(clusters.sums.size());
+  PlaceClusters(mesh, carried.tris, clusters.of, clusters.sums, clusters.counts, position);
 
-  // A vertex is smooth when its normal leans away from one of its faces; the rest are flat-shaded.
-  std::vector<uint8_t> smooth(n, 0);
-  std::vector<glm::vec3> unitNormal(hasNormals ? n : 0);
-  if (hasNormals) {
-    for (size_t v = 0; v < n; ++v)
-      if (used[v]) unitNormal[v] = Unit(mesh.normals[v]);
-    for (uint32_t t : tris) {
-      const uint32_t* idx = &mesh.indices[t];
-      const glm::vec3 face = Unit(glm::cross(mesh.vertices[idx[1]] - mesh.vertices[idx[0]], mesh.vertices[idx[2]] - mesh.vertices[idx[0]]));
-      for (int k = 0; k < 3; ++k) {
-        if (glm::dot(unitNormal[idx[k]], face) < kFlatCos) smooth[idx[k]] = 1;
-      }
-    }
-  }
-
-  // Kept triangles, one per cycle of three clusters (the same cycle wound the other way is the back of a
-  // thin panel and stays); of several, the largest original gives the colours and uv.
-  struct Kept {
-    uint32_t tri;
-    float area;
-    glm::vec3 normal;  // of the new triangle, unit
-  };
-  std::vector<Kept> kept;
-  KeyTable keptOfCycle(tris.size());
-  for (uint32_t t : tris) {
-    const uint32_t* idx = &mesh.indices[t];
-    uint32_t c[3] = {clusterOf[idx[0]], clusterOf[idx[1]], clusterOf[idx[2]]};
-    if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) continue;
-    const glm::vec3 was = glm::cross(mesh.vertices[idx[1]] - mesh.vertices[idx[0]], mesh.vertices[idx[2]] - mesh.vertices[idx[0]]);
-    const glm::vec3 now = glm::cross(position[c[1]] - position[c[0]], position[c[2]] - position[c[0]]);
-    const float nowLength = glm::length(now);
-    if (!(nowLength > 1e-12f) || glm::dot(now, was) <= 0.0f) continue;  // collapsed flat or turned over
-    const int first = c[0] < c[1] ? (c[0] < c[2] ? 0 : 2) : (c[1] < c[2] ? 1 : 2);
-    const uint64_t key = (static_cast<uint64_t>(c[first]) << (2 * kClusterBits)) |
-                         (static_cast<uint64_t>(c[(first + 1) % 3]) << kClusterBits) | c[(first + 2) % 3];
-    const float area = glm::length(was);
-    bool added = false;
-    const uint32_t slot = keptOfCycle.Find(key, static_cast<uint32_t>(kept.size()), added);
-    if (added) {
-      kept.push_back({t, area, now / nowLength});
-    } else if (area > kept[slot].area) {
-      kept[slot] = {t, area, now / nowLength};
-    }
-  }
+  const Shading shading = ShadingOf(mesh, carried, hasNormals);
+  const std::vector<Kept> kept = KeptTriangles(mesh, carried.tris, clusters.of, position);
   if (kept.empty()) return out;
-
-  // Smooth vertices averaged per cluster and side.
-  std::vector<Accum> shared;
-  std::vector<uint32_t> sharedOf(n, kNone);
-  if (hasNormals) {
-    KeyTable sharedOfKey(n);
-    for (size_t v = 0; v < n; ++v) {
-      if (!used[v] || !smooth[v]) continue;
-      const glm::vec3 nv = unitNormal[v];
-      bool added = false;
-      sharedOf[v] = sharedOfKey.Find((static_cast<uint64_t>(clusterOf[v]) << 3) | Side(nv),
-                                     static_cast<uint32_t>(shared.size()), added);
-      if (added) shared.emplace_back();
-      Accum& acc = shared[sharedOf[v]];
-      acc.normal += nv;
-      if (hasUv) acc.uv += mesh.uv[v];
-      if (hasColors) acc.color += mesh.colors[v];
-      acc.count += 1.0f;
-    }
-  }
+  SharedVertices shared = ShareSmoothVertices(mesh, carried.used, shading, clusters.of, hasNormals, hasUv, hasColors);
 
   Mesh& m = *out;
-  m.vertices.reserve(kept.size() * 3);
-  auto emit = [&](glm::vec3 p, glm::vec3 normal, glm::vec2 uv, glm::vec4 color) {
-    m.vertices.push_back(p);
-    m.normals.push_back(normal);
-    if (hasUv) m.uv.push_back(uv);
-    if (hasColors) m.colors.push_back(color);
-    return static_cast<uint32_t>(m.vertices.size() - 1);
-  };
-  KeyTable flatOfCorner(kept.size() * 3);
-  for (const Kept& k : kept) {
-    const uint32_t* idx = &mesh.indices[k.tri];
-    for (int corner = 0; corner < 3; ++corner) {
-      const uint32_t v = idx[corner];
-      const glm::vec3 p = position[clusterOf[v]];
-      const glm::vec2 uv = hasUv ? mesh.uv[v] : glm::vec2(0.0f);
-      const glm::vec4 color = hasColors ? mesh.colors[v] : glm::vec4(1.0f);
-      if (!smooth[v]) {
-        // Shared with the other triangles of its face that this corner's vertex still touches (the two
-        // halves of a quad), so flat parts cost no more vertices than they did.
-        const uint64_t key = (static_cast<uint64_t>(v) << 30) | Quantised(k.normal);
-        bool added = false;
-        uint32_t& index = flatOfCorner.Find(key, 0u, added);
-        if (added) index = emit(p, k.normal, uv, color);
-        m.indices.push_back(index);
-        continue;
-      }
-      Accum& acc = shared[sharedOf[v]];
-      const glm::vec3 normal = Unit(acc.normal);
-      if (glm::dot(normal, k.normal) < 0.2f) {
-        // The cluster's average leans too far from this triangle (a sharp fold): light it as a face.
-        m.indices.push_back(emit(p, k.normal, acc.uv / acc.count, acc.color / acc.count));
-        continue;
-      }
-      if (acc.out == kNone) acc.out = emit(p, normal, acc.uv / acc.count, acc.color / acc.count);
-      m.indices.push_back(acc.out);
-    }
-  }
+  EmitTriangles(mesh, kept, clusters.of, position, shading, shared, hasUv, hasColors, m);
   m.RecalculateBounds();
   m.MarkModified();
   return out;

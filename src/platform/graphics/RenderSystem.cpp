@@ -64,6 +64,82 @@ int DetailLevel(const DetailScale& d, const Bounds& box, glm::vec3 eye) {
   return level;
 }
 
+/// A camera's pass as it stands, before anything is culled into it.
+RenderPass PassOf(const Camera& cam) {
+  RenderPass pass;
+  pass.view = cam.worldToCameraMatrix();
+  pass.projection = cam.projectionMatrix();
+  pass.cameraPosition = cam.transform().position();
+  pass.clearFlags = cam.clearFlags;
+  pass.background = cam.backgroundColor;
+  pass.target = cam.targetTexture.get();
+  pass.viewport = cam.rect;
+  pass.invertCulling = Graphics::invertCulling();
+  pass.pixelLights = RenderSettings::pixelLightCount > 0;
+  // Shadows for what the player looks at; pictures in textures and mirrored passes go without.
+  pass.shadowDistance = (!pass.target && !pass.invertCulling && !cam.orthographic) ? RenderSettings::shadowDistance : 0.0f;
+  pass.environment = &RenderSettings::environment();
+  return pass;
+}
+
+/// OnWillRenderObject on every enabled component of the renderers' objects. Any of them may create,
+/// destroy or render other cameras, so all are held by reference.
+void CallWillRenderObject(const std::vector<Ref<Renderer>>& seen) {
+  for (auto& ref : seen) {
+    if (!ref) continue;
+    GameObject* go = ref->gameObject();
+    std::vector<Ref<Component>> comps;
+    for (const auto& c : go->components()) comps.emplace_back(c.get());
+    for (auto& c : comps) {
+      if (c && c->isActiveAndEnabled()) c->OnWillRenderObject();
+    }
+  }
+}
+
+/// The pass's draw items from the renderers seen: each material of each, at the level of detail its
+/// size on screen asks for (coarser copies only when `simplify`), opaque and blended apart.
+void CollectDrawItems(const Camera& cam, const std::vector<Ref<Renderer>>& seen, uint64_t frame, bool simplify,
+                      RenderPass& pass) {
+  const DetailScale detail = DetailScaleOf(cam, pass);
+  const glm::vec3 viewDir = -glm::vec3(glm::inverse(pass.view)[2]);
+  for (auto& ref : seen) {
+    if (!ref || !ref->isActiveAndEnabled()) continue;
+    const Mesh* mesh = ref->drawMesh();
+    if (!mesh || mesh->triangleCount() == 0) continue;
+    const Bounds box = ref->bounds();
+    const int level = DetailLevel(detail, box, pass.cameraPosition);
+    if (level < 0) continue;
+    if (simplify && level > 0) {
+      mesh = &MeshLod::Pick(*mesh, level, frame);
+      if (mesh->triangleCount() == 0) continue;
+    }
+    const glm::mat4& model = ref->transform().localToWorldMatrix();
+    float depth = glm::dot(glm::vec3(model[3]) - pass.cameraPosition, viewDir);
+    for (const auto& m : ref->drawnMaterials()) {
+      if (!m) continue;
+      DrawItem item{mesh, m.get(), model, 0, depth, box};
+      if (m->blendMode == BlendMode::Opaque) pass.opaque.push_back(item); else pass.blended.push_back(item);
+    }
+  }
+}
+
+/// Opaque items grouped by material, then mesh, for instancing; floors (wide and flat: streets, ground)
+/// go after everything else, which stands on them and hides much of them from the depth test. Blended
+/// items far to near.
+void SortDrawItems(RenderPass& pass) {
+  auto isFloor = [](const DrawItem& d) {
+    const glm::vec3 e = d.bounds.extents;
+    return std::max(e.x, e.z) > 20.0f && e.y < 0.05f * std::max(e.x, e.z);
+  };
+  std::sort(pass.opaque.begin(), pass.opaque.end(), [&](const DrawItem& a, const DrawItem& b) {
+    const bool fa = isFloor(a), fb = isFloor(b);
+    if (fa != fb) return fb;
+    if (a.material->id() != b.material->id()) return a.material->id() < b.material->id();
+    return a.mesh < b.mesh;
+  });
+  std::sort(pass.blended.begin(), pass.blended.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+}
+
 }  // namespace
 
 RenderSystem::~RenderSystem() = default;
@@ -124,24 +200,30 @@ void RenderSystem::RenderCamera(Camera& cam) {
   const bool standalone = !inFrame_ && depth_ == 1;
   if (standalone) backend.BeginFrame(Screen::width(), Screen::height());
 
-  RenderPass pass;
-  pass.view = cam.worldToCameraMatrix();
-  pass.projection = cam.projectionMatrix();
-  pass.cameraPosition = cam.transform().position();
-  pass.clearFlags = cam.clearFlags;
-  pass.background = cam.backgroundColor;
-  pass.target = cam.targetTexture.get();
-  pass.viewport = cam.rect;
-  pass.invertCulling = Graphics::invertCulling();
-  pass.pixelLights = RenderSettings::pixelLightCount > 0;
-  // Shadows for what the player looks at; pictures in textures and mirrored passes go without.
-  pass.shadowDistance = (!pass.target && !pass.invertCulling && !cam.orthographic) ? RenderSettings::shadowDistance : 0.0f;
-  pass.environment = &RenderSettings::environment();
+  RenderPass pass = PassOf(cam);
   const glm::mat4 viewProj = pass.projection * pass.view;
   const Frustum frustum = Frustum::FromMatrix(viewProj);
   const uint64_t frame = Time::frameCount();
-  const glm::vec3 viewDir = -glm::vec3(glm::inverse(pass.view)[2]);
+  CollectLights(pass);
+  // Cull, flag, call back. Callbacks may create, destroy or render other cameras (mirrors).
+  const std::vector<Ref<Renderer>> seen = CullRenderers(cam, frustum, frame);
+  CallWillRenderObject(seen);
+  current_ = &cam;
+  // Coarser copies only where pixels are drawn: headless, they would cost time and memory for nothing.
+  CollectDrawItems(cam, seen, frame, backend.drawsPixels(), pass);
+  SortDrawItems(pass);
+  CollectParticles(cam, frustum, pass);
+  std::vector<RenderHook*> hooks = hooks_;
+  for (RenderHook* h : hooks) h->CollectWorldUi(cam, viewProj, pass.worldUi);
 
+  backend.DrawPass(pass);
+  if (pass.target) pass.target->MarkRendered();
+  if (standalone) backend.EndFrame();
+  current_ = previous;
+  --depth_;
+}
+
+void RenderSystem::CollectLights(RenderPass& pass) const {
   for (Light* l : lights_) {
     if (!l->isActiveAndEnabled()) continue;
     LightData d;
@@ -153,8 +235,9 @@ void RenderSystem::RenderCamera(Camera& cam) {
     d.range = l->range;
     if (d.directional) pass.lights.insert(pass.lights.begin(), d); else pass.lights.push_back(d);
   }
+}
 
-  // Cull, flag, call back. Callbacks may create, destroy or render other cameras (mirrors).
+std::vector<Ref<Renderer>> RenderSystem::CullRenderers(const Camera& cam, const Frustum& frustum, uint64_t frame) {
   std::vector<Ref<Renderer>> seen;
   for (Renderer* r : renderers_) {
     if (!r->isActiveAndEnabled()) continue;
@@ -163,52 +246,10 @@ void RenderSystem::RenderCamera(Camera& cam) {
     r->visibleFrame_ = frame;
     seen.emplace_back(r);
   }
-  for (auto& ref : seen) {
-    if (!ref) continue;
-    GameObject* go = ref->gameObject();
-    std::vector<Ref<Component>> comps;
-    for (const auto& c : go->components()) comps.emplace_back(c.get());
-    for (auto& c : comps) {
-      if (c && c->isActiveAndEnabled()) c->OnWillRenderObject();
-    }
-  }
-  current_ = &cam;
-  const DetailScale detail = DetailScaleOf(cam, pass);
-  // Coarser copies only where pixels are drawn: headless, they would cost time and memory for nothing.
-  const bool simplify = backend.drawsPixels();
-  for (auto& ref : seen) {
-    if (!ref || !ref->isActiveAndEnabled()) continue;
-    const Mesh* mesh = ref->drawMesh();
-    if (!mesh || mesh->triangleCount() == 0) continue;
-    const Bounds box = ref->bounds();
-    const int level = DetailLevel(detail, box, pass.cameraPosition);
-    if (level < 0) continue;
-    if (simplify && level > 0) {
-      mesh = &MeshLod::Pick(*mesh, level, frame);
-      if (mesh->triangleCount() == 0) continue;
-    }
-    const glm::mat4& model = ref->transform().localToWorldMatrix();
-    float depth = glm::dot(glm::vec3(model[3]) - pass.cameraPosition, viewDir);
-    for (const auto& m : ref->drawnMaterials()) {
-      if (!m) continue;
-      DrawItem item{mesh, m.get(), model, 0, depth, box};
-      if (m->blendMode == BlendMode::Opaque) pass.opaque.push_back(item); else pass.blended.push_back(item);
-    }
-  }
-  // Grouped by material, then mesh, for instancing; floors (wide and flat: streets, ground) go after
-  // everything else, which stands on them and hides much of them from the depth test.
-  auto isFloor = [](const DrawItem& d) {
-    const glm::vec3 e = d.bounds.extents;
-    return std::max(e.x, e.z) > 20.0f && e.y < 0.05f * std::max(e.x, e.z);
-  };
-  std::sort(pass.opaque.begin(), pass.opaque.end(), [&](const DrawItem& a, const DrawItem& b) {
-    const bool fa = isFloor(a), fb = isFloor(b);
-    if (fa != fb) return fb;
-    if (a.material->id() != b.material->id()) return a.material->id() < b.material->id();
-    return a.mesh < b.mesh;
-  });
-  std::sort(pass.blended.begin(), pass.blended.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+  return seen;
+}
 
+void RenderSystem::CollectParticles(const Camera& cam, const Frustum& frustum, RenderPass& pass) {
   for (ParticleSystem* p : particles_) {
     if (!p->isActiveAndEnabled() || p->particleCount() == 0 || !p->material) continue;
     if ((cam.cullingMask & (1u << (p->gameObject()->layer() & 31))) == 0) continue;
@@ -216,15 +257,6 @@ void RenderSystem::RenderCamera(Camera& cam) {
     BuildParticles(*p, cam, pass.view, pass.dynamic);
   }
   std::sort(pass.dynamic.begin(), pass.dynamic.end(), [](const DynamicDraw& a, const DynamicDraw& b) { return a.depth > b.depth; });
-
-  std::vector<RenderHook*> hooks = hooks_;
-  for (RenderHook* h : hooks) h->CollectWorldUi(cam, viewProj, pass.worldUi);
-
-  backend.DrawPass(pass);
-  if (pass.target) pass.target->MarkRendered();
-  if (standalone) backend.EndFrame();
-  current_ = previous;
-  --depth_;
 }
 
 void RenderSystem::BuildParticles(ParticleSystem& ps, const Camera&, const glm::mat4& view, std::vector<DynamicDraw>& out) {

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Object.h"
 #include "platform/graphics/RenderBackend.h"
 
 class Camera;
+class Frustum;
 class Light;
 class Renderer;
 class ParticleSystem;
@@ -58,6 +60,12 @@ class RenderSystem final : public EngineSystem {
   size_t rendererCount() const { return renderers_.size(); }
 
  private:
+  /// The enabled lights, the sun (directional) first.
+  void CollectLights(RenderPass& pass) const;
+  /// The enabled renderers on the camera's layers in its frustum, flagged visible this frame.
+  std::vector<Ref<Renderer>> CullRenderers(const Camera& cam, const Frustum& frustum, uint64_t frame);
+  /// The particle systems seen, as camera-facing quads far to near.
+  void CollectParticles(const Camera& cam, const Frustum& frustum, RenderPass& pass);
   void BuildParticles(ParticleSystem& ps, const Camera& cam, const glm::mat4& view, std::vector<DynamicDraw>& out);
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;

@@ -5,7 +5,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/input/Input.h"
 #include "platform/input/Pointers.h"
@@ -35,10 +37,18 @@ KeyCode Map(SDL_Keycode k) {
 
 struct Pad {
   float steer = 0, throttle = 0, brake = 0;
+  std::vector<KeyCode> keysHeld;  // keys its buttons hold down, let go when the pad is unplugged
 };
 Pad& P() {
   static Pad p;
   return p;
+}
+
+void PadKey(KeyCode key, bool down) {
+  Input::SetKey(key, down);
+  std::vector<KeyCode>& held = P().keysHeld;
+  held.erase(std::remove(held.begin(), held.end(), key), held.end());
+  if (down) held.push_back(key);
 }
 
 float Stick(Sint16 v) {
@@ -76,19 +86,21 @@ void FeedSdlEvent(const SDL_Event& e, int width, int height) {
     case SDL_CONTROLLERBUTTONUP: {
       bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
       switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_A: Input::SetKey(KeyCode::Space, down); break;
+        case SDL_CONTROLLER_BUTTON_A: PadKey(KeyCode::Space, down); break;
         case SDL_CONTROLLER_BUTTON_B: Input::SetAxisSource("Nitro", Input::Source::Gamepad, down ? 1.0f : 0.0f); break;
-        case SDL_CONTROLLER_BUTTON_Y: Input::SetKey(KeyCode::C, down); break;
-        case SDL_CONTROLLER_BUTTON_START: Input::SetKey(KeyCode::Escape, down); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: Input::SetKey(KeyCode::LeftArrow, down); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: Input::SetKey(KeyCode::RightArrow, down); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: Input::SetKey(KeyCode::UpArrow, down); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Input::SetKey(KeyCode::DownArrow, down); break;
+        case SDL_CONTROLLER_BUTTON_Y: PadKey(KeyCode::C, down); break;
+        case SDL_CONTROLLER_BUTTON_START: PadKey(KeyCode::Escape, down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: PadKey(KeyCode::LeftArrow, down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: PadKey(KeyCode::RightArrow, down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: PadKey(KeyCode::UpArrow, down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: PadKey(KeyCode::DownArrow, down); break;
         default: break;
       }
       break;
     }
     case SDL_CONTROLLERDEVICEREMOVED:
+      // An unplugged pad lets go of everything it held: no handbrake or throttle stuck on.
+      for (KeyCode key : P().keysHeld) Input::SetKey(key, false);
       P() = Pad{};
       PushPad();
       Input::SetAxisSource("Nitro", Input::Source::Gamepad, 0.0f);

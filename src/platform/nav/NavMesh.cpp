@@ -61,18 +61,8 @@ struct RecastBuffers {
   }
 };
 
-// Builds one tile's Detour data. An empty tile (nothing drivable in it) is not an error: data stays null.
-bool BuildTile(const Input& in, const rcConfig& base, int tx, int tz, const float* meshMin, BuildContext& ctx,
-               TileData& out) {
-  rcConfig cfg = base;
-  const float tileWorld = static_cast<float>(cfg.tileSize) * cfg.cs;
-  cfg.bmin[0] = meshMin[0] + static_cast<float>(tx) * tileWorld - static_cast<float>(cfg.borderSize) * cfg.cs;
-  cfg.bmin[2] = meshMin[2] + static_cast<float>(tz) * tileWorld - static_cast<float>(cfg.borderSize) * cfg.cs;
-  cfg.bmax[0] = meshMin[0] + static_cast<float>(tx + 1) * tileWorld + static_cast<float>(cfg.borderSize) * cfg.cs;
-  cfg.bmax[2] = meshMin[2] + static_cast<float>(tz + 1) * tileWorld + static_cast<float>(cfg.borderSize) * cfg.cs;
-  out.x = tx;
-  out.z = tz;
-
+// The indices of the triangles whose ground bounds reach into the tile's box (its border included).
+std::vector<int> TileTriangles(const Input& in, const rcConfig& cfg) {
   std::vector<int> tris;
   for (std::size_t t = 0; t < in.triMin.size(); ++t) {
     if (in.triMax[t].x < cfg.bmin[0] || in.triMin[t].x > cfg.bmax[0] || in.triMax[t].y < cfg.bmin[2] ||
@@ -81,12 +71,16 @@ bool BuildTile(const Input& in, const rcConfig& base, int tx, int tz, const floa
     }
     for (int k = 0; k < 3; ++k) tris.push_back(static_cast<int>(in.indices[t * 3 + static_cast<std::size_t>(k)]));
   }
-  if (tris.empty()) return true;
+  return tris;
+}
+
+// Recast's steps from triangles to the polygon and detail meshes. False on a failed step; an empty tile
+// leaves `b.pmesh` (or its polygons) empty.
+bool RunRecast(const Input& in, const std::vector<int>& tris, const rcConfig& cfg, BuildContext& ctx, RecastBuffers& b) {
   const int ntris = static_cast<int>(tris.size() / 3);
   const float* verts = &in.vertices[0].x;
   const int nverts = static_cast<int>(in.vertices.size());
 
-  RecastBuffers b;
   b.solid = rcAllocHeightfield();
   if (!b.solid || !rcCreateHeightfield(&ctx, *b.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return false;
   std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), 0);
@@ -110,8 +104,11 @@ bool BuildTile(const Input& in, const rcConfig& base, int tx, int tz, const floa
   if (!b.pmesh || !rcBuildPolyMesh(&ctx, *b.cset, cfg.maxVertsPerPoly, *b.pmesh)) return false;
   b.dmesh = rcAllocPolyMeshDetail();
   if (!b.dmesh || !rcBuildPolyMeshDetail(&ctx, *b.pmesh, *b.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *b.dmesh)) return false;
-  if (b.pmesh->npolys == 0) return true;
+  return true;
+}
 
+// Detour's data for the tile from Recast's meshes; every polygon drivable.
+bool CreateTileData(RecastBuffers& b, const rcConfig& cfg, int tx, int tz, BuildContext& ctx, TileData& out) {
   for (int i = 0; i < b.pmesh->npolys; ++i) {
     if (b.pmesh->areas[i] == RC_WALKABLE_AREA) b.pmesh->areas[i] = 0;
     b.pmesh->flags[i] = kDrivableFlag;
@@ -148,10 +145,194 @@ bool BuildTile(const Input& in, const rcConfig& base, int tx, int tz, const floa
   return true;
 }
 
+// Builds one tile's Detour data. An empty tile (nothing drivable in it) is not an error: data stays null.
+bool BuildTile(const Input& in, const rcConfig& base, int tx, int tz, const float* meshMin, BuildContext& ctx,
+               TileData& out) {
+  rcConfig cfg = base;
+  const float tileWorld = static_cast<float>(cfg.tileSize) * cfg.cs;
+  cfg.bmin[0] = meshMin[0] + static_cast<float>(tx) * tileWorld - static_cast<float>(cfg.borderSize) * cfg.cs;
+  cfg.bmin[2] = meshMin[2] + static_cast<float>(tz) * tileWorld - static_cast<float>(cfg.borderSize) * cfg.cs;
+  cfg.bmax[0] = meshMin[0] + static_cast<float>(tx + 1) * tileWorld + static_cast<float>(cfg.borderSize) * cfg.cs;
+  cfg.bmax[2] = meshMin[2] + static_cast<float>(tz + 1) * tileWorld + static_cast<float>(cfg.borderSize) * cfg.cs;
+  out.x = tx;
+  out.z = tz;
+
+  const std::vector<int> tris = TileTriangles(in, cfg);
+  if (tris.empty()) return true;
+  RecastBuffers b;
+  if (!RunRecast(in, tris, cfg, ctx, b)) return false;
+  if (!b.pmesh || b.pmesh->npolys == 0) return true;
+  return CreateTileData(b, cfg, tx, tz, ctx, out);
+}
+
 int NextPow2Bits(int v) {
   int bits = 0;
   while ((1 << bits) < v) ++bits;
   return bits;
+}
+
+// Why the input cannot be built from, or null when it can.
+const char* InputProblem(const std::vector<glm::vec3>& vertices, const std::vector<std::uint32_t>& indices,
+                         const NavMeshBuildSettings& settings) {
+  if (vertices.empty() || indices.size() < 3 || indices.size() % 3 != 0) return "no triangles to build from";
+  for (std::uint32_t i : indices) {
+    if (i >= vertices.size()) return "a triangle index is out of range";
+  }
+  for (const glm::vec3& v : vertices) {
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return "a vertex is not finite";
+  }
+  if (!(settings.cellSize > 0.0f) || !(settings.cellHeight > 0.0f) || !(settings.tileSize >= settings.cellSize * 16.0f)) {
+    return "cell or tile size out of range";
+  }
+  return nullptr;
+}
+
+// The triangles with their ground bounds, so each tile picks its own quickly.
+Input WithGroundBounds(const std::vector<glm::vec3>& vertices, const std::vector<std::uint32_t>& indices) {
+  Input in{vertices, indices, {}, {}};
+  const std::size_t ntris = indices.size() / 3;
+  in.triMin.resize(ntris);
+  in.triMax.resize(ntris);
+  for (std::size_t t = 0; t < ntris; ++t) {
+    glm::vec3 mn = vertices[indices[t * 3]], mx = mn;
+    for (int k = 1; k < 3; ++k) {
+      mn = glm::min(mn, vertices[indices[t * 3 + static_cast<std::size_t>(k)]]);
+      mx = glm::max(mx, vertices[indices[t * 3 + static_cast<std::size_t>(k)]]);
+    }
+    in.triMin[t] = {mn.x, mn.z};
+    in.triMax[t] = {mx.x, mx.z};
+  }
+  return in;
+}
+
+// The box the voxel grid covers: the surface's, with room below it and an agent's height above.
+void GridBounds(const std::vector<glm::vec3>& vertices, const NavMeshBuildSettings& settings, float bmin[3],
+                float bmax[3]) {
+  rcCalcBounds(&vertices[0].x, static_cast<int>(vertices.size()), bmin, bmax);
+  // Voxel tops are rounded up to the next cell: start the grid just under a whole number of cells below
+  // the lowest surface, so that surface's mesh lies on it instead of a cell above it.
+  bmin[1] -= settings.cellHeight * (5.0f - 0.01f);
+  bmax[1] += settings.agentHeight + 1.0f;
+}
+
+// Recast's settings for every tile, in cells, from ours in metres.
+rcConfig TileConfig(const NavMeshBuildSettings& settings, const float bmin[3], const float bmax[3]) {
+  rcConfig cfg;
+  std::memset(&cfg, 0, sizeof(cfg));
+  cfg.cs = settings.cellSize;
+  cfg.ch = settings.cellHeight;
+  cfg.walkableSlopeAngle = settings.agentMaxSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(settings.agentMaxClimb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(settings.erosionRadius / cfg.cs - 1e-4f));
+  cfg.maxEdgeLen = static_cast<int>(settings.maxEdgeLength / cfg.cs);
+  cfg.maxSimplificationError = settings.maxSimplificationError;
+  cfg.minRegionArea = static_cast<int>(settings.minRegionArea / (cfg.cs * cfg.cs));
+  cfg.mergeRegionArea = static_cast<int>(settings.mergeRegionArea / (cfg.cs * cfg.cs));
+  cfg.maxVertsPerPoly = std::clamp(settings.maxVertsPerPoly, 3, DT_VERTS_PER_POLYGON);
+  cfg.tileSize = static_cast<int>(settings.tileSize / cfg.cs);
+  cfg.borderSize = cfg.walkableRadius + 3;
+  cfg.width = cfg.tileSize + cfg.borderSize * 2;
+  cfg.height = cfg.tileSize + cfg.borderSize * 2;
+  cfg.detailSampleDist = settings.detailSampleDistance < 0.9f ? 0.0f : cfg.cs * (settings.detailSampleDistance / cfg.cs);
+  cfg.detailSampleMaxError = cfg.ch * (settings.detailSampleMaxError / cfg.ch);
+  rcVcopy(cfg.bmin, bmin);
+  rcVcopy(cfg.bmax, bmax);
+  return cfg;
+}
+
+// How many tiles cover the grid, and how the 32-bit polygon references split between tile and polygon.
+struct TileGrid {
+  int tilesX = 0, tilesZ = 0;
+  int tileBits = 0, polyBits = 0;
+  int count() const { return tilesX * tilesZ; }
+};
+
+TileGrid TileGridOf(const rcConfig& cfg, const float bmin[3], const float bmax[3]) {
+  int gw = 0, gh = 0;
+  rcCalcGridSize(bmin, bmax, cfg.cs, &gw, &gh);
+  TileGrid grid;
+  grid.tilesX = (gw + cfg.tileSize - 1) / cfg.tileSize;
+  grid.tilesZ = (gh + cfg.tileSize - 1) / cfg.tileSize;
+  grid.tileBits = std::max(1, NextPow2Bits(grid.tilesX * grid.tilesZ));
+  grid.polyBits = 22 - grid.tileBits;  // 32-bit polygon references keep ten bits of salt
+  return grid;
+}
+
+dtNavMeshParams MeshParams(const rcConfig& cfg, const float bmin[3], const TileGrid& grid) {
+  dtNavMeshParams params;
+  std::memset(&params, 0, sizeof(params));
+  rcVcopy(params.orig, bmin);
+  params.tileWidth = static_cast<float>(cfg.tileSize) * cfg.cs;
+  params.tileHeight = static_cast<float>(cfg.tileSize) * cfg.cs;
+  params.maxTiles = 1 << grid.tileBits;
+  params.maxPolys = 1 << grid.polyBits;
+  return params;
+}
+
+struct BuiltTiles {
+  std::vector<TileData> tiles;  // by tile index, x fastest; data null for an empty tile
+  bool failed = false;
+  std::string errors;
+};
+
+// Tiles are independent until they are joined into the mesh: build them on a few threads.
+BuiltTiles BuildTiles(const Input& in, const rcConfig& cfg, const float bmin[3], const TileGrid& grid, int threadsWanted) {
+  const int tileCount = grid.count();
+  const int tilesX = grid.tilesX;
+  BuiltTiles built;
+  built.tiles.resize(static_cast<std::size_t>(tileCount));
+  std::atomic<int> next{0};
+  std::atomic<bool> failed{false};
+  std::mutex errorMutex;
+  auto worker = [&]() {
+    BuildContext ctx;
+    for (int t = next++; t < tileCount && !failed; t = next++) {
+      if (!BuildTile(in, cfg, t % tilesX, t / tilesX, bmin, ctx, built.tiles[static_cast<std::size_t>(t)])) {
+        failed = true;
+        std::lock_guard<std::mutex> lock(errorMutex);
+        built.errors += "tile " + std::to_string(t % tilesX) + "," + std::to_string(t / tilesX) + ": " + ctx.errors;
+      }
+    }
+  };
+  const int threadCount = std::clamp(threadsWanted, 1, std::max(1, tileCount));
+  std::vector<std::thread> threads;
+  for (int i = 1; i < threadCount; ++i) threads.emplace_back(worker);
+  worker();
+  for (std::thread& t : threads) t.join();
+  built.failed = failed;
+  return built;
+}
+
+// Joins the built tiles into the mesh, which then owns their data; after a failure the rest are freed.
+// Returns the number of tiles added.
+int AddTiles(dtNavMesh& mesh, BuiltTiles& built, int maxPolys) {
+  int added = 0;
+  for (TileData& tile : built.tiles) {
+    if (!tile.data) continue;
+    // A tile with more polygons than its share of the reference bits would hand out clashing ids.
+    if (!built.failed && reinterpret_cast<const dtMeshHeader*>(tile.data)->polyCount > maxPolys) {
+      built.errors += "a tile holds more polygons than fit its references; lower the tile size; ";
+      built.failed = true;
+    }
+    if (built.failed || dtStatusFailed(mesh.addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      dtFree(tile.data);
+      if (!built.failed) built.errors += "a tile could not be added; ";
+      built.failed = true;
+      continue;
+    }
+    ++added;
+  }
+  return added;
+}
+
+int PolyCount(const dtNavMesh& mesh) {
+  int polys = 0;
+  for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+    const dtMeshTile* tile = mesh.getTile(i);
+    if (tile && tile->header) polys += tile->header->polyCount;
+  }
+  return polys;
 }
 
 }  // namespace
@@ -187,123 +368,25 @@ std::unique_ptr<NavMesh> NavMesh::Build(const std::vector<glm::vec3>& vertices,
     if (error) *error = why;
     return nullptr;
   };
-  if (vertices.empty() || indices.size() < 3 || indices.size() % 3 != 0) return fail("no triangles to build from");
-  for (std::uint32_t i : indices) {
-    if (i >= vertices.size()) return fail("a triangle index is out of range");
-  }
-  for (const glm::vec3& v : vertices) {
-    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return fail("a vertex is not finite");
-  }
-  if (!(settings.cellSize > 0.0f) || !(settings.cellHeight > 0.0f) || !(settings.tileSize >= settings.cellSize * 16.0f)) {
-    return fail("cell or tile size out of range");
-  }
+  if (const char* problem = InputProblem(vertices, indices, settings)) return fail(problem);
 
-  Input in{vertices, indices, {}, {}};
-  const std::size_t ntris = indices.size() / 3;
-  in.triMin.resize(ntris);
-  in.triMax.resize(ntris);
-  for (std::size_t t = 0; t < ntris; ++t) {
-    glm::vec3 mn = vertices[indices[t * 3]], mx = mn;
-    for (int k = 1; k < 3; ++k) {
-      mn = glm::min(mn, vertices[indices[t * 3 + static_cast<std::size_t>(k)]]);
-      mx = glm::max(mx, vertices[indices[t * 3 + static_cast<std::size_t>(k)]]);
-    }
-    in.triMin[t] = {mn.x, mn.z};
-    in.triMax[t] = {mx.x, mx.z};
-  }
+  const Input in = WithGroundBounds(vertices, indices);
   float bmin[3], bmax[3];
-  rcCalcBounds(&vertices[0].x, static_cast<int>(vertices.size()), bmin, bmax);
-  // Voxel tops are rounded up to the next cell: start the grid just under a whole number of cells below
-  // the lowest surface, so that surface's mesh lies on it instead of a cell above it.
-  bmin[1] -= settings.cellHeight * (5.0f - 0.01f);
-  bmax[1] += settings.agentHeight + 1.0f;
-
-  rcConfig cfg;
-  std::memset(&cfg, 0, sizeof(cfg));
-  cfg.cs = settings.cellSize;
-  cfg.ch = settings.cellHeight;
-  cfg.walkableSlopeAngle = settings.agentMaxSlope;
-  cfg.walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / cfg.ch));
-  cfg.walkableClimb = static_cast<int>(std::floor(settings.agentMaxClimb / cfg.ch));
-  cfg.walkableRadius = static_cast<int>(std::ceil(settings.erosionRadius / cfg.cs - 1e-4f));
-  cfg.maxEdgeLen = static_cast<int>(settings.maxEdgeLength / cfg.cs);
-  cfg.maxSimplificationError = settings.maxSimplificationError;
-  cfg.minRegionArea = static_cast<int>(settings.minRegionArea / (cfg.cs * cfg.cs));
-  cfg.mergeRegionArea = static_cast<int>(settings.mergeRegionArea / (cfg.cs * cfg.cs));
-  cfg.maxVertsPerPoly = std::clamp(settings.maxVertsPerPoly, 3, DT_VERTS_PER_POLYGON);
-  cfg.tileSize = static_cast<int>(settings.tileSize / cfg.cs);
-  cfg.borderSize = cfg.walkableRadius + 3;
-  cfg.width = cfg.tileSize + cfg.borderSize * 2;
-  cfg.height = cfg.tileSize + cfg.borderSize * 2;
-  cfg.detailSampleDist = settings.detailSampleDistance < 0.9f ? 0.0f : cfg.cs * (settings.detailSampleDistance / cfg.cs);
-  cfg.detailSampleMaxError = cfg.ch * (settings.detailSampleMaxError / cfg.ch);
-  rcVcopy(cfg.bmin, bmin);
-  rcVcopy(cfg.bmax, bmax);
-
-  int gw = 0, gh = 0;
-  rcCalcGridSize(bmin, bmax, cfg.cs, &gw, &gh);
-  const int tilesX = (gw + cfg.tileSize - 1) / cfg.tileSize;
-  const int tilesZ = (gh + cfg.tileSize - 1) / cfg.tileSize;
-  const int tileBits = std::max(1, NextPow2Bits(tilesX * tilesZ));
-  if (tileBits > 12) return fail("the surface needs too many tiles; raise the tile size");
-  const int polyBits = 22 - tileBits;  // 32-bit polygon references keep ten bits of salt
+  GridBounds(vertices, settings, bmin, bmax);
+  const rcConfig cfg = TileConfig(settings, bmin, bmax);
+  const TileGrid grid = TileGridOf(cfg, bmin, bmax);
+  if (grid.tileBits > 12) return fail("the surface needs too many tiles; raise the tile size");
 
   auto impl = std::make_unique<Impl>();
   impl->settings = settings;
   impl->mesh = dtAllocNavMesh();
-  dtNavMeshParams params;
-  std::memset(&params, 0, sizeof(params));
-  rcVcopy(params.orig, bmin);
-  params.tileWidth = static_cast<float>(cfg.tileSize) * cfg.cs;
-  params.tileHeight = static_cast<float>(cfg.tileSize) * cfg.cs;
-  params.maxTiles = 1 << tileBits;
-  params.maxPolys = 1 << polyBits;
+  const dtNavMeshParams params = MeshParams(cfg, bmin, grid);
   if (!impl->mesh || dtStatusFailed(impl->mesh->init(&params))) return fail("the navigation mesh could not be set up");
 
-  // Tiles are independent until they are joined into the mesh: build them on a few threads.
-  const int tileCount = tilesX * tilesZ;
-  std::vector<TileData> tiles(static_cast<std::size_t>(tileCount));
-  std::atomic<int> next{0};
-  std::atomic<bool> failed{false};
-  std::mutex errorMutex;
-  std::string errors;
-  auto worker = [&]() {
-    BuildContext ctx;
-    for (int t = next++; t < tileCount && !failed; t = next++) {
-      if (!BuildTile(in, cfg, t % tilesX, t / tilesX, bmin, ctx, tiles[static_cast<std::size_t>(t)])) {
-        failed = true;
-        std::lock_guard<std::mutex> lock(errorMutex);
-        errors += "tile " + std::to_string(t % tilesX) + "," + std::to_string(t / tilesX) + ": " + ctx.errors;
-      }
-    }
-  };
-  const int threadCount = std::clamp(settings.threads, 1, std::max(1, tileCount));
-  std::vector<std::thread> threads;
-  for (int i = 1; i < threadCount; ++i) threads.emplace_back(worker);
-  worker();
-  for (std::thread& t : threads) t.join();
-
-  for (TileData& tile : tiles) {
-    if (!tile.data) continue;
-    // A tile with more polygons than its share of the reference bits would hand out clashing ids.
-    if (!failed && reinterpret_cast<const dtMeshHeader*>(tile.data)->polyCount > params.maxPolys) {
-      errors += "a tile holds more polygons than fit its references; lower the tile size; ";
-      failed = true;
-    }
-    if (failed || dtStatusFailed(impl->mesh->addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
-      dtFree(tile.data);
-      if (!failed) errors += "a tile could not be added; ";
-      failed = true;
-      continue;
-    }
-    ++impl->tiles;
-  }
-  if (failed) return fail("navigation build failed: " + errors);
-  const dtNavMesh* mesh = impl->mesh;
-  for (int i = 0; i < mesh->getMaxTiles(); ++i) {
-    const dtMeshTile* tile = mesh->getTile(i);
-    if (tile && tile->header) impl->polys += tile->header->polyCount;
-  }
+  BuiltTiles built = BuildTiles(in, cfg, bmin, grid, settings.threads);
+  impl->tiles = AddTiles(*impl->mesh, built, params.maxPolys);
+  if (built.failed) return fail("navigation build failed: " + built.errors);
+  impl->polys = PolyCount(*impl->mesh);
   if (impl->polys == 0) return fail("nothing drivable survived the build (surface too narrow for the erosion?)");
 
   impl->query = dtAllocNavMeshQuery();

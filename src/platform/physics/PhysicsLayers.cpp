@@ -1,13 +1,12 @@
 #include "platform/physics/PhysicsLayers.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Layers.h"
 #include "platform/physics/PhysicsLog.h"
+#include "platform/sdk/AtomicFile.h"
 
 namespace {
 
@@ -44,14 +43,13 @@ bool PhysicsLayers::LoadGlobal(const std::string& path) {
 }
 
 bool PhysicsLayers::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    PhysicsLog::Error("Physics layers: cannot read \"" + path + "\", using the default layers");
+  // The layer file is a few hundred bytes; anything past a megabyte is not one.
+  const FileText file = AtomicFile::ReadFile(path, 1u << 20, FileLinks::Follow);
+  if (!file) {
+    PhysicsLog::Error("Physics layers: cannot read \"" + path + "\" (" + file.error + "), using the default layers");
     return false;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return LoadJson(buffer.str(), path);
+  return LoadJson(file.text, path);
 }
 
 bool PhysicsLayers::LoadJson(std::string_view text, std::string_view sourceName) {

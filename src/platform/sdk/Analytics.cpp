@@ -4,17 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "platform/core/Clock.h"
+#include "platform/core/UtcClock.h"
 #include "platform/sdk/DataFolder.h"
 #include "platform/core/Log.h"
 
 namespace {
 bool initialized = false;
-
 
 void Append(std::string_view eventName, std::optional<float> value) {
   std::string logLine = "Analytics design event: " + std::string(eventName);
@@ -29,15 +30,31 @@ void Append(std::string_view eventName, std::optional<float> value) {
   record["utc"] = UtcClock::ToIso8601(UtcClock::Now());
   std::string line = record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 
+  // Never through a link, never into a pipe or a device: only a regular file of our own is appended to.
+  // The lstat spares opening something odd at all; O_NOFOLLOW and fstat hold if it is swapped meanwhile.
   const auto file = Analytics::FilePath();
+  auto refuse = [&](mode_t mode) {
+    Log::Error("Analytics: " + file.filename().string() + " is " +
+               (S_ISLNK(mode) ? "a link" : S_ISDIR(mode) ? "a folder" : "not a regular file") +
+               ", events are not written to it");
+  };
   struct stat st {};
-  if (::stat(file.c_str(), &st) == 0 && static_cast<std::uintmax_t>(st.st_size) > Analytics::maxFileBytes) {
-    const std::string older = file.string() + ".1";
-    ::rename(file.c_str(), older.c_str());
+  if (::lstat(file.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return refuse(st.st_mode);
+    if (static_cast<std::uintmax_t>(st.st_size) > Analytics::maxFileBytes) {
+      const std::string older = file.string() + ".1";
+      ::rename(file.c_str(), older.c_str());  // replaces whatever is there, never writes through it
+    }
   }
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) {
-    Log::Error("Analytics: cannot open " + file.filename().string());
+    if (errno == ELOOP) return refuse(S_IFLNK);
+    Log::Error("Analytics: cannot open " + file.filename().string() + ": " + std::strerror(errno));
+    return;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    refuse(st.st_mode);
+    ::close(fd);
     return;
   }
   // A line cut by an earlier crash must not swallow this one.

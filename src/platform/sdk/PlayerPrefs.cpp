@@ -1,13 +1,12 @@
 #include "platform/sdk/PlayerPrefs.h"
 
-#include <unistd.h>
-
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 
 #include "platform/sdk/AtomicFile.h"
 #include "platform/sdk/DataFolder.h"
+#include "platform/core/JsonLimits.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -20,29 +19,54 @@ struct Store {
 
 Store store;
 
-// Fills `out` from a stored text; false when the text is not a store at all. Single bad entries are
-// skipped with a log line and the rest is kept.
-bool Parse(const std::string& text, const std::string& source, Store& out) {
+// Far above what a few keys take; a larger file is damage and is never loaded into memory.
+constexpr std::uintmax_t maxFileBytes = 1u << 20;
+
+// Fills `out` with every well-typed entry of a stored text. True only when the text is a whole store as
+// the game writes it: an object holding an "ints" object and a "strings" object, every entry of its type.
+// Otherwise `why` says what is wrong, and the text counts as damaged even if some entries were read.
+bool Parse(const std::string& text, const std::string& source, Store& out, std::string& why) {
+  if (!JsonLimits::NestingWithin(text)) {
+    why = "nested deeper than " + std::to_string(JsonLimits::maxDepth) + " levels";
+    return false;
+  }
   const auto doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return false;
-  if (auto it = doc.find("ints"); it != doc.end() && it->is_object()) {
-    for (const auto& [key, value] : it->items()) {
+  if (doc.is_discarded() || !doc.is_object()) {
+    why = doc.is_discarded() ? "not JSON" : "not a JSON object";
+    return false;
+  }
+  bool clean = true;
+  auto section = [&](const char* name) -> const nlohmann::json* {
+    auto it = doc.find(name);
+    if (it != doc.end() && it->is_object()) return &*it;
+    why = std::string("no \"") + name + "\" object";
+    clean = false;
+    return nullptr;
+  };
+  if (const auto* ints = section("ints")) {
+    for (const auto& [key, value] : ints->items()) {
       if (value.is_number_integer() && value.get<long long>() >= std::numeric_limits<int>::min() &&
-          value.get<long long>() <= std::numeric_limits<int>::max())
+          value.get<long long>() <= std::numeric_limits<int>::max()) {
         out.ints[key] = value.get<int>();
-      else
+      } else {
         Log::Error("PlayerPrefs: ignoring int key \"" + key + "\" with a bad value in " + source);
+        why = "a bad value under \"" + key + "\"";
+        clean = false;
+      }
     }
   }
-  if (auto it = doc.find("strings"); it != doc.end() && it->is_object()) {
-    for (const auto& [key, value] : it->items()) {
-      if (value.is_string())
+  if (const auto* strings = section("strings")) {
+    for (const auto& [key, value] : strings->items()) {
+      if (value.is_string()) {
         out.strings[key] = value.get<std::string>();
-      else
+      } else {
         Log::Error("PlayerPrefs: ignoring string key \"" + key + "\" with a bad value in " + source);
+        why = "a bad value under \"" + key + "\"";
+        clean = false;
+      }
     }
   }
-  return true;
+  return clean;
 }
 
 std::string Serialise(const Store& s) {
@@ -71,28 +95,43 @@ void EnsureLoaded() {
   store = Store{};
   store.folderGeneration = DataFolder::Generation();
   const auto file = PlayerPrefs::FilePath();
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return;
-  std::string error;
-  auto text = AtomicFile::ReadAll(file, &error);
-  if (text && Parse(*text, file.filename().string(), store)) return;
+  FileText read = AtomicFile::ReadFile(file, maxFileBytes);
+  if (read.status == FileReadStatus::Missing) return;  // the first start
+  std::string why = read.error;
+  Store fromFile;
+  if (read && Parse(read.text, file.filename().string(), fromFile, why)) {
+    fromFile.folderGeneration = store.folderGeneration;
+    store = std::move(fromFile);
+    return;
+  }
 
-  // Unreadable: keep a copy aside for inspection, then fall back on the backup or an empty store. The
-  // damaged file stays until the backup's values replace it, so a crash in between loses nothing.
-  store.ints.clear();
-  store.strings.clear();
+  // Damaged, even if partly readable: keep a copy aside for inspection, then take the backup (only one
+  // that reads cleanly) with the file's readable entries over it, as they are newer. The damaged file
+  // stays until those values replace it, so a crash in between loses nothing, and it never becomes the
+  // backup.
   store.fileDamaged = true;
+  std::string error;
   auto aside = AtomicFile::CopyAside(file, &error);
   Log::Error("PlayerPrefs: unreadable preferences file moved aside to " +
-                 (aside ? aside->filename().string() : std::string("(could not move: ") + error + ")"));
+             (aside ? aside->filename().string() : std::string("(could not move: ") + error + ")") + ": " + why);
   const auto backup = AtomicFile::BackupPathFor(file);
-  if (auto old = AtomicFile::ReadAll(backup); old && Parse(*old, backup.filename().string(), store)) {
+  Store fromBackup;
+  std::string backupWhy;
+  if (FileText old = AtomicFile::ReadFile(backup, maxFileBytes);
+      old && Parse(old.text, backup.filename().string(), fromBackup, backupWhy)) {
     Log::Error("PlayerPrefs: using the backup " + backup.filename().string());
-    if (aside) WriteStore();  // a damaged file that could not be copied is not written over
-  } else if (aside) {
-    ::unlink(file.c_str());
-    store.fileDamaged = false;
+    store.ints = std::move(fromBackup.ints);
+    store.strings = std::move(fromBackup.strings);
   }
+  for (const auto& [key, value] : fromFile.ints) {
+    store.strings.erase(key);
+    store.ints[key] = value;
+  }
+  for (const auto& [key, value] : fromFile.strings) {
+    store.ints.erase(key);
+    store.strings[key] = value;
+  }
+  if (aside) WriteStore();  // a damaged file that could not be copied is not written over
 }
 
 void Changed() { WriteStore(); }

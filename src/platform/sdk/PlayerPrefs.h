@@ -1,6 +1,8 @@
 // The preference store: a few int and string values by key that outlive the game
 // ("lastUsedGameMode", "TestDrive", daily-reward days, ...). Kept in "preferences.json" in the data folder;
-// every change is written at once, atomically, with the previous copy kept as a backup.
+// every change is written at once, atomically, with the previous copy kept as a backup. A file that is not
+// a whole store as the game writes it (a link, a pipe, over 1 MB, nested too deep, `{}`, a bad entry) is
+// set aside as damaged and the backup used; only a store read cleanly or written here becomes the backup.
 #pragma once
 #include <filesystem>
 #include <string>

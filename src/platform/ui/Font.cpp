@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/core/Log.h"
+#include "platform/sdk/AtomicFile.h"
 
 struct Font::Impl {
   stbtt_fontinfo info;
@@ -51,12 +50,13 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
 Font::~Font() = default;
 
 bool Font::Init(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Error("Font file unreadable: " + path);
+  // A system font is a few megabytes at most; a larger or odd file is not read.
+  FileText file = AtomicFile::ReadFile(path, 64u << 20, FileLinks::Follow);
+  if (!file) {
+    Log::Error("Font file unreadable: " + path + " (" + file.error + ")");
     return false;
   }
-  data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  data_.assign(file.text.begin(), file.text.end());
   impl_ = std::make_unique<Impl>();
   int offset = data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(data_.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&impl_->info, data_.data(), offset)) {

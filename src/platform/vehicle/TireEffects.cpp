@@ -8,6 +8,7 @@
 #include "platform/core/Transform.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
+#include "platform/graphics/ParticlePreset.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/physics/RigidBody.h"
@@ -102,23 +103,16 @@ SceneTireEffectsOutput::SceneTireEffectsOutput(GameObject& car) {
   ParticleSystem* ps = holder->GetComponent<ParticleSystem>();
   if (!ps) {
     ps = holder->AddComponent<ParticleSystem>();
-    // Grey-white smoke that rises slowly, spreads and thins out.
-    ps->playOnAwake = false;
-    ps->loop = false;
-    ps->rateOverTime = 0.0f;
-    ps->simulationSpace = ParticleSystem::Space::World;
-    ps->shape = ParticleSystem::Shape::Hemisphere;
-    ps->shapeRadius = 0.25f;
-    ps->startLifetime = MinMax(1.2f, 2.4f);
-    ps->startSpeed = MinMax(0.4f, 1.4f);
-    ps->startSize = MinMax(0.5f, 0.9f);
-    ps->startColor = Color(0.85f, 0.85f, 0.85f, 0.55f);
-    ps->startColor2 = Color(0.7f, 0.7f, 0.72f, 0.45f);
-    ps->colorOverLifetimeEnd = Color(1.0f, 1.0f, 1.0f, 0.0f);
-    ps->sizeOverLifetimeEnd = 3.5f;
-    ps->gravityModifier = -0.05f;
-    ps->drag = 0.8f;
-    ps->maxParticles = 400;
+    // Grey-white smoke that rises slowly, spreads and thins out; emitted only where a tyre slips.
+    ParticlePreset{.loop = false, .playOnAwake = false,
+                   .startLifetime = {1.2f, 2.4f}, .startSpeed = {0.4f, 1.4f}, .startSize = {0.5f, 0.9f},
+                   .startColor = Color(0.85f, 0.85f, 0.85f, 0.55f), .startColor2 = Color(0.7f, 0.7f, 0.72f, 0.45f),
+                   .gravityModifier = -0.05f, .drag = 0.8f, .maxParticles = 400,
+                   .simulationSpace = ParticleSystem::Space::World,
+                   .rateOverTime = 0.0f,
+                   .shape = ParticleSystem::Shape::Hemisphere, .shapeRadius = 0.25f,
+                   .colorOverLifetimeEnd = Color(1.0f, 1.0f, 1.0f, 0.0f), .sizeOverLifetimeEnd = 3.5f}
+        .Apply(*ps);
     ps->Stop(true);
   }
   smoke_ = ps;

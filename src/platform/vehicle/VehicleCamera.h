@@ -21,7 +21,7 @@ class VehicleCamera : public Component {
   void LateUpdate() override;
   void OnClone(const CloneMap& map) override;
 
-  Ref<GameObject> target;          ///< what to follow (a car's "CamTarget")
+  Ref<GameObject> target;          ///< what to follow (a point on the car)
   Mode mode = Mode::SmoothFollow;
   float distance = 6.0f;           ///< m behind the target
   float height = 2.0f;             ///< m above the target

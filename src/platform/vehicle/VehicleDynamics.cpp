@@ -13,8 +13,10 @@ constexpr float kPeakSlipAngle = 0.14f;    // rad (~8°) where lateral grip peak
 constexpr float kLateralSlideGrip = 0.8f;  // share of peak lateral grip left in a full slide
 constexpr float kLockedGrip = 0.75f;       // share of peak grip a locked (handbraked) tire gives
 constexpr float kTopSpeedBand = 0.05f;     // drive force fades out over the last 5 % below top speed
+constexpr float kTopSpeedDriveLoss = 0.4f; // share of the drive force gone on the way up to top speed
 constexpr float kForceLift = 0.65f;        // tire forces act this share of the way up to the centre of mass
 constexpr float kBumpStiffness = 8.0f;     // bump stop, in springs, once the tire is pressed into its top
+constexpr size_t kMaxWheels = 8;           // wheels a step works out; any beyond are left as they are
 
 float Clamp01(float x) { return std::clamp(x, 0.0f, 1.0f); }
 float Finite(float x, float fallback) { return std::isfinite(x) ? x : fallback; }
@@ -30,6 +32,398 @@ float LateralCurve(float slipAngle) {
   return 1.0f - (1.0f - kLateralSlideGrip) * std::min((x - 1.0f) * 0.5f, 1.0f);
 }
 
+float WheelRadius(const WheelGeometry& w) { return std::max(0.05f, Finite(w.radius, 0.35f)); }
+
+// The car at the start of the step, as every part of the step reads it.
+struct CarFrame {
+  glm::vec3 position{0.0f};  // of the car's frame
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 up{0.0f}, forward{0.0f}, right{0.0f};
+  float mass = 0.0f;         // kg
+  glm::vec3 com{0.0f};       // world centre of mass
+  glm::vec3 velocity{0.0f};  // m/s
+  glm::vec3 gravity{0.0f};   // m/s²
+  float forwardSpeed = 0.0f; // m/s along `forward`
+};
+
+CarFrame MeasureCar(const physics::World& world, const physics::Body& body, const physics::Pose& pose) {
+  CarFrame car;
+  car.position = pose.position;
+  car.rotation = pose.rotation;
+  car.up = car.rotation * glm::vec3(0, 1, 0);
+  car.forward = car.rotation * glm::vec3(0, 0, 1);
+  car.right = car.rotation * glm::vec3(1, 0, 0);
+  car.mass = body.mass();
+  car.com = body.worldCenterOfMass();
+  car.velocity = body.velocity();
+  car.gravity = world.gravity();
+  car.forwardSpeed = glm::dot(car.velocity, car.forward);
+  return car;
+}
+
+// The driver's inputs and the tire settings, clamped to their ranges; a value that is not finite counts
+// as its fallback.
+struct ClampedInputs {
+  float steer = 0.0f;            // -1 … 1
+  float throttle = 0.0f;         // -1 … 1
+  float brake = 0.0f;            // 0 … 1
+  float handbrake = 0.0f;        // 0 … 1
+  float tireFriction = 0.0f;     // ≥ 0
+  float frictionBalance = 0.5f;  // front share of the grip, 0 … 1
+  float bias = 0.0f;             // handling bias about neutral, -0.5 … 0.5
+};
+
+ClampedInputs ClampInputs(const VehicleSettings& s, const VehicleInputs& in) {
+  ClampedInputs c;
+  c.steer = std::clamp(Finite(in.steer, 0.0f), -1.0f, 1.0f);
+  c.throttle = std::clamp(Finite(in.throttle, 0.0f), -1.0f, 1.0f);
+  c.brake = Clamp01(Finite(in.brake, 0.0f));
+  c.handbrake = Clamp01(Finite(in.handbrake, 0.0f));
+  c.tireFriction = std::max(0.0f, Finite(s.tireFriction, 0.0f));
+  c.frictionBalance = Clamp01(Finite(s.tireFrictionBalance, 0.5f));
+  c.bias = Clamp01(Finite(s.handlingBias, 0.5f)) - 0.5f;
+  return c;
+}
+
+struct Axles {
+  int frontCount = 0, rearCount = 0;
+  float frontZ = 0.0f, rearZ = 0.0f;  // m along the car, the mean of each axle's wheels
+  float wheelbase = 0.0f;             // m
+};
+
+// A car without wheels on an axle gets one 1.3 m from the middle.
+Axles MeasureAxles(std::span<const WheelGeometry> wheels) {
+  Axles a;
+  for (const WheelGeometry& w : wheels) {
+    if (w.front) {
+      ++a.frontCount;
+      a.frontZ += w.localPosition.z;
+    } else {
+      ++a.rearCount;
+      a.rearZ += w.localPosition.z;
+    }
+  }
+  a.frontZ = a.frontCount ? a.frontZ / a.frontCount : 1.3f;
+  a.rearZ = a.rearCount ? a.rearZ / a.rearCount : -1.3f;
+  a.wheelbase = std::max(0.5f, a.frontZ - a.rearZ);
+  return a;
+}
+
+// Drag against the motion at the centre of mass; downforce split over the axles by the aero balance.
+void ApplyAerodynamics(physics::Body& body, const CarFrame& car, const VehicleSettings& s, const Axles& axles) {
+  const glm::vec3& velocity = car.velocity;
+  const float speedSq = glm::dot(velocity, velocity);
+  if (speedSq > 1e-6f) body.AddForce(-velocity * (std::sqrt(speedSq) * std::max(0.0f, s.aeroDrag)));
+  const float downforce = std::max(0.0f, s.aeroDownforce) * car.forwardSpeed * car.forwardSpeed;
+  if (downforce > 0.0f) {
+    const float frontShare = Clamp01(s.aeroBalance);
+    body.AddForceAtPosition(-car.up * (downforce * frontShare), car.position + car.rotation * glm::vec3(0, 0, axles.frontZ));
+    body.AddForceAtPosition(-car.up * (downforce * (1.0f - frontShare)),
+                            car.position + car.rotation * glm::vec3(0, 0, axles.rearZ));
+  }
+}
+
+// The front wheels' angle in degrees: the input times the lock, the lock narrowed at speed by the steering
+// limit, then counter-steer into a rear slide from the steering assist; never past full lock.
+float SteerAngle(const physics::Body& body, const CarFrame& car, const VehicleSettings& s, const ClampedInputs& c,
+                 const Axles& axles) {
+  const float forwardSpeed = car.forwardSpeed;
+  const float fullLock = std::clamp(Finite(s.maxSteerAngle, 0.0f), 0.0f, 80.0f);
+  float lock = fullLock;
+  if (s.steeringLimit && forwardSpeed > 1.0f) {
+    // The tightest turn the front can hold at this speed, plus the slip angle at peak grip.
+    const float frontGrip = std::max(0.05f, c.tireFriction * 2.0f * c.frictionBalance);
+    const float held = glm::degrees(std::atan(axles.wheelbase * frontGrip * kGravity / (forwardSpeed * forwardSpeed)) +
+                                    kPeakSlipAngle);
+    const float ratio = Clamp01(s.steeringLimitRatio);
+    lock = fullLock + (std::min(fullLock, held) - fullLock) * ratio;
+  }
+  float steerAngle = c.steer * lock;
+  if (s.steeringAssist && forwardSpeed > 2.0f) {
+    // Rear slip angle from the velocity at the rear axle: steer into the slide.
+    const glm::vec3 rearPoint = car.position + car.rotation * glm::vec3(0, 0, axles.rearZ);
+    const glm::vec3 vr = body.GetPointVelocity(rearPoint);
+    const float beta = std::atan2(glm::dot(vr, car.right), std::max(std::abs(glm::dot(vr, car.forward)), 1.0f));
+    if (std::abs(beta) > kPeakSlipAngle * 0.5f)
+      steerAngle += glm::degrees(beta) * Clamp01(s.steeringAssistRatio);
+  }
+  return std::clamp(steerAngle, -fullLock, fullLock);
+}
+
+// What the driver asks of the drive and the brakes, before the split per wheel.
+struct DriveAndBrake {
+  float driveTotal = 0.0f;  // N, signed: negative drives backwards
+  float driveFront = 0.0f;  // front axle's share
+  float brakeTotal = 0.0f;  // N
+  float brakeFront = 0.0f;  // front axle's share
+};
+
+// Drive force (N) for `throttle` at `speed` m/s in the direction driven, towards `topSpeed`.
+float DriveForce(float throttle, float maxDriveForce, float speed, float topSpeed) {
+  const float top = std::max(0.1f, topSpeed);
+  const float v = std::max(0.0f, speed) / top;
+  return throttle * maxDriveForce * (1.0f - kTopSpeedDriveLoss * std::min(v * v, 1.0f)) *
+         Clamp01((1.0f - v) / kTopSpeedBand);
+}
+
+DriveAndBrake DriveDemand(const VehicleSettings& s, const ClampedInputs& c, float forwardSpeed) {
+  DriveAndBrake d;
+  if (c.throttle > 0.0f) {
+    d.driveTotal = DriveForce(c.throttle, s.maxDriveForce, forwardSpeed, s.maxSpeedForward);
+  } else if (c.throttle < 0.0f) {
+    d.driveTotal = DriveForce(c.throttle, s.maxDriveForce, -forwardSpeed, s.maxSpeedReverse);
+  }
+  d.driveTotal = Finite(d.driveTotal, 0.0f);
+  d.driveFront = Clamp01(s.driveBalance);
+  d.brakeFront = Clamp01(s.brakeBalance);
+  d.brakeTotal = c.brake * std::max(0.0f, Finite(s.maxBrakeForce, 0.0f));
+  return d;
+}
+
+// Per wheel: the top of its strut in the world and the load it presses on the ground.
+struct Suspension {
+  std::array<glm::vec3, kMaxWheels> mount{};
+  std::array<float, kMaxWheels> load{};  // N
+  float totalLoad = 0.0f;                // N over every wheel
+};
+
+// Casts each wheel to the ground and fills its state; the load is the spring, damper and bump stop.
+Suspension CastWheels(physics::World& world, const physics::Body& body, const CarFrame& car,
+                      std::span<const WheelGeometry> wheels, std::span<WheelState> states, float steerAngle,
+                      float dt, uint32_t groundMask) {
+  Suspension sus;
+  for (size_t i = 0; i < wheels.size() && i < kMaxWheels; ++i) {
+    const WheelGeometry& w = wheels[i];
+    WheelState& st = states[i];
+    const float radius = WheelRadius(w);
+    const float travel = std::max(0.0f, Finite(w.suspensionDistance, 0.2f));
+    sus.mount[i] = car.position + car.rotation * w.localPosition;
+    physics::RayHit hit;
+    const float previous = st.compression;
+    st.grounded = world.Raycast(sus.mount[i], -car.up, travel + radius, hit, groundMask, &body);
+    st.steerAngle = w.front ? steerAngle : 0.0f;
+    if (!st.grounded) {
+      st.compression = 0.0f;
+      st.suspensionLength = travel;
+      st.load = 0.0f;
+      st.groundShape = nullptr;
+      st.longitudinalSlip = st.lateralSlip = 0.0f;
+      st.tireForce = glm::vec3(0.0f);
+      sus.load[i] = 0.0f;
+      continue;
+    }
+    st.contactPoint = hit.point;
+    st.contactNormal = hit.normal;
+    st.groundShape = hit.shape;
+    st.suspensionLength = std::clamp(hit.distance - radius, 0.0f, travel);
+    st.compression = travel - st.suspensionLength;
+    float f = w.spring * st.compression + w.damper * (st.compression - previous) / dt;
+    if (hit.distance < radius) f += w.spring * kBumpStiffness * (radius - hit.distance);
+    sus.load[i] = std::max(0.0f, Finite(f, 0.0f));
+  }
+  return sus;
+}
+
+// Anti-roll: per axle, the more compressed side gets more load and the other less. Then no load is
+// negative, and the total is summed.
+void ShareAntiRoll(std::span<const WheelGeometry> wheels, std::span<const WheelState> states, float antiRollSetting,
+                   Suspension& sus) {
+  const size_t n = wheels.size();
+  const float antiRoll = std::max(0.0f, Finite(antiRollSetting, 0.0f));
+  for (size_t i = 0; i < n && i < kMaxWheels; ++i) {
+    if (!wheels[i].left) continue;
+    for (size_t j = 0; j < n && j < kMaxWheels; ++j) {
+      if (j == i || wheels[j].left || wheels[j].front != wheels[i].front) continue;
+      const float stiffness = antiRoll * 0.5f * (wheels[i].spring + wheels[j].spring);
+      const float transfer = stiffness * (states[i].compression - states[j].compression);
+      if (states[i].grounded) sus.load[i] += transfer;
+      if (states[j].grounded) sus.load[j] -= transfer;
+      break;
+    }
+  }
+  for (size_t i = 0; i < n && i < kMaxWheels; ++i) {
+    sus.load[i] = std::max(0.0f, sus.load[i]);
+    sus.totalLoad += sus.load[i];
+  }
+}
+
+void AdvanceSpin(WheelState& st, float dt) {
+  st.spinAngle = std::fmod(st.spinAngle + glm::degrees(st.angularVelocity * dt), 360.0f);
+}
+
+// A wheel in the air spins up under drive and stops under the brakes.
+void SpinInTheAir(const VehicleSettings& s, const WheelGeometry& w, WheelState& st, float driveDemand,
+                  float brakeDemand, float handbrake, float dt) {
+  const float radius = WheelRadius(w);
+  st.angularVelocity = brakeDemand > 0.0f || (!w.front && handbrake > 0.5f)
+                           ? 0.0f
+                           : (driveDemand != 0.0f ? s.maxSpeedForward * (driveDemand > 0 ? 1.f : -1.f) / radius
+                                                  : st.angularVelocity * 0.98f);
+  AdvanceSpin(st, dt);
+}
+
+// One grounded tire at the start of its step: its frame on the ground, how it slides, what it can hold.
+struct TireContact {
+  glm::vec3 normal{0.0f};    // of the ground
+  glm::vec3 heading{0.0f};   // rolling direction along the ground, unit
+  glm::vec3 side{0.0f};      // across it, unit
+  glm::vec3 velocity{0.0f};  // m/s of the car at the contact, relative to the ground under it
+  float vLong = 0.0f;        // m/s along the heading
+  float vLat = 0.0f;         // m/s along the side
+  float load = 0.0f;         // N
+  float grip = 0.0f;         // N, the radius of the tire's friction circle
+  float lateralBias = 1.0f;  // the handling bias's scale of the sideways grip
+  float carried = 0.0f;      // kg of the car this tire carries, for forces that must not overshoot standing
+                             // still in one step
+};
+
+// False when the tire stands on a wall (the steered heading has no length along the ground).
+bool MeasureTire(const physics::Body& body, const CarFrame& car, const ClampedInputs& c, const WheelGeometry& w,
+                 const WheelState& st, float load, float totalLoad, size_t wheelCount, TireContact& t) {
+  const glm::vec3 nrm = st.contactNormal;
+  const glm::quat steer = glm::angleAxis(glm::radians(st.steerAngle), car.up);
+  glm::vec3 heading = steer * car.forward;
+  heading -= nrm * glm::dot(heading, nrm);
+  const float headingLen = glm::length(heading);
+  if (headingLen < 1e-4f) return false;
+  heading /= headingLen;
+  t.normal = nrm;
+  t.heading = heading;
+  t.side = glm::cross(nrm, heading);
+
+  t.velocity = body.GetPointVelocity(st.contactPoint);
+  if (physics::Body* ground = st.groundShape ? st.groundShape->body() : nullptr)
+    t.velocity -= ground->GetPointVelocity(st.contactPoint);
+  t.vLong = glm::dot(t.velocity, t.heading);
+  t.vLat = glm::dot(t.velocity, t.side);
+
+  // Grip: the friction circle of this tire.
+  const float axleGrip = 2.0f * (w.front ? c.frictionBalance : 1.0f - c.frictionBalance);
+  t.load = load;
+  t.grip = c.tireFriction * axleGrip * load;
+  t.lateralBias = w.front ? 1.0f - c.bias : 1.0f + c.bias;
+  t.carried = totalLoad > 0.0f ? car.mass * load / totalLoad : car.mass / wheelCount;
+  return true;
+}
+
+// Force along the heading, and what drive and brakes do to the wheel's surface speed.
+struct Longitudinal {
+  float force = 0.0f;        // N along the heading
+  float spin = 0.0f;         // m/s the surface runs ahead of the ground from wheelspin under drive
+  float lockSlip = 0.0f;     // m/s locking brakes take off the surface speed
+  float brakeDemand = 0.0f;  // N asked of this wheel's brakes, after the brake assist
+};
+
+Longitudinal LongitudinalForce(const VehicleSettings& s, const CarFrame& car, const TireContact& t,
+                               float driveDemand, float brakeDemand, float dt) {
+  const float grip = t.grip;
+  Longitudinal lon;
+  // Drive: up to the grip the tire holds it; beyond, the wheel spins and the force falls off.
+  float drive = driveDemand;
+  if (s.tractionControl && std::abs(drive) > grip)
+    drive -= (drive > 0 ? 1.f : -1.f) * (std::abs(drive) - grip) * Clamp01(s.tractionControlRatio);
+  float fx = drive;
+  if (std::abs(drive) > grip) {
+    const float u = (std::abs(drive) - grip) / std::max(1.0f, s.driveForceToMaxSlip);
+    lon.spin = std::max(0.0f, s.maxDriveSlip) * Clamp01(u) * (drive > 0 ? 1.f : -1.f);
+    fx = (drive > 0 ? 1.f : -1.f) * grip * PastPeak(u, s.forceCurveShape);
+  }
+
+  // Brakes: always against the travel; beyond the grip the wheel locks towards the maximum slip.
+  if (s.brakeAssist && brakeDemand > grip) brakeDemand -= (brakeDemand - grip) * Clamp01(s.brakeAssistRatio);
+  float brakeForce = brakeDemand;
+  if (brakeDemand > grip) {
+    const float u = (brakeDemand - grip) / std::max(1.0f, s.brakeForceToMaxSlip);
+    lon.lockSlip = std::max(0.0f, s.maxBrakeSlip) * Clamp01(u);
+    brakeForce = grip * PastPeak(u, s.forceCurveShape);
+  }
+  lon.brakeDemand = brakeDemand;
+  // Brakes and rolling resistance oppose the travel; near a standstill they hold the car against the
+  // drive and the slope, never pushing it the other way.
+  const float rolling = std::max(0.0f, s.rollingResistance) * VehicleDynamics::kBaseRollingCoefficient * t.load;
+  const float resistLimit = brakeForce + rolling;
+  const float toStop = -t.carried * (t.vLong / dt + glm::dot(car.gravity, t.heading)) - fx;
+  lon.force = fx + std::clamp(toStop, -resistLimit, resistLimit);
+  return lon;
+}
+
+// Cornering force (N along the side) from the slip angle, bounded so it never flings the car past
+// standing still.
+float LateralForce(const CarFrame& car, const TireContact& t, float dt) {
+  const float slipAngle = std::atan2(t.vLat, std::max(std::abs(t.vLong), 0.5f));
+  // At walking pace the tire holds sideways like static friction (no creep down a cambered road).
+  const float lateralCapacity =
+      t.grip * t.lateralBias * std::max(LateralCurve(slipAngle), Clamp01(1.0f - std::abs(t.vLong) * 0.5f));
+  return std::clamp(-t.carried * (t.vLat / dt + glm::dot(car.gravity, t.side)), -lateralCapacity, lateralCapacity);
+}
+
+// The two forces held to the friction circle, as one world force.
+glm::vec3 FrictionCircle(const TireContact& t, float fx, float fy) {
+  const float limit = t.grip * std::max(1.0f, t.lateralBias);
+  const float magnitude = std::sqrt(fx * fx + fy * fy);
+  if (magnitude > limit && magnitude > 0.0f) {
+    fx *= limit / magnitude;
+    fy *= limit / magnitude;
+  }
+  return t.heading * fx + t.side * fy;
+}
+
+// Handbrake: a locked tire slides against the ground speed; `handbrakeShare` blends it in.
+glm::vec3 HandbrakeLock(const TireContact& t, glm::vec3 force, float handbrakeShare, float dt) {
+  if (handbrakeShare > 0.0f) {
+    const glm::vec3 planar = t.velocity - t.normal * glm::dot(t.velocity, t.normal);
+    const float speed = glm::length(planar);
+    glm::vec3 locked(0.0f);
+    if (speed > 1e-3f) locked = -planar / speed * std::min(t.grip * kLockedGrip, t.carried * speed / dt);
+    force = force * (1.0f - handbrakeShare) + locked * handbrakeShare;
+  }
+  return force;
+}
+
+// Forces act part of the way up towards the centre of mass, which keeps the car on its wheels; a
+// dynamic body underneath takes the opposite force at the contact.
+void ApplyTireForce(physics::Body& body, const CarFrame& car, const WheelState& st, const glm::vec3& normal,
+                    const glm::vec3& force) {
+  const glm::vec3 at = st.contactPoint + normal * (glm::dot(car.com - st.contactPoint, normal) * kForceLift);
+  body.AddForceAtPosition(force, at);
+  if (physics::Body* ground = st.groundShape ? st.groundShape->body() : nullptr)
+    if (!ground->isKinematic()) ground->AddForceAtPosition(-force, st.contactPoint);
+}
+
+// The wheel's state after the step: its load, force and slips, and how fast its surface turns.
+void RollWheel(WheelState& st, const TireContact& t, const Longitudinal& lon, const glm::vec3& force,
+               float handbrakeShare, float radius, float dt) {
+  st.load = t.load;
+  st.tireForce = force;
+  st.lateralSlip = t.vLat;
+  const float vLong = t.vLong;
+  float surface = vLong + lon.spin;
+  if (lon.brakeDemand > 0.0f && lon.lockSlip > 0.0f)
+    surface = (vLong >= 0.0f ? 1.0f : -1.0f) * std::max(0.0f, std::abs(vLong) - lon.lockSlip);
+  if (handbrakeShare > 0.5f) surface = 0.0f;
+  st.longitudinalSlip = surface - vLong;
+  st.angularVelocity = surface / radius;
+  AdvanceSpin(st, dt);
+}
+
+// One grounded wheel: the suspension's push at the top of the strut, then the tire's forces at the ground.
+void WheelForces(physics::Body& body, const CarFrame& car, const VehicleSettings& s, const ClampedInputs& c,
+                 const WheelGeometry& w, WheelState& st, const Suspension& sus, size_t index, size_t wheelCount,
+                 float driveDemand, float brakeDemand, float dt) {
+  // Suspension pushes the body along its up axis at the top of the strut.
+  body.AddForceAtPosition(car.up * sus.load[index], sus.mount[index]);
+
+  TireContact t;
+  if (!MeasureTire(body, car, c, w, st, sus.load[index], sus.totalLoad, wheelCount, t)) return;
+  const Longitudinal lon = LongitudinalForce(s, car, t, driveDemand, brakeDemand, dt);
+  const float fy = LateralForce(car, t, dt);
+  // Only the rear tires lock under the handbrake.
+  const float handbrakeShare = w.front ? 0.0f : c.handbrake;
+  const glm::vec3 force = HandbrakeLock(t, FrictionCircle(t, lon.force, fy), handbrakeShare, dt);
+  ApplyTireForce(body, car, st, t.normal, force);
+  RollWheel(st, t, lon, force, handbrakeShare, WheelRadius(w), dt);
+}
+
 }  // namespace
 
 float VehicleDynamics::ForwardSpeed(const physics::Body& body, const physics::Pose& pose) {
@@ -40,257 +434,26 @@ void VehicleDynamics::Step(physics::World& world, physics::Body& body, const phy
                            const VehicleSettings& s, const VehicleInputs& in, std::span<const WheelGeometry> wheels,
                            std::span<WheelState> states, float dt, uint32_t groundMask) {
   if (!(dt > 0.0f) || body.isKinematic() || wheels.size() != states.size()) return;
-  const glm::quat rot = pose.rotation;
-  const glm::vec3 up = rot * glm::vec3(0, 1, 0), forward = rot * glm::vec3(0, 0, 1), right = rot * glm::vec3(1, 0, 0);
-  const float mass = body.mass();
-  const glm::vec3 com = body.worldCenterOfMass();
-  const glm::vec3 velocity = body.velocity();
-  const glm::vec3 gravity = world.gravity();
-  const float forwardSpeed = glm::dot(velocity, forward);
+  const CarFrame car = MeasureCar(world, body, pose);
+  const ClampedInputs c = ClampInputs(s, in);
+  const Axles axles = MeasureAxles(wheels);
+  ApplyAerodynamics(body, car, s, axles);
+  const float steerAngle = SteerAngle(body, car, s, c, axles);
+  const DriveAndBrake demand = DriveDemand(s, c, car.forwardSpeed);
+  Suspension sus = CastWheels(world, body, car, wheels, states, steerAngle, dt, groundMask);
+  ShareAntiRoll(wheels, states, s.antiRoll, sus);
 
-  const float steerIn = std::clamp(Finite(in.steer, 0.0f), -1.0f, 1.0f);
-  const float throttle = std::clamp(Finite(in.throttle, 0.0f), -1.0f, 1.0f);
-  const float brake = Clamp01(Finite(in.brake, 0.0f));
-  const float handbrake = Clamp01(Finite(in.handbrake, 0.0f));
-  const float tireFriction = std::max(0.0f, Finite(s.tireFriction, 0.0f));
-  const float frictionBalance = Clamp01(Finite(s.tireFrictionBalance, 0.5f));
-  const float bias = Clamp01(Finite(s.handlingBias, 0.5f)) - 0.5f;
-
-  // ---- axles ----
-  int frontCount = 0, rearCount = 0;
-  float frontZ = 0.0f, rearZ = 0.0f;
-  for (const WheelGeometry& w : wheels) {
-    if (w.front) {
-      ++frontCount;
-      frontZ += w.localPosition.z;
-    } else {
-      ++rearCount;
-      rearZ += w.localPosition.z;
-    }
-  }
-  frontZ = frontCount ? frontZ / frontCount : 1.3f;
-  rearZ = rearCount ? rearZ / rearCount : -1.3f;
-  const float wheelbase = std::max(0.5f, frontZ - rearZ);
-
-  // ---- aerodynamics ----
-  const float speedSq = glm::dot(velocity, velocity);
-  if (speedSq > 1e-6f) body.AddForce(-velocity * (std::sqrt(speedSq) * std::max(0.0f, s.aeroDrag)));
-  const float downforce = std::max(0.0f, s.aeroDownforce) * forwardSpeed * forwardSpeed;
-  if (downforce > 0.0f) {
-    const float frontShare = Clamp01(s.aeroBalance);
-    body.AddForceAtPosition(-up * (downforce * frontShare), pose.position + rot * glm::vec3(0, 0, frontZ));
-    body.AddForceAtPosition(-up * (downforce * (1.0f - frontShare)), pose.position + rot * glm::vec3(0, 0, rearZ));
-  }
-
-  // ---- steering ----
-  const float fullLock = std::clamp(Finite(s.maxSteerAngle, 0.0f), 0.0f, 80.0f);
-  float lock = fullLock;
-  if (s.steeringLimit && forwardSpeed > 1.0f) {
-    // The tightest turn the front can hold at this speed, plus the slip angle at peak grip.
-    const float frontGrip = std::max(0.05f, tireFriction * 2.0f * frictionBalance);
-    const float held = glm::degrees(std::atan(wheelbase * frontGrip * kGravity / (forwardSpeed * forwardSpeed)) +
-                                    kPeakSlipAngle);
-    const float ratio = Clamp01(s.steeringLimitRatio);
-    lock = fullLock + (std::min(fullLock, held) - fullLock) * ratio;
-  }
-  float steerAngle = steerIn * lock;
-  if (s.steeringAssist && forwardSpeed > 2.0f) {
-    // Rear slip angle from the velocity at the rear axle: steer into the slide.
-    const glm::vec3 rearPoint = pose.position + rot * glm::vec3(0, 0, rearZ);
-    const glm::vec3 vr = body.GetPointVelocity(rearPoint);
-    const float beta = std::atan2(glm::dot(vr, right), std::max(std::abs(glm::dot(vr, forward)), 1.0f));
-    if (std::abs(beta) > kPeakSlipAngle * 0.5f)
-      steerAngle += glm::degrees(beta) * Clamp01(s.steeringAssistRatio);
-  }
-  steerAngle = std::clamp(steerAngle, -fullLock, fullLock);
-
-  // ---- drive and brake demand ----
-  float driveTotal = 0.0f;
-  if (throttle > 0.0f) {
-    const float top = std::max(0.1f, s.maxSpeedForward);
-    const float v = std::max(0.0f, forwardSpeed) / top;
-    driveTotal = throttle * s.maxDriveForce * (1.0f - 0.4f * std::min(v * v, 1.0f)) *
-                 Clamp01((1.0f - v) / kTopSpeedBand);
-  } else if (throttle < 0.0f) {
-    const float top = std::max(0.1f, s.maxSpeedReverse);
-    const float v = std::max(0.0f, -forwardSpeed) / top;
-    driveTotal = throttle * s.maxDriveForce * (1.0f - 0.4f * std::min(v * v, 1.0f)) *
-                 Clamp01((1.0f - v) / kTopSpeedBand);
-  }
-  driveTotal = Finite(driveTotal, 0.0f);
-  const float driveFront = Clamp01(s.driveBalance), brakeFront = Clamp01(s.brakeBalance);
-  const float brakeTotal = brake * std::max(0.0f, Finite(s.maxBrakeForce, 0.0f));
-
-  // ---- suspension ----
+  // Wheel by wheel, in order: the body's forces add up in the same order every step.
   const size_t n = wheels.size();
-  std::array<float, 8> spring{};
-  std::array<glm::vec3, 8> mount{};
-  for (size_t i = 0; i < n && i < 8; ++i) {
+  for (size_t i = 0; i < n && i < kMaxWheels; ++i) {
     const WheelGeometry& w = wheels[i];
-    WheelState& st = states[i];
-    const float radius = std::max(0.05f, Finite(w.radius, 0.35f));
-    const float travel = std::max(0.0f, Finite(w.suspensionDistance, 0.2f));
-    mount[i] = pose.position + rot * w.localPosition;
-    physics::RayHit hit;
-    const float previous = st.compression;
-    st.grounded = world.Raycast(mount[i], -up, travel + radius, hit, groundMask, &body);
-    st.steerAngle = w.front ? steerAngle : 0.0f;
-    if (!st.grounded) {
-      st.compression = 0.0f;
-      st.suspensionLength = travel;
-      st.load = 0.0f;
-      st.groundShape = nullptr;
-      st.longitudinalSlip = st.lateralSlip = 0.0f;
-      st.tireForce = glm::vec3(0.0f);
-      spring[i] = 0.0f;
+    const int axleCount = w.front ? std::max(axles.frontCount, 1) : std::max(axles.rearCount, 1);
+    const float driveDemand = demand.driveTotal * (w.front ? demand.driveFront : 1.0f - demand.driveFront) / axleCount;
+    const float brakeDemand = demand.brakeTotal * (w.front ? demand.brakeFront : 1.0f - demand.brakeFront) / axleCount;
+    if (!states[i].grounded) {
+      SpinInTheAir(s, w, states[i], driveDemand, brakeDemand, c.handbrake, dt);
       continue;
     }
-    st.contactPoint = hit.point;
-    st.contactNormal = hit.normal;
-    st.groundShape = hit.shape;
-    st.suspensionLength = std::clamp(hit.distance - radius, 0.0f, travel);
-    st.compression = travel - st.suspensionLength;
-    float f = w.spring * st.compression + w.damper * (st.compression - previous) / dt;
-    if (hit.distance < radius) f += w.spring * kBumpStiffness * (radius - hit.distance);
-    spring[i] = std::max(0.0f, Finite(f, 0.0f));
+    WheelForces(body, car, s, c, w, states[i], sus, i, n, driveDemand, brakeDemand, dt);
   }
-
-  // Anti-roll: per axle, the more compressed side gets more load and the other less.
-  std::array<float, 8> load = spring;
-  const float antiRoll = std::max(0.0f, Finite(s.antiRoll, 0.0f));
-  for (size_t i = 0; i < n && i < 8; ++i) {
-    if (!wheels[i].left) continue;
-    for (size_t j = 0; j < n && j < 8; ++j) {
-      if (j == i || wheels[j].left || wheels[j].front != wheels[i].front) continue;
-      const float stiffness = antiRoll * 0.5f * (wheels[i].spring + wheels[j].spring);
-      const float transfer = stiffness * (states[i].compression - states[j].compression);
-      if (states[i].grounded) load[i] += transfer;
-      if (states[j].grounded) load[j] -= transfer;
-      break;
-    }
-  }
-  float totalLoad = 0.0f;
-  for (size_t i = 0; i < n && i < 8; ++i) {
-    load[i] = std::max(0.0f, load[i]);
-    totalLoad += load[i];
-  }
-
-  // ---- tires ----
-  int frontGrounded = 0, rearGrounded = 0;
-  for (size_t i = 0; i < n && i < 8; ++i)
-    if (states[i].grounded) (wheels[i].front ? frontGrounded : rearGrounded)++;
-  (void)rearGrounded;
-
-  for (size_t i = 0; i < n && i < 8; ++i) {
-    const WheelGeometry& w = wheels[i];
-    WheelState& st = states[i];
-    const float radius = std::max(0.05f, Finite(w.radius, 0.35f));
-    const int axleCount = w.front ? std::max(frontCount, 1) : std::max(rearCount, 1);
-    const float driveDemand = driveTotal * (w.front ? driveFront : 1.0f - driveFront) / axleCount;
-    float brakeDemand = brakeTotal * (w.front ? brakeFront : 1.0f - brakeFront) / axleCount;
-    if (!st.grounded) {
-      // A wheel in the air spins up under drive and stops under the brakes.
-      st.angularVelocity = brakeDemand > 0.0f || (!w.front && handbrake > 0.5f)
-                               ? 0.0f
-                               : (driveDemand != 0.0f ? s.maxSpeedForward * (driveDemand > 0 ? 1.f : -1.f) / radius
-                                                      : st.angularVelocity * 0.98f);
-      st.spinAngle = std::fmod(st.spinAngle + glm::degrees(st.angularVelocity * dt), 360.0f);
-      continue;
-    }
-    // Suspension pushes the body along its up axis at the top of the strut.
-    body.AddForceAtPosition(up * load[i], mount[i]);
-
-    const glm::vec3 nrm = st.contactNormal;
-    const glm::quat steer = glm::angleAxis(glm::radians(st.steerAngle), up);
-    glm::vec3 heading = steer * forward;
-    heading -= nrm * glm::dot(heading, nrm);
-    const float headingLen = glm::length(heading);
-    if (headingLen < 1e-4f) continue;  // standing on a wall
-    heading /= headingLen;
-    const glm::vec3 side = glm::cross(nrm, heading);
-
-    glm::vec3 contactVelocity = body.GetPointVelocity(st.contactPoint);
-    if (physics::Body* ground = st.groundShape ? st.groundShape->body() : nullptr)
-      contactVelocity -= ground->GetPointVelocity(st.contactPoint);
-    const float vLong = glm::dot(contactVelocity, heading);
-    const float vLat = glm::dot(contactVelocity, side);
-
-    // Grip: the friction circle of this tire.
-    const float axleGrip = 2.0f * (w.front ? frictionBalance : 1.0f - frictionBalance);
-    const float grip = tireFriction * axleGrip * load[i];
-    const float lateralBias = w.front ? 1.0f - bias : 1.0f + bias;
-    // Mass this tire carries, for forces that must not overshoot standing still in one step.
-    const float carried = totalLoad > 0.0f ? mass * load[i] / totalLoad : mass / n;
-
-    // Drive: up to the grip the tire holds it; beyond, the wheel spins and the force falls off.
-    float drive = driveDemand;
-    if (s.tractionControl && std::abs(drive) > grip)
-      drive -= (drive > 0 ? 1.f : -1.f) * (std::abs(drive) - grip) * Clamp01(s.tractionControlRatio);
-    float spin = 0.0f;
-    float fx = drive;
-    if (std::abs(drive) > grip) {
-      const float u = (std::abs(drive) - grip) / std::max(1.0f, s.driveForceToMaxSlip);
-      spin = std::max(0.0f, s.maxDriveSlip) * Clamp01(u) * (drive > 0 ? 1.f : -1.f);
-      fx = (drive > 0 ? 1.f : -1.f) * grip * PastPeak(u, s.forceCurveShape);
-    }
-
-    // Brakes: always against the travel; beyond the grip the wheel locks towards the maximum slip.
-    if (s.brakeAssist && brakeDemand > grip) brakeDemand -= (brakeDemand - grip) * Clamp01(s.brakeAssistRatio);
-    float lockSlip = 0.0f;
-    float brakeForce = brakeDemand;
-    if (brakeDemand > grip) {
-      const float u = (brakeDemand - grip) / std::max(1.0f, s.brakeForceToMaxSlip);
-      lockSlip = std::max(0.0f, s.maxBrakeSlip) * Clamp01(u);
-      brakeForce = grip * PastPeak(u, s.forceCurveShape);
-    }
-    // Brakes and rolling resistance oppose the travel; near a standstill they hold the car against the
-    // drive and the slope, never pushing it the other way.
-    const float rolling = std::max(0.0f, s.rollingResistance) * kBaseRollingCoefficient * load[i];
-    const float resistLimit = brakeForce + rolling;
-    const float toStop = -carried * (vLong / dt + glm::dot(gravity, heading)) - fx;
-    fx += std::clamp(toStop, -resistLimit, resistLimit);
-
-    // Cornering force from the slip angle, bounded so it never flings the car past standing still.
-    const float slipAngle = std::atan2(vLat, std::max(std::abs(vLong), 0.5f));
-    // At walking pace the tire holds sideways like static friction (no creep down a cambered road).
-    const float lateralCapacity =
-        grip * lateralBias * std::max(LateralCurve(slipAngle), Clamp01(1.0f - std::abs(vLong) * 0.5f));
-    float fy = std::clamp(-carried * (vLat / dt + glm::dot(gravity, side)), -lateralCapacity, lateralCapacity);
-
-    // Friction circle.
-    const float limit = grip * std::max(1.0f, lateralBias);
-    const float magnitude = std::sqrt(fx * fx + fy * fy);
-    if (magnitude > limit && magnitude > 0.0f) {
-      fx *= limit / magnitude;
-      fy *= limit / magnitude;
-    }
-    glm::vec3 force = heading * fx + side * fy;
-
-    // Handbrake: the rear tires lock and slide against the ground speed.
-    const float handbrakeShare = w.front ? 0.0f : handbrake;
-    if (handbrakeShare > 0.0f) {
-      const glm::vec3 planar = contactVelocity - nrm * glm::dot(contactVelocity, nrm);
-      const float speed = glm::length(planar);
-      glm::vec3 locked(0.0f);
-      if (speed > 1e-3f) locked = -planar / speed * std::min(grip * kLockedGrip, carried * speed / dt);
-      force = force * (1.0f - handbrakeShare) + locked * handbrakeShare;
-    }
-
-    // Forces act part of the way up towards the centre of mass, which keeps the car on its wheels.
-    const glm::vec3 at = st.contactPoint + nrm * (glm::dot(com - st.contactPoint, nrm) * kForceLift);
-    body.AddForceAtPosition(force, at);
-    if (physics::Body* ground = st.groundShape ? st.groundShape->body() : nullptr)
-      if (!ground->isKinematic()) ground->AddForceAtPosition(-force, st.contactPoint);
-
-    st.load = load[i];
-    st.tireForce = force;
-    st.lateralSlip = vLat;
-    float surface = vLong + spin;
-    if (brakeDemand > 0.0f && lockSlip > 0.0f) surface = (vLong >= 0.0f ? 1.0f : -1.0f) * std::max(0.0f, std::abs(vLong) - lockSlip);
-    if (handbrakeShare > 0.5f) surface = 0.0f;
-    st.longitudinalSlip = surface - vLong;
-    st.angularVelocity = surface / radius;
-    st.spinAngle = std::fmod(st.spinAngle + glm::degrees(st.angularVelocity * dt), 360.0f);
-  }
-  (void)frontGrounded;
 }

@@ -2,6 +2,7 @@
 // into memory through its loopback device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -59,6 +60,23 @@ TEST_F(AudioTest, HeadlessUsesTheNullBackendAndAcceptsEveryCall) {
   EXPECT_TRUE(src->isPlaying());
   EXPECT_FALSE(log.HasErrors());
   EXPECT_TRUE(log.Contains("Audio: PlayOneShot without a clip on Source"));
+
+  // What the odd numbers became: a NaN volume is silence, a negative pitch the slowest rate (a 20th), a
+  // negative near distance a centimetre and an endless far distance 500 m.
+  EXPECT_EQ(src->audibleGain(), 0.0f);
+  const float before = src->time();
+  StepSeconds(1.0);
+  EXPECT_NEAR(src->time() - before, 0.05f, 0.005f);
+  GameObject* ears = GameObject::Create("Camera");
+  ears->AddComponent<AudioListener>();
+  src->volume = 1.0f;
+  src->spatial = true;
+  for (float distance : {2.0f, 1000.0f}) {
+    SCOPED_TRACE(distance);
+    src->transform().SetPosition({0, 0, distance});
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(src->audibleGain(), 0.01f / std::min(distance, 500.0f));
+  }
 
   src->SetEnabled(false);
   EXPECT_FALSE(src->isPlaying());

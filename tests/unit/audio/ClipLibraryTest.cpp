@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "platform/audio/ClipInspector.h"
@@ -71,20 +70,6 @@ TEST(ClipLibrary, SoundsSitWhereTheyBelongInTheSpectrum) {
     ClipStats st = ClipInspector::Measure(*ClipLibrary::Get(c.name));
     EXPECT_GT(st.centroidHz, c.minCentroid);
     EXPECT_LT(st.centroidHz, c.maxCentroid);
-  }
-}
-
-// Writes every clip as WAV and spectrogram into the folder named by WRECKWAY_AUDIO_EXPORT (for listening).
-TEST(ClipLibrary, ExportForListening) {
-  const char* dir = std::getenv("WRECKWAY_AUDIO_EXPORT");
-  if (!dir) GTEST_SKIP() << "set WRECKWAY_AUDIO_EXPORT to a folder to export the clips";
-  for (const std::string& name : ClipLibrary::Names()) {
-    auto clip = ClipLibrary::Get(name);
-    ClipStats st = ClipInspector::Measure(*clip);
-    std::printf("%-18s %5.2fs peak %.2f rms %.3f centroid %6.0f Hz low %.2f high %.2f seam %.2f\n", name.c_str(),
-                st.seconds, st.peak, st.rms, st.centroidHz, st.lowShare, st.highShare, st.loopSeam);
-    EXPECT_TRUE(ClipInspector::WriteWav(*clip, std::string(dir) + "/" + name + ".wav"));
-    EXPECT_TRUE(ClipInspector::WriteSpectrogram(*clip, std::string(dir) + "/" + name + ".png"));
   }
 }
 

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "AudioTestClips.h"
@@ -239,56 +238,6 @@ TEST_F(VehicleEffectsTest, SceneOutputLaysMarksIntoOneMeshAndPuffsSmoke) {
   Transform* smoke = car->transform().Find("TireSmoke");
   ASSERT_TRUE(smoke);
   EXPECT_GT(smoke->gameObject()->GetComponent<ParticleSystem>()->particleCount(), 5);
-}
-
-}  // namespace
-
-#include "platform/audio/AudioListener.h"
-#include "platform/audio/ClipInspector.h"
-#include "platform/audio/openal/OpenAlAudioBackend.h"
-
-namespace {
-
-// A car pulls away 60 m up the road, accelerates through its gears past a listener at the kerb, slides,
-// hits something and drives on; rendered through OpenAL into WRECKWAY_AUDIO_EXPORT/DriveBy.wav.
-TEST_F(VehicleEffectsTest, DriveByForListening) {
-  const char* dir = std::getenv("WRECKWAY_AUDIO_EXPORT");
-  if (!dir) GTEST_SKIP() << "set WRECKWAY_AUDIO_EXPORT to a folder to export the drive-by";
-  auto loop = OpenAlAudioBackend::OpenLoopback(44100);
-  ASSERT_TRUE(loop);
-  OpenAlAudioBackend* al = loop.get();
-  AudioSystem::Get().UseBackend(std::move(loop));
-  GameObject* ears = GameObject::Create("Camera");
-  ears->transform().SetRotation(Math::Euler(0, 90, 0));  // looking across the road
-  ears->AddComponent<AudioListener>();
-  VehicleAudio* car = MakeCar();
-  car->input.maxForwardSpeed = 45.0f;
-  float z = -60.0f, speed = 0.0f;
-  std::vector<float> mono;
-  bool hit = false;
-  for (int frame = 0; frame < 60 * 10; ++frame) {
-    float t = float(frame) / 60.0f;
-    float throttle = t < 0.5f ? 0.0f : (t < 6.5f ? 1.0f : 0.2f);
-    speed = std::min(45.0f, speed + throttle * 6.5f / 60.0f);
-    z += speed / 60.0f;
-    car->transform().SetPosition({8.0f, 0.5f, z});
-    car->input.forwardSpeed = speed;
-    car->input.throttle = throttle;
-    car->input.tireSlip = t > 6.6f && t < 7.8f ? 9.0f : 0.0f;
-    if (t > 7.6f && !hit) {
-      car->OnImpact(14.0f, car->transform().position());
-      hit = true;
-    }
-    StepFrame(1.0 / 60.0);
-    auto out = al->RenderStereo(735);
-    for (size_t i = 0; i + 1 < out.size(); i += 2) mono.push_back(0.5f * (out[i] + out[i + 1]));
-  }
-  AudioClip clip("DriveBy", mono);
-  ClipStats st = ClipInspector::Measure(clip);
-  std::printf("DriveBy %5.2fs peak %.2f rms %.3f centroid %.0f Hz\n", st.seconds, st.peak, st.rms, st.centroidHz);
-  EXPECT_GT(st.rms, 0.01f);
-  EXPECT_TRUE(ClipInspector::WriteWav(clip, std::string(dir) + "/DriveBy.wav"));
-  EXPECT_TRUE(ClipInspector::WriteSpectrogram(clip, std::string(dir) + "/DriveBy.png"));
 }
 
 }  // namespace

@@ -3,15 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "EngineTest.h"
 #include "VehicleFixtures.h"
-#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/ClipInspector.h"
-#include "platform/audio/openal/OpenAlAudioBackend.h"
 #include "platform/vehicle/TireEffects.h"
 #include "platform/vehicle/VehicleAudio.h"
 
@@ -87,39 +83,6 @@ TEST_F(VehicleOnControllerTest, ACrashIntoAWallThuds) {
     return thud;
   }, 900);
   EXPECT_TRUE(thud);
-}
-
-// The same car driven past a listener at the kerb: pulls away, shifts up through the gears, slides under
-// the handbrake and hits a wall, rendered through OpenAL into WRECKWAY_AUDIO_EXPORT/Drive.wav.
-TEST_F(VehicleOnControllerTest, DriveForListening) {
-  const char* dir = std::getenv("WRECKWAY_AUDIO_EXPORT");
-  if (!dir) GTEST_SKIP() << "set WRECKWAY_AUDIO_EXPORT to a folder to export the drive";
-  auto loop = OpenAlAudioBackend::OpenLoopback(44100);
-  ASSERT_TRUE(loop);
-  OpenAlAudioBackend* al = loop.get();
-  AudioSystem::Get().UseBackend(std::move(loop));
-  fixtures::MakeWall({0, 1, -140}, {30, 2, 1});
-  GameObject* ears = GameObject::Create("Camera");
-  ears->transform().SetPosition({8, 1.5f, -230});
-  ears->transform().SetRotation(Math::Euler(0, -90, 0));  // looking across the road at the car
-  ears->AddComponent<AudioListener>();
-  car.controller->maxSpeedForward = 40.0f;
-  car.controller->maxDriveForce = 6000.0f;
-  std::vector<float> mono;
-  for (int frame = 0; frame < 60 * 12; ++frame) {
-    float t = float(frame) / 60.0f;
-    car.controller->throttleInput = t < 0.8f ? 0.0f : (t < 7.0f ? 1.0f : 0.0f);
-    car.controller->handbrakeInput = t >= 7.0f && t < 8.2f ? 1.0f : 0.0f;
-    car.controller->steerInput = t >= 7.0f && t < 7.6f ? 0.6f : 0.0f;
-    if (t >= 8.2f) car.controller->throttleInput = 1.0f;
-    StepFrame(1.0 / 60.0);
-    auto out = al->RenderStereo(735);
-    for (size_t i = 0; i + 1 < out.size(); i += 2) mono.push_back(0.5f * (out[i] + out[i + 1]));
-  }
-  AudioClip clip("Drive", mono);
-  EXPECT_GT(ClipInspector::Measure(clip).rms, 0.005f);
-  EXPECT_TRUE(ClipInspector::WriteWav(clip, std::string(dir) + "/Drive.wav"));
-  EXPECT_TRUE(ClipInspector::WriteSpectrogram(clip, std::string(dir) + "/Drive.png"));
 }
 
 }  // namespace

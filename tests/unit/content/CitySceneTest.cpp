@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "EngineTest.h"
-#include "content/vehicles/VehicleParts.h"
+#include "content/vehicles/VehicleInfo.h"
 #include "content/vehicles/VehicleTemplates.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "EngineTest.h"
-#include "platform/core/Clock.h"
+#include "platform/core/UtcClock.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 

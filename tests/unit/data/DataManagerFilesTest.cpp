@@ -2,7 +2,7 @@
 // damaged files, listing, deletion.
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <map>
 
 #include "TempDataFolder.h"
 #include "data/CarProfile.h"
@@ -84,6 +84,7 @@ struct DamageCase {
   bool withBackup;
   int expectedCash;
   bool expectedGraphics;
+  bool unreadable;  // whether LoadData calls the file unreadable (members of the wrong type are readable)
 };
 
 TEST(DataManagerFiles, DamagedFilesAreKeptAsideAndTheGameGoesOn) {
@@ -92,16 +93,16 @@ TEST(DataManagerFiles, DamagedFilesAreKeptAsideAndTheGameGoesOn) {
   good.highGraphics = true;
   const std::string goodText = DataManager::ToJson(good);
   const DamageCase cases[] = {
-      {"cut in half", goodText.substr(0, goodText.size() / 2), true, 900, true},
-      {"cut in half, no backup", goodText.substr(0, goodText.size() / 2), false, 0, false},
-      {"garbage", "\x7f\x45\x4c\x46 not a profile at all", true, 900, true},
-      {"not an object", "[900]", false, 0, false},
+      {"cut in half", goodText.substr(0, goodText.size() / 2), true, 900, true, true},
+      {"cut in half, no backup", goodText.substr(0, goodText.size() / 2), false, 0, false, true},
+      {"garbage", "\x7f\x45\x4c\x46 not a profile at all", true, 900, true, true},
+      {"not an object", "[900]", false, 0, false, true},
       {"nested beyond reason", R"({"cashBalance": )" + std::string(200000, '[') + "1" + std::string(200000, ']') + "}",
-       true, 900, true},
-      {"far too large", std::string(17u << 20, ' ') + goodText, true, 900, true},
+       true, 900, true, true},
+      {"far too large", std::string(17u << 20, ' ') + goodText, true, 900, true, true},
       // Readable members are newer than the backup: they win; the broken one comes from the backup.
-      {"wrong type", R"({"cashBalance": 1200, "highGraphics": "yes"})", true, 1200, true},
-      {"wrong type, no backup", R"({"cashBalance": 1200, "highGraphics": "yes"})", false, 1200, false},
+      {"wrong type", R"({"cashBalance": 1200, "highGraphics": "yes"})", true, 1200, true, false},
+      {"wrong type, no backup", R"({"cashBalance": 1200, "highGraphics": "yes"})", false, 1200, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -109,8 +110,7 @@ TEST(DataManagerFiles, DamagedFilesAreKeptAsideAndTheGameGoesOn) {
     if (c.withBackup) folder.Write("DataCache/P1/Profile.json.bak", goodText);
     folder.Write("DataCache/P1/Profile.json", c.text);
 
-    const bool wrongType = std::string(c.label).starts_with("wrong") || std::string(c.label).starts_with("nested");
-    EXPECT_EQ(DataManager::LoadData<PlayerProfile>("P1", "Profile").status == LoadStatus::Unreadable, !wrongType);
+    EXPECT_EQ(DataManager::LoadData<PlayerProfile>("P1", "Profile").status == LoadStatus::Unreadable, c.unreadable);
 
     LogCapture log;
     auto profile = DataManager::LoadOrRecover<PlayerProfile>("P1", "Profile", PlayerProfile{});
@@ -211,16 +211,20 @@ TEST(DataManagerFiles, ListingDeletionAndTheSaveRoot) {
   EXPECT_TRUE(DataManager::GetJsonStringsFromAllFiles("P1").empty());
   EXPECT_TRUE(folder.Exists("DataCache"));  // the listing makes sure the save root exists
 
-  // Creation order, not name order; only extensions containing "json".
+  // Creation order, not name order; only extensions containing "json". The files' creation times are
+  // given by the test, so the order does not hang on the file system's clock tick.
+  std::map<std::string, long long> created;
   for (const char* name : {"c.json", "a.json", "b.jsonl", "d.txt", "e.json.bak", "f.json.tmp", "g.json.unreadable-1"}) {
     folder.Write(std::string("DataCache/P1/") + name, std::string("\"") + name + "\"");
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // beyond the file system's clock tick
+    created[name] = static_cast<long long>(created.size());
   }
+  DataManager::SetCreationTimeLookup([&](const std::filesystem::path& file) { return created[file.filename().string()]; });
   std::filesystem::create_directories(folder.path() / "DataCache/P1/sub.json");
   EXPECT_EQ(DataManager::GetJsonStringsFromAllFiles("P1"),
             (std::vector<std::string>{"\"c.json\"", "\"a.json\"", "\"b.jsonl\""}));
   EXPECT_EQ(DataManager::ReadJsonToString("P1", "d.txt"), "\"d.txt\"");
   EXPECT_FALSE(DataManager::ReadJsonToString("P1", "zz.json").has_value());
+  DataManager::SetCreationTimeLookup(nullptr);
 
   PlayerProfile p;
   DataManager::SaveData(p, "P1", "Profile");

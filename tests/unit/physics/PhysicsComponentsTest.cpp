@@ -410,10 +410,15 @@ TEST_F(PhysicsTest, HingeBreaksOnceAboveBreakForceOrTorqueAndNotBelow) {
     float breakForce, breakTorque;
     bool breaks;
   };
-  // 4000 N over one 0.02 s step is 80 N·s; 300 N·m over one step is 6 N·m·s.
+  // 4000 N over one 0.02 s step is 80 N·s; 300 N·m over one step is 6 N·m·s. The rows 5 % either side of
+  // those tell a limit on the force (N) from one on the impulse of a step (N·s) or a step of another length.
   const Row rows[] = {{"below the break force", 40.0f, 0.0f, 4000.0f, 1e9f, false},
+                      {"just below the break force", 76.0f, 0.0f, 4000.0f, 1e9f, false},
+                      {"just above the break force", 84.0f, 0.0f, 4000.0f, 1e9f, true},
                       {"above the break force", 400.0f, 0.0f, 4000.0f, 1e9f, true},
                       {"below the break torque", 0.0f, 2.0f, 1e9f, 300.0f, false},
+                      {"just below the break torque", 0.0f, 5.7f, 1e9f, 300.0f, false},
+                      {"just above the break torque", 0.0f, 6.3f, 1e9f, 300.0f, true},
                       {"above the break torque", 0.0f, 40.0f, 1e9f, 300.0f, true}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

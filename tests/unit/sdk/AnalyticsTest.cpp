@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -45,6 +48,33 @@ TEST(Analytics, LineCutByACrashDoesNotSwallowTheNextEvent) {
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(nlohmann::json::parse(lines[2])["event"], "B");
+}
+
+TEST(Analytics, EventsGoOnlyIntoARegularFileOfTheirOwn) {
+  namespace fs = std::filesystem;
+  using Plant = std::function<void(const fs::path& dir, const fs::path& log)>;
+  const struct {
+    const char* label;
+    Plant plant;
+  } cases[] = {
+      {"a link to a file outside", [](const fs::path& dir, const fs::path& log) { fs::create_symlink(dir / "outside.txt", log); }},
+      {"a dangling link", [](const fs::path& dir, const fs::path& log) { fs::create_symlink(dir / "created.txt", log); }},
+      {"a pipe", [](const fs::path&, const fs::path& log) { ASSERT_EQ(mkfifo(log.c_str(), 0644), 0); }},
+      {"a folder", [](const fs::path&, const fs::path& log) { fs::create_directory(log); }},
+  };
+  alarm(120);  // a write that blocked on the pipe would hang the test: this ends it instead
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDataFolder folder;
+    folder.Write("outside.txt", "precious");
+    c.plant(folder.path(), Analytics::FilePath());
+    LogCapture log;
+    Analytics::NewDesignEvent("QMRT_MAINMENU_LOADCOUNT");
+    EXPECT_TRUE(log.ContainsFragment("Analytics: analytics.jsonl is")) << c.label;
+    EXPECT_EQ(folder.Read("outside.txt"), "precious");
+    EXPECT_FALSE(folder.Exists("created.txt"));
+  }
+  alarm(0);
 }
 
 }  // namespace

@@ -37,14 +37,19 @@ TEST(PlayerPrefs, CrashBetweenWriteAndRenameKeepsTheOldValue) {
   PlayerPrefs::SetInt("lastUsedCarIndex", 9);
   AtomicFile::SimulateCrashBeforeRename(false);
   // The interrupted write left its temporary file with the new value; the store itself is untouched.
-  EXPECT_TRUE(folder.Exists("preferences.json.tmp"));
+  auto leftovers = [&] {
+    int n = 0;
+    for (const auto& name : folder.List("")) n += AtomicFile::IsTempNameFor(PlayerPrefs::FilePath(), name);
+    return n;
+  };
+  EXPECT_EQ(leftovers(), 1);
 
   PlayerPrefs::Reload();
   EXPECT_EQ(PlayerPrefs::GetInt("lastUsedCarIndex"), 4);
   PlayerPrefs::SetInt("lastUsedCarIndex", 5);  // the next write goes through over the leftover
   PlayerPrefs::Reload();
   EXPECT_EQ(PlayerPrefs::GetInt("lastUsedCarIndex"), 5);
-  EXPECT_FALSE(folder.Exists("preferences.json.tmp"));
+  EXPECT_EQ(leftovers(), 0);  // the next write clears what a dead writer left
 }
 
 TEST(PlayerPrefs, UnreadableFileIsSetAsideAndTheBackupUsed) {

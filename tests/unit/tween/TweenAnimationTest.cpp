@@ -1,12 +1,15 @@
 // The designer-made animation component on real widgets: play on enable, replays from its start values,
-// play, pause, rewind, restart, loops, and widgets that are not there.
+// play, pause, rewind, restart, loops (yoyo, endless), and widgets that are not there.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "EngineTest.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TweenAnimation.h"
+#include "platform/ui/UiFactory.h"
 
 namespace {
 
@@ -143,4 +146,72 @@ TEST_F(TweenAnimationTest, NothingToAnimateIsLoggedAndADestroyedWidgetEndsItQuie
   Destroy(blip);
   StepFrames(2);
   EXPECT_EQ(Tween::ActiveCount(), 0);
+}
+
+TEST_F(TweenAnimationTest, TweenAnimationRestartsOnEnableFromTheValuesAtItsFirstUpdate) {
+  Canvas* canvas = ui::CreateCanvas("Canvas");
+  Image* fadeImage = ui::CreatePanel("Fade", &canvas->transform(), {0.5f, 0.5f}, {0, 0}, {100, 100}, Color::Black());
+  GameObject* go = fadeImage->gameObject();
+  auto* anim = go->AddComponent<TweenAnimation>();
+  anim->type = TweenAnimation::Type::Fade;
+  anim->endValue = {0, 0, 0};
+  anim->duration = 0.5f;
+  anim->ease = Ease::Linear;
+  StepSeconds(1.0);
+  EXPECT_FALSE(anim->IsPlaying());
+  EXPECT_NEAR(fadeImage->color.a, 0.0f, 1e-4f);
+  // switched off and on again, with the alpha set up again by whoever shows it
+  go->SetActive(false);
+  go->SetActive(true);
+  fadeImage->color.a = 1.0f;
+  EXPECT_TRUE(anim->IsPlaying());
+  StepFrames(1);  // the first update reads the start (and plays that frame's share)
+  EXPECT_NEAR(fadeImage->color.a, 1.0f, 0.05f);
+  StepSeconds(0.25);
+  EXPECT_NEAR(fadeImage->color.a, 0.5f, 0.05f);
+  StepSeconds(0.5);
+  EXPECT_NEAR(fadeImage->color.a, 0.0f, 1e-4f);
+  // rewind puts the start back and stops
+  anim->Rewind();
+  EXPECT_NEAR(fadeImage->color.a, 1.0f, 1e-4f);
+  EXPECT_FALSE(anim->IsPlaying());
+}
+
+TEST_F(TweenAnimationTest, YoyoLoopsReturnAndEndlessLoopsKeepPlaying) {
+  GameObject* go = GameObject::Create("Blip");
+  auto* anim = go->AddComponent<TweenAnimation>();
+  anim->type = TweenAnimation::Type::Scale;
+  anim->endValue = {2, 2, 1};
+  anim->duration = 0.25f;
+  anim->ease = Ease::Linear;
+  anim->loops = 2;  // there and back
+  anim->loopType = LoopType::Yoyo;
+  StepSeconds(1.0);
+  EXPECT_TRUE(anim->IsComplete());
+  EXPECT_NEAR(go->transform().localScale().x, 1.0f, 1e-4f) << "back and forth ends where it began";
+  auto* endless = GameObject::Create("Beacon")->AddComponent<TweenAnimation>();
+  endless->type = TweenAnimation::Type::Scale;
+  endless->endValue = {2, 2, 1};
+  endless->duration = 0.25f;
+  endless->loops = -1;
+  endless->loopType = LoopType::Yoyo;
+  // Endless: it swings out and back every half second for as long as it lives.
+  StepSeconds(1.0);
+  float lowest = 2.0f, highest = 1.0f, last = endless->transform().localScale().x;
+  int turns = 0, direction = 0;
+  for (int frame = 0; frame < 3 * 60; ++frame) {
+    StepFrames(1);
+    const float x = endless->transform().localScale().x;
+    lowest = std::min(lowest, x);
+    highest = std::max(highest, x);
+    const int now = x > last ? 1 : x < last ? -1 : direction;
+    if (direction != 0 && now != direction) ++turns;
+    direction = now;
+    last = x;
+  }
+  EXPECT_TRUE(endless->IsPlaying());
+  EXPECT_NEAR(lowest, 1.0f, 0.05f);
+  EXPECT_NEAR(highest, 2.0f, 0.05f);
+  EXPECT_GE(turns, 11) << "a turn at each end, every quarter second for three seconds";
+  EXPECT_LE(turns, 13);
 }

@@ -12,7 +12,6 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/TouchControl.h"
-#include "platform/ui/TweenAnimation.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiSystem.h"
 
@@ -72,7 +71,7 @@ TEST_F(UiTest, AnchoredRectanglesFitSixteenByNineAndFourByThree) {
     EXPECT_NEAR(p.x, c.cornerCentre.x, 0.01f);
     EXPECT_NEAR(p.y, c.cornerCentre.y, 0.01f);
     EXPECT_NEAR(corner->GetComponent<RectTransform>()->size().x, 100.0f, 1e-4f) << "a pinned widget keeps its size";
-    EXPECT_NEAR(bar->GetComponent<RectTransform>()->size().x, c.barWidth * (c.width == 1920 ? 1.0f : 1.0f), 0.01f);
+    EXPECT_NEAR(bar->GetComponent<RectTransform>()->size().x, c.barWidth, 0.01f);
   }
 }
 
@@ -302,57 +301,6 @@ TEST_F(UiTest, HeldPedalsAndArrowsAddUpOnTheirAxes) {
   canvas->gameObject()->SetActive(false);
   StepFrames(1);
   EXPECT_FLOAT_EQ(Input::GetAxisRaw("Vertical"), 0.0f);
-}
-
-TEST_F(UiTest, TweenAnimationRestartsOnEnableFromTheValuesAtItsFirstUpdate) {
-  Canvas* canvas = ui::CreateCanvas("Canvas");
-  Image* fadeImage = ui::CreatePanel("Fade", &canvas->transform(), {0.5f, 0.5f}, {0, 0}, {100, 100}, Color::Black());
-  GameObject* go = fadeImage->gameObject();
-  auto* anim = go->AddComponent<TweenAnimation>();
-  anim->type = TweenAnimation::Type::Fade;
-  anim->endValue = {0, 0, 0};
-  anim->duration = 0.5f;
-  anim->ease = Ease::Linear;
-  StepSeconds(1.0);
-  EXPECT_FALSE(anim->IsPlaying());
-  EXPECT_NEAR(fadeImage->color.a, 0.0f, 1e-4f);
-  // switched off and on again, with the alpha set up again by whoever shows it
-  go->SetActive(false);
-  go->SetActive(true);
-  fadeImage->color.a = 1.0f;
-  EXPECT_TRUE(anim->IsPlaying());
-  StepFrames(1);  // the first update reads the start (and plays that frame's share)
-  EXPECT_NEAR(fadeImage->color.a, 1.0f, 0.05f);
-  StepSeconds(0.25);
-  EXPECT_NEAR(fadeImage->color.a, 0.5f, 0.05f);
-  StepSeconds(0.5);
-  EXPECT_NEAR(fadeImage->color.a, 0.0f, 1e-4f);
-  // rewind puts the start back and stops
-  anim->Rewind();
-  EXPECT_NEAR(fadeImage->color.a, 1.0f, 1e-4f);
-  EXPECT_FALSE(anim->IsPlaying());
-}
-
-TEST_F(UiTest, YoyoLoopsReturnAndEndlessLoopsKeepPlaying) {
-  GameObject* go = GameObject::Create("Blip");
-  auto* anim = go->AddComponent<TweenAnimation>();
-  anim->type = TweenAnimation::Type::Scale;
-  anim->endValue = {2, 2, 1};
-  anim->duration = 0.25f;
-  anim->ease = Ease::Linear;
-  anim->loops = 2;  // there and back
-  anim->loopType = LoopType::Yoyo;
-  StepSeconds(1.0);
-  EXPECT_TRUE(anim->IsComplete());
-  EXPECT_NEAR(go->transform().localScale().x, 1.0f, 1e-4f) << "back and forth ends where it began";
-  auto* endless = GameObject::Create("Beacon")->AddComponent<TweenAnimation>();
-  endless->type = TweenAnimation::Type::Scale;
-  endless->endValue = {2, 2, 1};
-  endless->duration = 0.25f;
-  endless->loops = -1;
-  endless->loopType = LoopType::Yoyo;
-  StepSeconds(3.0);
-  EXPECT_TRUE(endless->IsPlaying());
 }
 
 TEST(FontTest, TheAtlasHoldsLatinGreekAndCyrillicInBoldAndRegular) {

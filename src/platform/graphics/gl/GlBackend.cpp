@@ -1,251 +1,35 @@
+// The OpenGL backend's frame: the context's fixed objects made as it starts; each frame begun with the
+// scene pictures it needs, each camera's pass bound, cleared and drawn, the screen's UI drawn over the
+// world once the window has its picture, and the pixels read back on request.
 #include "platform/graphics/gl/GlBackend.h"
 
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <cstring>
-#include <limits>
 #include <string>
-
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
+#include <vector>
 
 #include "platform/core/Log.h"
-#include "platform/graphics/Frustum.h"
 #include "platform/graphics/Graphics.h"
-#include "platform/graphics/Material.h"
-#include "platform/graphics/Mesh.h"
 #include "platform/graphics/Texture.h"
-#include "platform/graphics/gl/GlShaders.h"
-#include "platform/graphics/gl/MeshCells.h"
-
-namespace {
-
-// GPU objects are freed through the owning CPU object's `native` slot. Deleting needs the context that made
-// them: once that backend is gone (a window closed, a context lost), the deleters leave the objects to die
-// with it, and objects that outlived it (cached fonts and sprites) are made again in the next context.
-struct ContextState {
-  uint64_t generation = 0;  // of the live backend's context
-  bool alive = false;
-};
-ContextState& Context() {
-  static ContextState state;
-  return state;
-}
-bool Current(uint64_t generation) { return Context().alive && Context().generation == generation; }
-
-struct GlMesh {
-  GLuint vao = 0;
-  std::vector<MeshCell> cells;  // empty: drawn whole
-  bool hasNormals = false, hasUv = false, hasColors = false;
-  GLuint buffers[2] = {0, 0};  // vertices (interleaved), indices
-  GLsizei indexCount = 0;
-  uint64_t version = 0;
-  uint64_t generation = Context().generation;
-  ~GlMesh() {
-    if (!Current(generation)) return;
-    glDeleteBuffers(2, buffers);
-    glDeleteVertexArrays(1, &vao);
-  }
-};
-
-struct GlTexture {
-  GLuint texture = 0;
-  GLuint framebuffer = 0;
-  GLuint depth = 0;
-  uint64_t version = 0;
-  uint64_t generation = Context().generation;
-  ~GlTexture() {
-    if (!Current(generation)) return;
-    if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
-    if (depth) glDeleteRenderbuffers(1, &depth);
-    glDeleteTextures(1, &texture);
-  }
-};
-
-struct Program {
-  GLuint id = 0;
-  uint64_t framePass = 0;  // the pass whose frame uniforms this program holds
-  GLint Loc(const char* name) const { return glGetUniformLocation(id, name); }
-};
-
-// The lit shader's variants: material kind (standard, car paint, unlit, mirror, facade) x sun shadows x point
-// lights x main texture x sun highlight x lit per vertex.
-constexpr int kLitModes = 5;
-// Occluders farther than this (metres) are left out of a view's occlusion picture: far away they cover
-// little of it and hide little more.
-constexpr float kOccluderReach = 250.0f;
-constexpr int kLitVariants = kLitModes * 2 * 2 * 2 * 2 * 2;
-// Below this gloss a material's highlight is too faint to be worth its cost per pixel.
-constexpr float kMatteGloss = 0.35f;
-
-/// What the lit vertex stage (and the shadow pass, which shares it) is compiled after.
-std::string LitVertexPrelude() { return std::string(gl_shaders::kSkyGradient) + gl_shaders::kLitCommon; }
-
-GLuint Compile(GLenum type, const std::string& source) {
-  GLuint s = glCreateShader(type);
-  const char* src = source.c_str();
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    Log::Error(std::string("Shader compile failed: ") + log);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-class GlBackend final : public RenderBackend {
- public:
-  GlBackend(bool gles, bool windowDepth, std::function<void()> beforeFrame)
-      : gles_(gles), windowDepth_(windowDepth), beforeFrame_(std::move(beforeFrame)) {}
-  ~GlBackend() override;
-  bool Init();
-  const char* name() const override { return "OpenGL"; }
-  bool softwareRasterizer() const override { return software_; }
-  bool drawsPixels() const override { return true; }
-  void BeginFrame(int width, int height) override;
-  void DrawPass(const RenderPass& pass) override;
-  void DrawScreenUi(const UiDrawList& list) override;
-  void EndFrame() override;
-  void ShowNextFrameInStep() override { inStepAsked_ = true; }
-  bool ReadPixels(const RenderTexture* target, int& width, int& height, std::vector<uint8_t>& rgba) override;
-
- private:
-  /// Compiles and links a program from its stages' preludes (shared functions) and bodies under `defines`.
-  bool Build(Program& p, const std::string& vsPrelude, const char* vs, const std::string& fsPrelude, const char* fs,
-             const std::string& defines = "");
-  /// The lit variant for a material kind in the current pass, built on first use, with its frame uniforms set.
-  Program* UseLit(const Material& m, const RenderPass& pass, const glm::mat4& viewProj);
-  Program* LitVariant(int mode, bool shadows, bool points, bool textured, bool specular, bool vertexLit);
-  GlMesh* Upload(const Mesh& mesh);
-  GLuint TextureOf(const Texture* t);
-  GlTexture* TargetOf(RenderTexture* rt);
-  void UseProgram(const Program& p);
-  void BindTexture(int unit, GLuint tex);
-  /// Uploads go through a unit of their own, so resolving one texture never unbinds another.
-  /// Unit 7 stays active until EndUpload.
-  static void BindForUpload(GLuint tex) {
-    glActiveTexture(GL_TEXTURE7);
-    glBindTexture(GL_TEXTURE_2D, tex);
-  }
-  static void EndUpload() { glActiveTexture(GL_TEXTURE0); }
-  void SetBlend(BlendMode mode);
-  void SetFrameUniforms(const Program& p, const RenderPass& pass, const glm::mat4& viewProj);
-  void SetMaterialUniforms(const Program& p, const Material& m, const RenderPass& pass);
-  void DrawItems(const std::vector<DrawItem>& items, size_t instanceBase, const RenderPass& pass, const glm::mat4& vp);
-  /// Draws `gm` once (at the instance already pointed to): whole, or the cells `view` holds. Returns the
-  /// triangles drawn.
-  int DrawMesh(const GlMesh& gm, const glm::mat4& model, const CellView& view);
-  void DrawSky(const RenderPass& pass, const glm::mat4& viewProj);
-  /// Draws the solid boxes of the pass's opaque meshes near the camera into the occlusion picture, for a
-  /// screen camera's perspective pass; the pass then leaves out what stands wholly behind them.
-  void DrawOccluders(const RenderPass& pass, const glm::mat4& viewProj);
-  void DrawDynamic(const RenderPass& pass, const glm::mat4& viewProj);
-  void DrawUiList(const UiDrawList& list, const glm::mat4& matrix, bool depthTest);
-  /// Makes (or frees) the scene framebuffers for this frame's render scale.
-  void PrepareScene();
-  void FreeScene();
-  /// Scales what the screen cameras drew into the scene framebuffer up to the window.
-  void ResolveScene();
-
-  bool gles_;
-  bool windowDepth_;  // the window has a depth buffer; without one every screen pass draws offscreen
-  std::function<void()> beforeFrame_;
-  void DrawShadowMap(const RenderPass& pass);
-  Program lit_[kLitVariants], sky_, sun_, particle_, ui_, depth_, upscale_;
-  bool software_ = false;  // the GL draws on the CPU (llvmpipe and the like)
-  bool litFailed_[kLitVariants] = {};
-  uint64_t passSerial_ = 0;
-  GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
-  int shadowSize_ = 0;
-  glm::mat4 shadowMatrix_{1.0f};
-  bool shadowsOn_ = false;
-  GLuint instanceBuffer_ = 0, dynamicVao_ = 0, dynamicBuffer_ = 0, dynamicIndex_ = 0, uiVao_ = 0, uiBuffer_ = 0,
-         uiIndex_ = 0, emptyVao_ = 0, whiteTexture_ = 0;
-  int screenWidth_ = 1, screenHeight_ = 1;
-  // Screen cameras at a reduced render scale (or into a window without depth) draw here, colour (a
-  // texture) and depth, then go to the window. With the world shown a frame behind there are two
-  // pictures, drawn in turn: this frame's, and last frame's, which the window shows. They share the depth.
-  GLuint sceneFramebuffers_[2] = {0, 0}, sceneColors_[2] = {0, 0}, sceneDepth_ = 0;
-  int scenePictures_ = 0;  // how many are made
-  int sceneIndex_ = 0;     // the one this frame's screen passes draw into
-  int sceneWidth_ = 0, sceneHeight_ = 0;
-  bool scaled_ = false;         // this frame's screen passes draw into a scene picture
-  bool sceneDrawn_ = false;     // the window is still to be given the picture it shows
-  bool sceneFailed_ = false;    // the driver refused it: everything draws at full size
-  bool worldDrawn_ = false;     // a screen pass drew into (and so cleared) this frame's picture
-  bool previousWorld_ = false;  // the other picture holds last frame's screen passes
-  bool showPrevious_ = false;   // the window shows that one this frame
-  bool inStepAsked_ = false;    // the coming frame's window shows its own picture
-  glm::ivec4 viewport_{0};
-  GLuint currentProgram_ = 0;
-  GLuint boundTextures_[4] = {0, 0, 0, 0};
-  int blend_ = -1;
-  std::vector<glm::mat4> instances_;
-  std::vector<const DrawItem*> casters_;
-  std::vector<glm::mat4> shadowInstances_;
-  GLuint shadowInstanceBuffer_ = 0;
-  std::vector<std::pair<float, const MeshCell*>> cellScratch_;
-  OcclusionBuffer occlusion_;
-  std::vector<GLint> skyFirsts_;
-  std::vector<GLsizei> skyCounts_;
-  bool occlusionOn_ = false;  // this pass tests what it draws against occlusion_
-  std::vector<IndexRange> ranges_;
-  std::vector<GLsizei> rangeCounts_;
-  std::vector<const void*> rangeOffsets_;
-  std::vector<uint32_t> quadIndices_;
-};
+#include "platform/graphics/gl/GlBackendImpl.h"
 
 GlBackend::~GlBackend() {
   GLuint programs[] = {sky_.id, sun_.id, particle_.id, ui_.id, depth_.id, upscale_.id};
   for (GLuint p : programs) glDeleteProgram(p);
-  for (const Program& p : lit_) {
+  for (const GlProgram& p : lit_) {
     if (p.id) glDeleteProgram(p.id);
   }
   if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
-  FreeScene();
+  scene_.Free(state_);
   GLuint buffers[] = {instanceBuffer_, shadowInstanceBuffer_, dynamicBuffer_, dynamicIndex_, uiBuffer_, uiIndex_};
   glDeleteBuffers(6, buffers);
   GLuint vaos[] = {dynamicVao_, uiVao_, emptyVao_};
   glDeleteVertexArrays(3, vaos);
   glDeleteTextures(1, &whiteTexture_);
-  Context().alive = false;
-}
-
-bool GlBackend::Build(Program& p, const std::string& vsPrelude, const char* vs, const std::string& fsPrelude, const char* fs,
-                      const std::string& defines) {
-  std::string header =
-      (gles_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n") + defines;
-  GLuint v = Compile(GL_VERTEX_SHADER, header + vsPrelude + vs);
-  GLuint f = Compile(GL_FRAGMENT_SHADER, header + fsPrelude + fs);
-  if (!v || !f) {
-    if (v) glDeleteShader(v);
-    if (f) glDeleteShader(f);
-    return false;
-  }
-  p.id = glCreateProgram();
-  glAttachShader(p.id, v);
-  glAttachShader(p.id, f);
-  glLinkProgram(p.id);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
-    Log::Error(std::string("Shader link failed: ") + log);
-    return false;
-  }
-  return true;
+  GlContext().alive = false;
 }
 
 bool GlBackend::Init() {
@@ -254,22 +38,15 @@ bool GlBackend::Init() {
   software_ = IsCpuRenderer(device);
   Log::Info("OpenGL renderer: " + (device.empty() ? std::string("unknown") : device) +
             (software_ ? " (draws on the CPU)" : ""));
-  const std::string skyDefines = "#define SKY_COLUMNS " + std::to_string(gl_shaders::kSkyColumns) + "\n#define SKY_ROWS " +
-                                 std::to_string(gl_shaders::kSkyRows) + "\n";
-  const std::string depthDefines =
-      "#define MODE 2\n#define SHADOWS 0\n#define POINTS 0\n#define TEXTURED 0\n#define SPECULAR 0\n#define VERTEX_LIT 0\n";
-  const std::string skyPrelude = std::string(gl_shaders::kSkyGradient) + gl_shaders::kSkyFunction;
-  if (!LitVariant(0, false, false, true, true, false) ||
-      !Build(sky_, gl_shaders::kSkyGradient, gl_shaders::kSkyVertex, "", gl_shaders::kSkyFragment, skyDefines) ||
-      !Build(sun_, "", gl_shaders::kSunVertex, skyPrelude, gl_shaders::kSunFragment) ||
-      !Build(particle_, "", gl_shaders::kParticleVertex, "", gl_shaders::kParticleFragment) ||
-      !Build(ui_, "", gl_shaders::kUiVertex, "", gl_shaders::kUiFragment) ||
-      !Build(depth_, LitVertexPrelude(), gl_shaders::kLitVertex, "", gl_shaders::kDepthFragment, depthDefines) ||
-      !Build(upscale_, "", gl_shaders::kUpscaleVertex, "", gl_shaders::kUpscaleFragment)) {
-    return false;
-  }
-  ++Context().generation;
-  Context().alive = true;
+  if (!BuildPrograms()) return false;
+  ++GlContext().generation;
+  GlContext().alive = true;
+  MakeContextObjects();
+  SetSamplers();
+  return true;
+}
+
+void GlBackend::MakeContextObjects() {
   glGenBuffers(1, &instanceBuffer_);
   glGenBuffers(1, &shadowInstanceBuffer_);
   glGenVertexArrays(1, &emptyVao_);
@@ -313,274 +90,6 @@ bool GlBackend::Init() {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-
-  // Samplers: 0 main texture, 1 reflection.
-  glUseProgram(particle_.id);
-  glUniform1i(particle_.Loc("uMainTex"), 0);
-  glUseProgram(ui_.id);
-  glUniform1i(ui_.Loc("uTex"), 0);
-  glUniform1i(ui_.Loc("uFont"), 2);
-  glUseProgram(upscale_.id);
-  glUniform1i(upscale_.Loc("uScene"), 0);
-  glUseProgram(0);
-  return true;
-}
-
-Program* GlBackend::UseLit(const Material& m, const RenderPass& pass, const glm::mat4& viewProj) {
-  int mode = 0;
-  switch (m.shader().kind()) {
-    case ShaderKind::CarPaint: mode = 1; break;
-    case ShaderKind::Unlit: mode = 2; break;
-    case ShaderKind::Mirror: mode = 3; break;
-    case ShaderKind::Facade: mode = 4; break;
-    default: mode = 0;
-  }
-  const bool shadows = shadowsOn_ && mode != 2;
-  bool points = false;
-  if (pass.pixelLights && mode != 2) {
-    for (const auto& l : pass.lights) points = points || !l.directional;
-  }
-  const float gloss = m.GetFloat("_Glossiness", mode == 1 ? 0.8f : 0.15f);
-  const bool specular = mode == 1 || (mode != 2 && gloss >= kMatteGloss);
-  Program* variant =
-      LitVariant(mode, shadows, points, m.mainTexture() != nullptr, specular, !RenderSettings::pixelLighting && mode != 2);
-  if (!variant) return nullptr;
-  Program& p = *variant;
-  UseProgram(p);
-  if (p.framePass != passSerial_) {
-    p.framePass = passSerial_;
-    SetFrameUniforms(p, pass, viewProj);
-  }
-  return &p;
-}
-
-Program* GlBackend::LitVariant(int mode, bool shadows, bool points, bool textured, bool specular, bool vertexLit) {
-  const int index =
-      ((((mode * 2 + (shadows ? 1 : 0)) * 2 + (points ? 1 : 0)) * 2 + (textured ? 1 : 0)) * 2 + (specular ? 1 : 0)) * 2 +
-      (vertexLit ? 1 : 0);
-  Program& p = lit_[index];
-  if (!p.id) {
-    if (litFailed_[index]) return nullptr;
-    const std::string defines = "#define MODE " + std::to_string(mode) + "\n#define SHADOWS " + (shadows ? "1" : "0") +
-                                "\n#define POINTS " + (points ? "1" : "0") +
-                                "\n#define TEXTURED " + (textured ? "1" : "0") +
-                                "\n#define SPECULAR " + (specular ? "1" : "0") +
-                                "\n#define VERTEX_LIT " + (vertexLit ? "1" : "0") +
-                                "\n#define GLASS_COLOURS " + std::to_string(kFacadeGlassColours) + "\n";
-    const std::string fsPrelude = std::string(gl_shaders::kSkyGradient) + gl_shaders::kSkyFunction + gl_shaders::kLitCommon;
-    if (!Build(p, LitVertexPrelude(), gl_shaders::kLitVertex, fsPrelude, gl_shaders::kLitFragment, defines)) {
-      litFailed_[index] = true;
-      if (p.id) glDeleteProgram(p.id);
-      p.id = 0;
-      return nullptr;
-    }
-    glUseProgram(p.id);
-    glUniform1i(p.Loc("uMainTex"), 0);
-    glUniform1i(p.Loc("uReflection"), 1);
-    glUniform1i(p.Loc("uShadowMap"), 3);
-    currentProgram_ = p.id;
-  }
-  return &p;
-}
-
-GlMesh* GlBackend::Upload(const Mesh& mesh) {
-  auto* gm = static_cast<GlMesh*>(mesh.native.get());
-  if (gm && !Current(gm->generation)) gm = nullptr;  // made by an earlier context
-  if (!gm) {
-    auto owned = std::make_shared<GlMesh>();
-    gm = owned.get();
-    glGenVertexArrays(1, &gm->vao);
-    glGenBuffers(2, gm->buffers);
-    mesh.native = owned;
-  }
-  if (gm->version == mesh.version()) return gm;
-  gm->version = mesh.version();
-  if (mesh.released()) {
-    // Its arrays were dropped after an earlier upload: nothing is left to send again.
-    Log::Warning("Mesh no longer readable, not drawn again: " + mesh.name);
-    gm->indexCount = 0;
-    gm->cells.clear();
-    return gm;
-  }
-  const size_t n = mesh.vertices.size();
-  glBindVertexArray(gm->vao);
-  // One interleaved buffer: position as floats, the normal in 10-bit signed parts, uv as floats, the colour
-  // in bytes when it lies in 0..1 (as floats otherwise): 28 bytes a vertex instead of 48.
-  const bool hasNormals = mesh.normals.size() == n && n > 0, hasUv = mesh.uv.size() == n && n > 0;
-  const bool hasColors = mesh.colors.size() == n && n > 0;
-  gm->hasNormals = hasNormals;
-  gm->hasUv = hasUv;
-  gm->hasColors = hasColors;
-  bool byteColors = true;
-  for (const glm::vec4& c : mesh.colors) {
-    byteColors = byteColors && glm::all(glm::greaterThanEqual(c, glm::vec4(0.0f))) && glm::all(glm::lessThanEqual(c, glm::vec4(1.0f)));
-  }
-  const size_t normalAt = 12, uvAt = hasNormals ? 16 : 12, colorAt = uvAt + (hasUv ? 8 : 0);
-  const size_t stride = colorAt + (hasColors ? (byteColors ? 4 : 16) : 0);
-  std::vector<uint8_t> packed(n * stride);
-  auto snorm10 = [](float v) { return static_cast<uint32_t>(static_cast<int32_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f)) & 0x3ff); };
-  for (size_t v = 0; v < n; ++v) {
-    uint8_t* out = packed.data() + v * stride;
-    std::memcpy(out, &mesh.vertices[v], 12);
-    if (hasNormals) {
-      glm::vec3 nv = mesh.normals[v];
-      const float len = glm::length(nv);
-      nv = len > 1e-12f ? nv / len : glm::vec3(0, 1, 0);
-      const uint32_t word = snorm10(nv.x) | (snorm10(nv.y) << 10) | (snorm10(nv.z) << 20);
-      std::memcpy(out + normalAt, &word, 4);
-    }
-    if (hasUv) std::memcpy(out + uvAt, &mesh.uv[v], 8);
-    if (hasColors && byteColors) {
-      for (int k = 0; k < 4; ++k) out[colorAt + k] = static_cast<uint8_t>(std::lround(mesh.colors[v][k] * 255.0f));
-    } else if (hasColors) {
-      std::memcpy(out + colorAt, &mesh.colors[v], 16);
-    }
-  }
-  glBindBuffer(GL_ARRAY_BUFFER, gm->buffers[0]);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size()), packed.data(), GL_STATIC_DRAW);
-  const auto gs = static_cast<GLsizei>(stride);
-  auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
-  if (n > 0) {
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, gs, at(0));
-  } else {
-    glDisableVertexAttribArray(0);
-  }
-  if (hasNormals) {
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, gs, at(normalAt));
-  } else {
-    glDisableVertexAttribArray(1);
-  }
-  if (hasUv) {
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, gs, at(uvAt));
-  } else {
-    glDisableVertexAttribArray(2);
-  }
-  if (hasColors) {
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, byteColors ? GL_UNSIGNED_BYTE : GL_FLOAT, byteColors ? GL_TRUE : GL_FALSE, gs, at(colorAt));
-  } else {
-    glDisableVertexAttribArray(3);
-  }
-  const std::vector<uint32_t> cellIndices = SortIntoCells(mesh, gm->cells);
-  const std::vector<uint32_t>& indices = gm->cells.empty() ? mesh.indices : cellIndices;
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm->buffers[1]);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-               GL_STATIC_DRAW);
-  gm->indexCount = static_cast<GLsizei>(mesh.indices.size());
-  // Instance matrices (attributes 4..7) come from the instance buffer; their offsets are set per batch.
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  for (int i = 0; i < 4; ++i) {
-    glEnableVertexAttribArray(4 + i);
-    glVertexAttribDivisor(4 + i, 1);
-  }
-  glBindVertexArray(0);
-  // A mesh that stays as built lives on the GPU alone from now on.
-  if (!mesh.keepReadable) const_cast<Mesh&>(mesh).ReleaseArrays();
-  return gm;
-}
-
-GLuint GlBackend::TextureOf(const Texture* t) {
-  if (!t) return whiteTexture_;
-  if (auto* rt = dynamic_cast<const RenderTexture*>(t)) {
-    GlTexture* g = TargetOf(const_cast<RenderTexture*>(rt));
-    return g ? g->texture : whiteTexture_;
-  }
-  auto* tex = static_cast<const Texture2D*>(t);
-  auto* g = static_cast<GlTexture*>(t->native.get());
-  if (g && !Current(g->generation)) g = nullptr;
-  if (!g) {
-    auto owned = std::make_shared<GlTexture>();
-    g = owned.get();
-    glGenTextures(1, &g->texture);
-    const_cast<Texture*>(t)->native = owned;
-  }
-  if (g->version != t->version()) {
-    g->version = t->version();
-    BindForUpload(g->texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->pixels().data());
-    bool mips = tex->mipmaps || t->filterMode == FilterMode::Trilinear;
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
-    GLint mag = t->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-    GLint min = mips ? GL_LINEAR_MIPMAP_LINEAR : mag;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
-    GLint wrap = t->wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    EndUpload();
-  }
-  return g->texture;
-}
-
-GlTexture* GlBackend::TargetOf(RenderTexture* rt) {
-  auto* g = static_cast<GlTexture*>(rt->native.get());
-  if (g && Current(g->generation)) return g;
-  auto owned = std::make_shared<GlTexture>();
-  g = owned.get();
-  glGenTextures(1, &g->texture);
-  BindForUpload(g->texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt->width(), rt->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  EndUpload();
-  glGenFramebuffers(1, &g->framebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, g->framebuffer);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g->texture, 0);
-  if (rt->depthBits() > 0) {
-    glGenRenderbuffers(1, &g->depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, g->depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, rt->depthBits() > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16,
-                          rt->width(), rt->height());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g->depth);
-  }
-  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (status != GL_FRAMEBUFFER_COMPLETE) {
-    Log::Error("Render texture incomplete: " + rt->name());
-    return nullptr;
-  }
-  rt->native = owned;
-  return g;
-}
-
-void GlBackend::UseProgram(const Program& p) {
-  if (currentProgram_ == p.id) return;
-  glUseProgram(p.id);
-  currentProgram_ = p.id;
-  ++stats_.stateChanges;
-}
-
-void GlBackend::BindTexture(int unit, GLuint tex) {
-  if (boundTextures_[unit] == tex) return;
-  glActiveTexture(GL_TEXTURE0 + unit);
-  glBindTexture(GL_TEXTURE_2D, tex);
-  boundTextures_[unit] = tex;
-  ++stats_.stateChanges;
-  if (unit != 0) glActiveTexture(GL_TEXTURE0);
-}
-
-void GlBackend::SetBlend(BlendMode mode) {
-  int m = static_cast<int>(mode);
-  if (blend_ == m) return;
-  blend_ = m;
-  ++stats_.stateChanges;
-  if (mode == BlendMode::Opaque) {
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    return;
-  }
-  glEnable(GL_BLEND);
-  glDepthMask(GL_FALSE);
-  if (mode == BlendMode::Additive) {
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-  } else {
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  }
 }
 
 void GlBackend::BeginFrame(int width, int height) {
@@ -588,624 +97,62 @@ void GlBackend::BeginFrame(int width, int height) {
   screenWidth_ = std::max(1, width);
   screenHeight_ = std::max(1, height);
   stats_ = {};
-  currentProgram_ = 0;
-  std::fill(std::begin(boundTextures_), std::end(boundTextures_), 0u);
-  blend_ = -1;
+  state_.Reset();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screenWidth_, screenHeight_);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
-  PrepareScene();
-  showPrevious_ = false;
-  if (scaled_) {
-    // Shown a frame behind, the window gets last frame's picture, which the GL has long finished drawing
-    // (a picture drawn this frame would hold the frame until the GL's threads are done with it), while
-    // this frame draws into the other one.
-    if (scenePictures_ == 2) {
-      sceneIndex_ ^= 1;
-      showPrevious_ = previousWorld_ && !inStepAsked_;
-    }
-    // The scene scaled up covers the whole window (even with no camera drawing), so the window is not
-    // cleared. Nor is the picture here: the first screen pass clears it (a clear of its own would be a
-    // separate piece of work for a software GL, done again by the pass).
-    sceneDrawn_ = true;
-    // Last frame's picture goes to the window first: the GL's threads copy it while this frame's world
-    // is handed to them, and then draw that while the UI is.
-    if (showPrevious_) ResolveScene();
-  } else {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
-  worldDrawn_ = false;
-}
-
-void GlBackend::PrepareScene() {
-  sceneDrawn_ = false;
-  const float scale = RenderSettings::heldRenderScale();
-  const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenWidth_) * scale)));
-  const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenHeight_) * scale)));
-  scaled_ = !sceneFailed_ && (w < screenWidth_ || h < screenHeight_ || !windowDepth_);
-  if (!scaled_) {
-    FreeScene();
-    return;
-  }
-  const int pictures = RenderSettings::worldFrameBehind ? 2 : 1;
-  if (w == sceneWidth_ && h == sceneHeight_ && pictures == scenePictures_) return;
-  FreeScene();
-  glGenRenderbuffers(1, &sceneDepth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-  glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  // A software GL copies a BGRA picture to the window as a plain copy instead of shading every pixel;
-  // asked for unsized with BGRA data, desktop GL keeps it in that order.
-  const bool bgra = software_ && !gles_;
-  // Doubled or copied as it is, every window pixel takes one scene pixel; other scales are filtered.
-  const bool whole = (w * 2 == screenWidth_ && h * 2 == screenHeight_) || (w == screenWidth_ && h == screenHeight_);
-  const GLint filter = whole ? GL_NEAREST : GL_LINEAR;
-  bool complete = true;
-  for (int i = 0; i < pictures && complete; ++i) {
-    glGenFramebuffers(1, &sceneFramebuffers_[i]);
-    glGenTextures(1, &sceneColors_[i]);
-    BindTexture(0, sceneColors_[i]);
-    glTexImage2D(GL_TEXTURE_2D, 0, bgra ? GL_RGBA : GL_RGBA8, w, h, 0, bgra ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffers_[i]);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColors_[i], 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-    complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  }
-  scenePictures_ = pictures;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!complete) {
-    Log::Warning(windowDepth_ ? "Reduced render scale unavailable; drawing at the window's size"
-                              : "No offscreen scene for a window without depth: the world draws without depth");
-    sceneFailed_ = true;
-    scaled_ = false;
-    FreeScene();
-    return;
-  }
-  sceneWidth_ = w;
-  sceneHeight_ = h;
-}
-
-void GlBackend::FreeScene() {
-  previousWorld_ = false;
-  if (!scenePictures_) return;
-  for (int i = 0; i < scenePictures_; ++i) {
-    for (GLuint& bound : boundTextures_) {
-      if (bound == sceneColors_[i]) bound = 0;
-    }
-    glDeleteFramebuffers(1, &sceneFramebuffers_[i]);
-    glDeleteTextures(1, &sceneColors_[i]);
-    sceneFramebuffers_[i] = sceneColors_[i] = 0;
-  }
-  glDeleteRenderbuffers(1, &sceneDepth_);
-  sceneDepth_ = 0;
-  scenePictures_ = 0;
-  sceneIndex_ = 0;
-  sceneWidth_ = sceneHeight_ = 0;
-}
-
-void GlBackend::ResolveScene() {
-  if (!sceneDrawn_) return;
-  sceneDrawn_ = false;
-  const int shown = showPrevious_ ? sceneIndex_ ^ 1 : sceneIndex_;
-  glDisable(GL_SCISSOR_TEST);
-  if (!showPrevious_ && !worldDrawn_) {
-    // No screen pass drew this frame's picture: the window shows black.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    return;
-  }
-  if (software_) {
-    // A quad that copies the scene's texels: a software GL draws it (into a window without depth) as
-    // a plain copy, at a fraction of the cost of its blit, which shades every window pixel.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, screenWidth_, screenHeight_);
-    UseProgram(upscale_);
-    BindTexture(0, sceneColors_[shown]);
-    SetBlend(BlendMode::Opaque);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    ++stats_.drawCalls;
-    // The scene is drawn into again next frame: it stays bound to no unit.
-    BindTexture(0, 0);
-    glEnable(GL_CULL_FACE);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
-    return;
-  }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffers_[shown]);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, screenWidth_, screenHeight_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
-void GlBackend::SetFrameUniforms(const Program& p, const RenderPass& pass, const glm::mat4& viewProj) {
-  static const Environment defaults;
-  const Environment& env = pass.environment ? *pass.environment : defaults;
-  glUniformMatrix4fv(p.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3fv(p.Loc("uCameraPos"), 1, glm::value_ptr(pass.cameraPosition));
-  auto rgb = [](const Color& c) { return glm::vec3(c.r, c.g, c.b); };
-  glm::vec3 sunDir(0.3f, 0.8f, 0.5f), sunColor(0.0f);
-  std::vector<const LightData*> points;
-  bool haveSun = false;
-  for (const auto& l : pass.lights) {
-    if (l.directional && !haveSun) {
-      haveSun = true;
-      sunDir = -glm::normalize(l.direction);
-      sunColor = rgb(l.color) * l.intensity;
-    } else if (!l.directional && pass.pixelLights && points.size() < 4) {
-      points.push_back(&l);
-    }
-  }
-  glUniform3fv(p.Loc("uSunDir"), 1, glm::value_ptr(glm::normalize(sunDir)));
-  glUniform3fv(p.Loc("uSunColor"), 1, glm::value_ptr(sunColor));
-  glUniform3fv(p.Loc("uSkyZenith"), 1, glm::value_ptr(rgb(env.skyZenith)));
-  glUniform3fv(p.Loc("uSkyHorizon"), 1, glm::value_ptr(rgb(env.skyHorizon)));
-  glUniform3fv(p.Loc("uSkyGround"), 1, glm::value_ptr(rgb(env.skyGround)));
-  glUniform3fv(p.Loc("uAmbSky"), 1, glm::value_ptr(rgb(env.ambientSky)));
-  glUniform3fv(p.Loc("uAmbGround"), 1, glm::value_ptr(rgb(env.ambientGround)));
-  glUniform4f(p.Loc("uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b, env.fog ? 1.0f : 0.0f);
-  glUniform2f(p.Loc("uFogRange"), env.fogStart, env.fogEnd);
-  glm::vec4 pos[4]{}, col[4]{};
-  for (size_t i = 0; i < points.size(); ++i) {
-    pos[i] = glm::vec4(points[i]->position, std::max(points[i]->range, 0.01f));
-    col[i] = glm::vec4(rgb(points[i]->color) * points[i]->intensity, 1.0f);
-  }
-  glUniform1i(p.Loc("uPointCount"), static_cast<GLint>(points.size()));
-  glUniform4fv(p.Loc("uPointPos"), 4, glm::value_ptr(pos[0]));
-  glUniform4fv(p.Loc("uPointColor"), 4, glm::value_ptr(col[0]));
-  glUniformMatrix4fv(p.Loc("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
-  glUniform4f(p.Loc("uShadowParams"), shadowsOn_ ? 1.0f : 0.0f, 1.0f / static_cast<float>(std::max(shadowSize_, 1)),
-              pass.shadowDistance * 0.75f, pass.shadowDistance);
-  glActiveTexture(GL_TEXTURE3);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glActiveTexture(GL_TEXTURE0);
-  glUniform4f(p.Loc("uViewport"), static_cast<float>(viewport_.x), static_cast<float>(viewport_.y),
-              static_cast<float>(viewport_.z), static_cast<float>(viewport_.w));
-}
-
-void GlBackend::SetMaterialUniforms(const Program& p, const Material& m, const RenderPass&) {
-  Color c = m.color();
-  glUniform4f(p.Loc("uColor"), c.r, c.g, c.b, c.a);
-  Color e = m.GetColor("_EmissionColor");
-  glUniform4f(p.Loc("uEmission"), e.r, e.g, e.b, m.IsKeywordEnabled("_EMISSION") ? 1.0f : 0.0f);
-  const bool mirror = m.shader().kind() == ShaderKind::Mirror;
-  glUniform1f(p.Loc("uGloss"), m.GetFloat("_Glossiness", m.shader().kind() == ShaderKind::CarPaint ? 0.8f : 0.15f));
-  BindTexture(0, TextureOf(m.mainTexture().get()));
-  if (mirror) BindTexture(1, TextureOf(m.GetTexture("_ReflectionTex").get()));
-  if (m.shader().kind() == ShaderKind::Facade) {
-    static const std::array<std::string, kFacadeGlassColours> names = [] {
-      std::array<std::string, kFacadeGlassColours> n;
-      for (int i = 0; i < kFacadeGlassColours; ++i) n[static_cast<size_t>(i)] = "_Glass" + std::to_string(i);
-      return n;
-    }();
-    glm::vec3 glass[kFacadeGlassColours];
-    for (int i = 0; i < kFacadeGlassColours; ++i) {
-      const Color g = m.GetColor(names[static_cast<size_t>(i)]);
-      glass[i] = glm::vec3(g.r, g.g, g.b);
-    }
-    glUniform3fv(p.Loc("uGlass"), kFacadeGlassColours, glm::value_ptr(glass[0]));
-  }
-}
-
-void GlBackend::DrawItems(const std::vector<DrawItem>& items, size_t instanceBase, const RenderPass& pass,
-                          const glm::mat4& viewProj) {
-  const Material* lastMaterial = nullptr;
-  uint64_t lastVersion = 0;
-  CellView view;
-  view.frustum = Frustum::FromMatrix(viewProj);
-  view.eye = pass.cameraPosition;
-  if (pass.environment && pass.environment->fog && pass.environment->fogEnd > pass.environment->fogStart) {
-    view.maxDistance = pass.environment->fogEnd;
-  }
-  view.detailDistance = RenderSettings::detailDistance > 0.0f ? RenderSettings::detailDistance : kDetailDistance;
-  view.occlusion = occlusionOn_ ? &occlusion_ : nullptr;
-  size_t i = 0;
-  while (i < items.size()) {
-    const DrawItem& first = items[i];
-    size_t j = i + 1;
-    while (j < items.size() && items[j].mesh == first.mesh && items[j].material == first.material &&
-           first.material->blendMode == BlendMode::Opaque) {
-      ++j;
-    }
-    GlMesh* gm = first.mesh ? Upload(*first.mesh) : nullptr;
-    if (gm && gm->indexCount > 0 && first.material) {
-      if (first.material != lastMaterial || first.material->version() != lastVersion) {
-        Program* program = UseLit(*first.material, pass, viewProj);
-        if (!program) {
-          i = j;
-          continue;
-        }
-        SetBlend(first.material->blendMode);
-        if (first.material->doubleSided) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
-        SetMaterialUniforms(*program, *first.material, pass);
-        lastMaterial = first.material;
-        lastVersion = first.material->version();
-      }
-      glBindVertexArray(gm->vao);
-      if (!gm->hasColors) glVertexAttrib4f(3, 1, 1, 1, 1);
-      if (!gm->hasNormals) glVertexAttrib3f(1, 0, 1, 0);
-      if (!gm->hasUv) glVertexAttrib2f(2, 0, 0);
-      glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-      auto pointAt = [&](size_t item) {
-        const size_t offset = (instanceBase + item) * sizeof(glm::mat4);
-        for (int k = 0; k < 4; ++k) {
-          glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                                reinterpret_cast<void*>(offset + k * sizeof(glm::vec4)));
-        }
-      };
-      if (j - i == 1 && !gm->cells.empty()) {
-        pointAt(i);
-        stats_.triangles += DrawMesh(*gm, first.model, view);
-        stats_.instances += 1;
-      } else {
-        // Runs of the instances not hidden behind the occlusion picture, each drawn from its first.
-        size_t run = i;
-        for (size_t k = i; k <= j; ++k) {
-          const bool shown = k < j && !(view.occlusion && view.occlusion->Hidden(items[k].bounds, glm::mat4(1.0f)));
-          if (shown) continue;
-          if (k > run) {
-            const auto count = static_cast<GLsizei>(k - run);
-            pointAt(run);
-            glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr, count);
-            ++stats_.drawCalls;
-            stats_.instances += count;
-            stats_.triangles += gm->indexCount / 3 * count;
-          }
-          run = k + 1;
-        }
-      }
-    }
-    i = j;
-  }
-  glEnable(GL_CULL_FACE);
-}
-
-int GlBackend::DrawMesh(const GlMesh& gm, const glm::mat4& model, const CellView& view) {
-  const int triangles = CellRanges(gm.cells, model, view, cellScratch_, ranges_);
-  if (ranges_.empty()) return 0;
-  rangeCounts_.clear();
-  rangeOffsets_.clear();
-  for (const IndexRange& r : ranges_) {
-    rangeCounts_.push_back(static_cast<GLsizei>(r.count));
-    rangeOffsets_.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(r.first) * sizeof(uint32_t)));
-  }
-  if (gles_) {
-    for (size_t k = 0; k < rangeCounts_.size(); ++k) {
-      glDrawElements(GL_TRIANGLES, rangeCounts_[k], GL_UNSIGNED_INT, rangeOffsets_[k]);
-      ++stats_.drawCalls;
-    }
-  } else {
-    glMultiDrawElements(GL_TRIANGLES, rangeCounts_.data(), GL_UNSIGNED_INT, rangeOffsets_.data(),
-                        static_cast<GLsizei>(rangeCounts_.size()));
-    ++stats_.drawCalls;
-  }
-  return triangles;
-}
-
-/// The lowest row of the sky's grid that can show: below the horizon the ground covers the sky out to
-/// where the fog ends, so rows of the screen that look down more steeply than that are left out (a
-/// camera looking down at the street draws next to no sky).
-int FirstSkyRow(const RenderPass& pass, const glm::mat4& invViewProj) {
-  const int rows = gl_shaders::kSkyRows;
-  if (!pass.environment || !pass.environment->fog || pass.target) return 0;
-  const float reach = pass.environment->fogEnd;
-  const float height = pass.cameraPosition.y;
-  if (height <= 0.0f || reach <= 0.0f) return 0;
-  // The ground's far edge seen from the camera, a little lower for safety.
-  const float limit = -height / std::sqrt(height * height + reach * reach) - 0.02f;
-  auto steepest = [&](float y) {
-    float up = -1.0f;
-    for (float x : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f}) {
-      const glm::vec4 far = invViewProj * glm::vec4(x, y, 1.0f, 1.0f);
-      up = std::max(up, glm::normalize(glm::vec3(far) / far.w - pass.cameraPosition).y);
-    }
-    return up;
-  };
-  int first = 0;
-  while (first < rows && steepest(-1.0f + 2.0f * static_cast<float>(first + 1) / static_cast<float>(rows)) < limit) ++first;
-  return first;
-}
-
-void GlBackend::DrawSky(const RenderPass& pass, const glm::mat4& viewProj) {
-  UseProgram(sky_);
-  SetBlend(BlendMode::Opaque);
-  SetFrameUniforms(sky_, pass, viewProj);
-  glm::mat4 inv = glm::inverse(viewProj);
-  glUniformMatrix4fv(sky_.Loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glBindVertexArray(emptyVao_);
-  const int firstRow = FirstSkyRow(pass, inv);
-  const int columns = gl_shaders::kSkyColumns, rows = gl_shaders::kSkyRows;
-  // The grid's cells in runs, leaving out those the occlusion picture covers whole (behind buildings).
-  skyFirsts_.clear();
-  skyCounts_.clear();
-  for (int row = firstRow; row < rows; ++row) {
-    for (int column = 0; column < columns; ++column) {
-      if (occlusionOn_) {
-        const glm::vec2 lo(-1.0f + 2.0f * static_cast<float>(column) / columns, -1.0f + 2.0f * static_cast<float>(row) / rows);
-        const glm::vec2 hi = lo + glm::vec2(2.0f / columns, 2.0f / rows);
-        if (occlusion_.Covered(lo, hi)) continue;
-      }
-      const GLint first = (row * columns + column) * 6;
-      if (!skyFirsts_.empty() && skyFirsts_.back() + skyCounts_.back() == first) {
-        skyCounts_.back() += 6;
-      } else {
-        skyFirsts_.push_back(first);
-        skyCounts_.push_back(6);
-      }
-    }
-  }
-  if (!skyFirsts_.empty()) {
-    if (gles_) {
-      for (size_t k = 0; k < skyFirsts_.size(); ++k) glDrawArrays(GL_TRIANGLES, skyFirsts_[k], skyCounts_[k]);
-    } else {
-      glMultiDrawArrays(GL_TRIANGLES, skyFirsts_.data(), skyCounts_.data(), static_cast<GLsizei>(skyFirsts_.size()));
-    }
-    ++stats_.drawCalls;
-  }
-  // The sun's disc: the patch of screen around the sun where it can show, when the sun is ahead.
-  const LightData* sun = nullptr;
-  for (const auto& l : pass.lights) {
-    if (l.directional) {
-      sun = &l;
+  GlScenePictures::Ask ask;
+  ask.window = {screenWidth_, screenHeight_};
+  ask.renderScale = RenderSettings::heldRenderScale();
+  ask.windowDepth = windowDepth_;
+  ask.frameBehind = RenderSettings::worldFrameBehind;
+  ask.bgra = software_ && !gles_;
+  switch (scene_.BeginFrame(ask, state_)) {
+    case GlScenePictures::Shows::Passes:
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
-    }
-  }
-  if (sun && sun->intensity > 0.0f) {
-    const glm::vec3 toSun = -glm::normalize(sun->direction);
-    const glm::vec4 clip = viewProj * glm::vec4(pass.cameraPosition + toSun * 1000.0f, 1.0f);
-    if (clip.w > 0.0f) {
-      // The disc fades out below a step of the colour 8.3 degrees from its centre; off the view's axis the
-      // projection stretches it, which the margin covers.
-      constexpr float kDiscTan = 0.146f, kMargin = 2.0f;
-      const glm::vec2 centre = glm::vec2(clip) / clip.w;
-      const glm::vec2 half(kDiscTan * kMargin * std::abs(pass.projection[0][0]), kDiscTan * kMargin * std::abs(pass.projection[1][1]));
-      if (std::abs(centre.x) < 1.0f + half.x && std::abs(centre.y) < 1.0f + half.y) {
-        UseProgram(sun_);
-        glUniformMatrix4fv(sun_.Loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-        glUniform3fv(sun_.Loc("uCameraPos"), 1, glm::value_ptr(pass.cameraPosition));
-        glUniform3fv(sun_.Loc("uSunDir"), 1, glm::value_ptr(toSun));
-        const glm::vec3 sunColor = glm::vec3(sun->color.r, sun->color.g, sun->color.b) * sun->intensity;
-        glUniform3fv(sun_.Loc("uSunColor"), 1, glm::value_ptr(sunColor));
-        glUniform4f(sun_.Loc("uSunRect"), centre.x, centre.y, half.x, half.y);
-        SetBlend(BlendMode::Additive);
-        glDepthMask(GL_FALSE);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
-        ++stats_.drawCalls;
-        SetBlend(BlendMode::Opaque);
-      }
-    }
-  }
-  glDepthMask(GL_TRUE);
-  glEnable(GL_CULL_FACE);
-  glDepthFunc(GL_LESS);
-}
-
-void GlBackend::DrawDynamic(const RenderPass& pass, const glm::mat4& viewProj) {
-  if (pass.dynamic.empty()) return;
-  UseProgram(particle_);
-  SetFrameUniforms(particle_, pass, viewProj);
-  glDisable(GL_CULL_FACE);
-  glBindVertexArray(dynamicVao_);
-  for (const auto& d : pass.dynamic) {
-    if (d.vertices.empty() || !d.material) continue;
-    size_t quads = d.vertices.size() / 4;
-    if (quadIndices_.size() < quads * 6) {
-      size_t have = quadIndices_.size() / 6;
-      for (size_t q = have; q < quads; ++q) {
-        auto b = static_cast<uint32_t>(q * 4);
-        quadIndices_.insert(quadIndices_.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
-      }
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynamicIndex_);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices_.size() * sizeof(uint32_t)),
-                   quadIndices_.data(), GL_STATIC_DRAW);
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(DynamicVertex)),
-                 d.vertices.data(), GL_STREAM_DRAW);
-    SetBlend(d.material->blendMode == BlendMode::Opaque ? BlendMode::AlphaBlend : d.material->blendMode);
-    Color c = d.material->color();
-    glUniform4f(particle_.Loc("uColor"), c.r, c.g, c.b, c.a);
-    auto tex = d.material->mainTexture();
-    glUniform1i(particle_.Loc("uHasTexture"), tex ? 1 : 0);
-    BindTexture(0, TextureOf(tex.get()));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawCalls;
-    stats_.triangles += static_cast<int>(quads * 2);
-  }
-  glEnable(GL_CULL_FACE);
-  SetBlend(BlendMode::Opaque);
-}
-
-void GlBackend::DrawUiList(const UiDrawList& list, const glm::mat4& matrix, bool depthTest) {
-  if (list.empty()) return;
-  UseProgram(ui_);
-  glUniformMatrix4fv(ui_.Loc("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
-  glBindVertexArray(uiVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
-               GL_STREAM_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndex_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
-               list.indices.data(), GL_STREAM_DRAW);
-  SetBlend(BlendMode::AlphaBlend);
-  glDisable(GL_CULL_FACE);
-  if (depthTest) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
-  for (const auto& cmd : list.commands) {
-    if (cmd.indexCount == 0) continue;
-    BindTexture(0, TextureOf(cmd.texture));
-    BindTexture(2, TextureOf(cmd.font));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(cmd.firstIndex * sizeof(uint32_t)));
-    ++stats_.drawCalls;
-    stats_.triangles += static_cast<int>(cmd.indexCount / 3);
-  }
-  glEnable(GL_DEPTH_TEST);
-  glEnable(GL_CULL_FACE);
-  SetBlend(BlendMode::Opaque);
-}
-
-void GlBackend::DrawShadowMap(const RenderPass& pass) {
-  shadowsOn_ = false;
-  const LightData* sun = nullptr;
-  for (const auto& l : pass.lights) {
-    if (l.directional) {
-      sun = &l;
+    case GlScenePictures::Shows::ThisFrame:
+      // The scene scaled up covers the whole window (even with no camera drawing), so the window is not
+      // cleared. Nor is the picture here: the first screen pass clears it (a clear of its own would be a
+      // separate piece of work for a software GL, done again by the pass).
       break;
-    }
+    case GlScenePictures::Shows::LastFrame:
+      // Last frame's picture goes to the window first: the GL's threads copy it while this frame's world
+      // is handed to them, and then draw that while the UI is.
+      ResolveScene();
+      break;
   }
-  if (RenderSettings::shadowDistance <= 0.0f && shadowTexture_) {
-    // Shadows switched off for good: the map's memory goes back.
-    glDeleteFramebuffers(1, &shadowFramebuffer_);
-    glDeleteTextures(1, &shadowTexture_);
-    shadowFramebuffer_ = shadowTexture_ = 0;
-    shadowSize_ = 0;
-  }
-  if (!sun || pass.shadowDistance <= 0.0f || pass.opaque.empty()) return;
-  const int size = std::clamp(RenderSettings::shadowResolution, 256, 4096);
-  if (size != shadowSize_) {
-    if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
-    BindForUpload(shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    EndUpload();
-    if (!shadowFramebuffer_) glGenFramebuffers(1, &shadowFramebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      Log::Warning("Shadow map unavailable; drawing without sun shadows");
-      RenderSettings::shadowDistance = 0.0f;
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      return;
-    }
-    shadowSize_ = size;
-  }
-  // A square box around the part of the view near the camera, seen along the sun.
-  glm::mat4 camToWorld = glm::inverse(pass.view);
-  glm::vec3 forward = -glm::normalize(glm::vec3(camToWorld[2]));
-  const float radius = pass.shadowDistance * 0.6f;
-  glm::vec3 centre = pass.cameraPosition + forward * (pass.shadowDistance * 0.45f);
-  glm::vec3 dir = glm::normalize(sun->direction);
-  glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  glm::mat4 lightView = glm::lookAtRH(glm::vec3(0.0f), dir, up);
-  // Snap the box to whole texels so the shadows' edges hold still while the camera moves.
-  glm::vec3 c = glm::vec3(lightView * glm::vec4(centre, 1.0f));
-  const float texel = 2.0f * radius / static_cast<float>(size);
-  c.x = std::floor(c.x / texel) * texel;
-  c.y = std::floor(c.y / texel) * texel;
-  glm::mat4 proj = glm::orthoRH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - 200.0f, -c.z + 200.0f);
-  glm::mat4 lightViewProj = proj * lightView;
-  glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-  shadowMatrix_ = bias * lightViewProj;
-
-  // The map is sampled on unit 3 by the lit passes; it must not be bound there while it is drawn into.
-  glActiveTexture(GL_TEXTURE3);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-  glViewport(0, 0, size, size);
-  glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.6f, 4.0f);
-  glDisable(GL_CULL_FACE);  // open meshes (roads, quads) cast from either side
-  UseProgram(depth_);
-  glUniformMatrix4fv(depth_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-  // Casters: what the sun's box holds, grouped by mesh whatever their materials, each mesh's instances
-  // drawn in one call from a buffer of their own (a single big mesh by its cells).
-  CellView sunView;
-  sunView.frustum = Frustum::FromMatrix(lightViewProj);
-  sunView.eye = centre;
-  casters_.clear();
-  for (const DrawItem& it : pass.opaque) {
-    if (it.mesh && it.material && it.material->shader().kind() != ShaderKind::Unlit && sunView.frustum.Intersects(it.bounds)) {
-      casters_.push_back(&it);
-    }
-  }
-  std::stable_sort(casters_.begin(), casters_.end(), [](const DrawItem* a, const DrawItem* b) { return a->mesh < b->mesh; });
-  shadowInstances_.clear();
-  for (const DrawItem* it : casters_) shadowInstances_.push_back(it->model);
-  if (!shadowInstances_.empty()) {
-    glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowInstances_.size() * sizeof(glm::mat4)),
-                 shadowInstances_.data(), GL_STREAM_DRAW);
-  }
-  size_t i = 0;
-  while (i < casters_.size()) {
-    size_t j = i + 1;
-    while (j < casters_.size() && casters_[j]->mesh == casters_[i]->mesh) ++j;
-    GlMesh* gm = Upload(*casters_[i]->mesh);
-    if (gm && gm->indexCount > 0) {
-      glBindVertexArray(gm->vao);
-      glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceBuffer_);
-      const size_t offset = i * sizeof(glm::mat4);
-      for (int k = 0; k < 4; ++k) {
-        glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4), reinterpret_cast<void*>(offset + k * sizeof(glm::vec4)));
-      }
-      if (j - i == 1 && !gm->cells.empty()) {
-        stats_.triangles += DrawMesh(*gm, casters_[i]->model, sunView);
-      } else {
-        glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
-        ++stats_.drawCalls;
-        stats_.triangles += gm->indexCount / 3 * static_cast<int>(j - i);
-      }
-    }
-    i = j;
-  }
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  glEnable(GL_CULL_FACE);
-  shadowsOn_ = true;
-}
-
-void GlBackend::DrawOccluders(const RenderPass& pass, const glm::mat4& viewProj) {
-  occlusionOn_ = false;
-  // Screen cameras only (mirrors and pictures draw little), and only in perspective.
-  if (!RenderSettings::occlusionCulling || pass.target || pass.invertCulling || pass.projection[3][3] != 0.0f) return;
-  const Frustum frustum = Frustum::FromMatrix(viewProj);
-  const float reach2 = kOccluderReach * kOccluderReach;
-  occlusion_.Begin(viewProj, pass.cameraPosition);
-  const Mesh* last = nullptr;
-  for (const DrawItem& item : pass.opaque) {
-    if (!item.mesh || item.mesh == last || item.mesh->occluders.empty()) continue;
-    last = item.mesh;
-    for (const Bounds& box : item.mesh->occluders) {
-      const Bounds world = box.Transformed(item.model);
-      const glm::vec3 nearest = glm::clamp(pass.cameraPosition, world.min(), world.max());
-      const glm::vec3 to = nearest - pass.cameraPosition;
-      if (glm::dot(to, to) > reach2 || !frustum.Intersects(world)) continue;
-      occlusion_.AddBox(box, item.model);
-    }
-  }
-  occlusionOn_ = !occlusion_.empty();
 }
 
 void GlBackend::DrawPass(const RenderPass& pass) {
   ++stats_.passes;
   ++passSerial_;
+  SendInstances(pass);
+  DrawShadowMap(pass);
+  glm::ivec2 size(0);
+  if (!BindPassTarget(pass, size)) return;
+  BeginPass(pass, size);
+  glm::mat4 viewProj = pass.projection * pass.view;
+  DrawOccluders(pass, viewProj);
+  DrawItems(pass.opaque, 0, pass, viewProj);
+  if (pass.clearFlags == CameraClearFlags::Skybox) DrawSky(pass, viewProj);
+  if (!pass.blended.empty()) {
+    DrawItems(pass.blended, pass.opaque.size(), pass, viewProj);
+  }
+  occlusionOn_ = false;
+  DrawDynamic(pass, viewProj);
+  for (const WorldUiDraw& ui : pass.worldUi) {
+    if (ui.list) DrawUiList(*ui.list, ui.matrix, true);
+  }
+  state_.SetBlend(BlendMode::Opaque);
+  glFrontFace(GL_CW);
+  glBindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlBackend::SendInstances(const RenderPass& pass) {
   instances_.clear();
   instances_.reserve(pass.opaque.size() + pass.blended.size());
   for (const auto& it : pass.opaque) instances_.push_back(it.model);
@@ -1215,41 +162,37 @@ void GlBackend::DrawPass(const RenderPass& pass) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(glm::mat4)), instances_.data(),
                  GL_STREAM_DRAW);
   }
-  DrawShadowMap(pass);
-  int w = screenWidth_, h = screenHeight_;
+}
+
+bool GlBackend::BindPassTarget(const RenderPass& pass, glm::ivec2& size) {
+  size = {screenWidth_, screenHeight_};
   if (pass.target) {
     GlTexture* g = TargetOf(pass.target);
-    if (!g) return;
+    if (!g) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, g->framebuffer);
-    w = pass.target->width();
-    h = pass.target->height();
-  } else if (scaled_) {
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffers_[sceneIndex_]);
-    w = sceneWidth_;
-    h = sceneHeight_;
+    size = {pass.target->width(), pass.target->height()};
+  } else if (scene_.shows() != GlScenePictures::Shows::Passes) {
     // The first screen pass starts the picture from black, unless its own clear covers all of it.
     const bool clearsAll = pass.viewport == glm::vec4(0, 0, 1, 1) && (pass.clearFlags == CameraClearFlags::SolidColor ||
                                                                         pass.clearFlags == CameraClearFlags::Skybox);
-    if (!worldDrawn_ && !clearsAll) {
-      glDisable(GL_SCISSOR_TEST);
-      glClearColor(0, 0, 0, 1);
-      glDepthMask(GL_TRUE);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    // Shown a frame behind, this picture reaches the window next frame.
-    if (!showPrevious_) sceneDrawn_ = true;
-    worldDrawn_ = true;
+    scene_.BindForScreenPass(clearsAll);
+    size = scene_.size();
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
+  return true;
+}
+
+void GlBackend::BeginPass(const RenderPass& pass, glm::ivec2 size) {
+  const int w = size.x, h = size.y;
   viewport_ = glm::ivec4(static_cast<int>(pass.viewport.x * w), static_cast<int>(pass.viewport.y * h),
                          std::max(1, static_cast<int>(pass.viewport.z * w)), std::max(1, static_cast<int>(pass.viewport.w * h)));
   glViewport(viewport_.x, viewport_.y, viewport_.z, viewport_.w);
   glEnable(GL_SCISSOR_TEST);
   glScissor(viewport_.x, viewport_.y, viewport_.z, viewport_.w);
   glDepthMask(GL_TRUE);
-  blend_ = -1;
-  SetBlend(BlendMode::Opaque);
+  state_.ForgetBlend();
+  state_.SetBlend(BlendMode::Opaque);
   GLbitfield clear = 0;
   if (pass.clearFlags == CameraClearFlags::SolidColor || pass.clearFlags == CameraClearFlags::Skybox) {
     const Color& b = pass.background;
@@ -1266,23 +209,6 @@ void GlBackend::DrawPass(const RenderPass& pass) {
   glCullFace(GL_BACK);
   // Meshes wind clockwise seen from the front, which stays clockwise on screen.
   glFrontFace(pass.invertCulling ? GL_CCW : GL_CW);
-
-  glm::mat4 viewProj = pass.projection * pass.view;
-  DrawOccluders(pass, viewProj);
-  DrawItems(pass.opaque, 0, pass, viewProj);
-  if (pass.clearFlags == CameraClearFlags::Skybox) DrawSky(pass, viewProj);
-  if (!pass.blended.empty()) {
-    DrawItems(pass.blended, pass.opaque.size(), pass, viewProj);
-  }
-  occlusionOn_ = false;
-  DrawDynamic(pass, viewProj);
-  for (const WorldUiDraw& ui : pass.worldUi) {
-    if (ui.list) DrawUiList(*ui.list, ui.matrix, true);
-  }
-  SetBlend(BlendMode::Opaque);
-  glFrontFace(GL_CW);
-  glBindVertexArray(0);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlBackend::DrawScreenUi(const UiDrawList& list) {
@@ -1295,18 +221,53 @@ void GlBackend::DrawScreenUi(const UiDrawList& list) {
 
 void GlBackend::EndFrame() {
   ResolveScene();
-  // A frame of screen passes is shown by the next one; a frame with none (or a camera drawn on its own
-  // into a texture) leaves the next one to show its own picture.
-  previousWorld_ = scenePictures_ == 2 && worldDrawn_;
-  if (worldDrawn_) inStepAsked_ = false;
+  scene_.EndFrame();
   lastStats_ = stats_;
   glBindVertexArray(0);
+}
+
+void GlBackend::ResolveScene() {
+  const GlScenePictures::Hand hand = scene_.TakeHand();
+  if (hand == GlScenePictures::Hand::Nothing) return;
+  glDisable(GL_SCISSOR_TEST);
+  if (hand == GlScenePictures::Hand::Black) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return;
+  }
+  if (software_) {
+    // A quad that copies the scene's texels: a software GL draws it (into a window without depth) as
+    // a plain copy, at a fraction of the cost of its blit, which shades every window pixel.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screenWidth_, screenHeight_);
+    state_.UseProgram(upscale_.id);
+    state_.BindTexture(0, scene_.shownTexture());
+    state_.SetBlend(BlendMode::Opaque);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ++stats_.drawCalls;
+    // The scene is drawn into again next frame: it stays bound to no unit.
+    state_.BindTexture(0, 0);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    return;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.shownFramebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  const glm::ivec2 size = scene_.size();
+  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, screenWidth_, screenHeight_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 bool GlBackend::ReadPixels(const RenderTexture* target, int& width, int& height, std::vector<uint8_t>& rgba) {
   if (target) {
     auto* g = static_cast<GlTexture*>(target->native.get());
-    if (!g || !g->framebuffer || !Current(g->generation)) return false;
+    if (!g || !g->framebuffer || !GlContextCurrent(g->generation)) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, g->framebuffer);
     width = target->width();
     height = target->height();
@@ -1328,8 +289,6 @@ bool GlBackend::ReadPixels(const RenderTexture* target, int& width, int& height,
   }
   return true;
 }
-
-}  // namespace
 
 bool IsCpuRenderer(const std::string& glRenderer) {
   return glRenderer.find("llvmpipe") != std::string::npos || glRenderer.find("softpipe") != std::string::npos ||

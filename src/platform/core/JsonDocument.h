@@ -1,4 +1,5 @@
-// A read-only view of parsed JSON for the save-file reader, so that record code needs no parser headers.
+// A parsed JSON file and a read-only view of its values, for everything the game reads as JSON (saved
+// records, the city, the cars), so that reading code needs no parser headers.
 #pragma once
 #include <cstddef>
 #include <memory>
@@ -23,6 +24,8 @@ class JsonNode {
   bool AsBool() const;
   /// A whole number that fits in 64 bits (Int, or a Float without a fraction), else none.
   std::optional<long long> AsInteger() const;
+  /// A whole number from 0 to 2^64 - 1 (Int, or a Float without a fraction), else none.
+  std::optional<unsigned long long> AsUnsigned() const;
   /// Any number.
   std::optional<double> AsNumber() const;
   const std::string* AsString() const;
@@ -38,7 +41,8 @@ class JsonNode {
 
 class JsonDocument {
  public:
-  /// None, with the parser's message in `error`, when the text is not JSON.
+  /// None, with the parser's message in `error`, when the text is not JSON or is nested deeper than
+  /// JsonLimits::maxDepth.
   static std::optional<JsonDocument> Parse(std::string_view text, std::string* error = nullptr);
   JsonNode Root() const;
 

@@ -1,7 +1,10 @@
-#include "data/JsonReader.h"
+#include "platform/core/JsonDocument.h"
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
+
+#include "platform/core/JsonLimits.h"
 
 using Json = nlohmann::json;
 
@@ -20,6 +23,10 @@ JsonDocument::~JsonDocument() = default;
 
 std::optional<JsonDocument> JsonDocument::Parse(std::string_view text, std::string* error) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  if (!JsonLimits::NestingWithin(text)) {
+    if (error) *error = "nested deeper than " + std::to_string(JsonLimits::maxDepth) + " levels";
+    return std::nullopt;
+  }
   auto impl = std::make_unique<Impl>();
   try {
     impl->root = Json::parse(text);
@@ -83,6 +90,23 @@ std::optional<long long> JsonNode::AsInteger() const {
   if (j->is_number_float()) {
     const double d = j->get<double>();
     if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e18) return static_cast<long long>(d);
+  }
+  return std::nullopt;
+}
+
+std::optional<unsigned long long> JsonNode::AsUnsigned() const {
+  const Json* j = J(node_);
+  if (!j) return std::nullopt;
+  if (j->is_number_unsigned()) return j->get<unsigned long long>();
+  if (j->is_number_integer()) {
+    const auto i = j->get<long long>();
+    if (i < 0) return std::nullopt;
+    return static_cast<unsigned long long>(i);
+  }
+  if (j->is_number_float()) {
+    const double d = j->get<double>();
+    const double end = 18446744073709551616.0;  // 2^64
+    if (std::isfinite(d) && d == std::floor(d) && d >= 0.0 && d < end) return static_cast<unsigned long long>(d);
   }
   return std::nullopt;
 }

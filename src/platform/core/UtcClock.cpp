@@ -1,11 +1,7 @@
-#include "platform/core/Clock.h"
+#include "platform/core/UtcClock.h"
 
 #include <cstdio>
 #include <ctime>
-
-double SystemClock::NowSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-}
 
 UtcClock::TimePoint UtcClock::Now() { return override_ ? *override_ : std::chrono::system_clock::now(); }
 

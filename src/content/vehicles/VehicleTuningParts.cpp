@@ -1,0 +1,162 @@
+#include "content/vehicles/VehicleTuningParts.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "content/vehicles/VehicleDrawing.h"
+#include "content/vehicles/VehicleNames.h"
+#include "platform/graphics/MeshBuilder.h"
+
+namespace {
+
+using VehicleDrawing::At;
+using VehicleDrawing::Box;
+using VehicleDrawing::Detail;
+using VehicleDrawing::kChrome;
+using VehicleDrawing::kDark;
+using VehicleDrawing::Localize;
+using VehicleDrawing::Part;
+using VehicleDrawing::Tube;
+
+struct Variant {
+  Mesh mesh;  // in the car's frame
+  std::shared_ptr<Material> material;
+};
+using Variants = std::array<Variant, 3>;
+
+const VehiclePose& PanelPose(const VehicleModel& model, VehiclePanelKind kind) {
+  return model.panels[static_cast<int>(kind)].node.pose;
+}
+
+// The slot's holder sits at its parent's origin, so each variant is moved into the parent's frame.
+void FillSlot(VehicleModel& model, VehicleSlotKind kind, const char* holder, const VehiclePose& parentPose,
+              const char* parentName, Variants variants) {
+  VehicleSlot& slot = model.slots[static_cast<int>(kind)];
+  slot.kind = kind;
+  slot.holderName = holder;
+  slot.parentName = parentName;
+  for (size_t v = 0; v < variants.size(); ++v) {
+    const std::string name = std::string(holder) + "_" + std::to_string(v);
+    slot.variants.push_back(
+        {name, parentPose, Localize(std::move(variants[v].mesh), parentPose, model.spec.name + " " + name),
+         variants[v].material});
+  }
+}
+
+// A lip, a splitter with canards, a bull bar.
+Variants FrontBumperParts(const VehicleModel& model, const VehicleShape& car) {
+  const float width = car.width, clearance = car.groundClearance;
+  const float y = clearance + 0.06f, z = car.frontZ - 0.02f;
+  Mesh lip, splitter, bar;
+  Box(lip, {0, y, z}, {width * 0.86f, 0.05f, 0.16f}, kDark, 0.015f);
+  Box(splitter, {0, y - 0.02f, z + 0.06f}, {width * 0.98f, 0.03f, 0.3f}, kDark);
+  for (float side : {-1.0f, 1.0f}) {
+    Box(splitter, {side * width * 0.42f, y + 0.12f, z + 0.12f}, {0.12f, 0.02f, 0.1f}, kDark);
+  }
+  for (float side : {-1.0f, 1.0f}) {  // uprights
+    const float x = side * width * 0.3f;
+    Tube(bar, {x, y, z + 0.16f}, {x, clearance + 0.72f, z + 0.16f}, 0.035f, kChrome);
+  }
+  const float barHalfWidth = width * 0.33f;  // the cross bars
+  const float upperY = clearance + 0.62f, lowerY = clearance + 0.3f;
+  Tube(bar, {-barHalfWidth, upperY, z + 0.16f}, {barHalfWidth, upperY, z + 0.16f}, 0.035f, kChrome);
+  Tube(bar, {-barHalfWidth, lowerY, z + 0.18f}, {barHalfWidth, lowerY, z + 0.18f}, 0.035f, kChrome);
+  return {Variant{std::move(lip), model.trim}, Variant{std::move(splitter), model.trim},
+          Variant{std::move(bar), model.trim}};
+}
+
+// A lip, a finned diffuser, a tow hitch.
+Variants RearBumperParts(const VehicleModel& model, const VehicleShape& car) {
+  const float width = car.width;
+  const float y = car.groundClearance + 0.06f, z = car.rearZ + 0.02f;
+  Mesh lip, diffuser, hitch;
+  Box(lip, {0, y, z}, {width * 0.8f, 0.05f, 0.14f}, kDark, 0.015f);
+  Box(diffuser, {0, y - 0.01f, z - 0.04f}, {width * 0.9f, 0.04f, 0.24f}, kDark);
+  for (int fin = -2; fin <= 2; ++fin) {
+    Box(diffuser, {fin * width * 0.12f, y + 0.05f, z - 0.06f}, {0.02f, 0.1f, 0.2f}, kDark);
+  }
+  Box(hitch, {0, y + 0.02f, z - 0.1f}, {0.12f, 0.08f, 0.26f}, kDark);
+  Part(hitch, At({0, y + 0.1f, z - 0.2f}), kChrome,
+       [](MeshBuilder& builder) { builder.Sphere(0.045f, Detail(6, 4), Detail(8, 5)); });
+  Box(hitch, {0, y + 0.04f, z - 0.03f}, {width * 0.5f, 0.04f, 0.1f}, Color(0.25f, 0.25f, 0.27f));
+  return {Variant{std::move(lip), model.trim}, Variant{std::move(diffuser), model.trim},
+          Variant{std::move(hitch), model.trim}};
+}
+
+// A ridge, a scoop, a pair of vents, on the hood between its hinge and the nose.
+Variants HoodParts(const VehicleModel& model, const VehicleShape& car) {
+  const float width = car.width;
+  const float rearZ = PanelPose(model, VehiclePanelKind::Hood).position.z, frontZ = car.frontZ - 0.25f;
+  const float middleZ = (rearZ + frontZ) * 0.5f, length = frontZ - rearZ;
+  const float y = car.Top(middleZ) + 0.02f;
+  Mesh ridge, scoop, vents;
+  Box(ridge, {0, y + 0.012f, middleZ}, {width * 0.3f, 0.025f, length * 0.8f}, Color::White(), 0.01f);
+  Box(scoop, {0, y + 0.06f, middleZ - 0.05f}, {width * 0.3f, 0.12f, length * 0.45f}, Color::White(), 0.03f);
+  Box(scoop, {0, y + 0.07f, middleZ - 0.05f + length * 0.225f}, {width * 0.24f, 0.07f, 0.02f}, kDark);
+  for (float side : {-1.0f, 1.0f}) {
+    Box(vents, {side * width * 0.2f, y + 0.015f, middleZ}, {width * 0.14f, 0.03f, length * 0.35f}, kDark, 0.01f);
+  }
+  return {Variant{std::move(ridge), model.paint}, Variant{std::move(scoop), model.paint},
+          Variant{std::move(vents), model.trim}};
+}
+
+// A lip, a wing on two posts, a tall wing with end plates.
+Variants SpoilerParts(const VehicleModel& model, const VehicleShape& car, const VehiclePose& spoilerBase) {
+  const float width = car.width;
+  const glm::vec3 base = spoilerBase.position;
+  const float z = base.z + ((car.profile.hatch && car.spec.style != BodyStyle::Truck) ? 0.0f : -0.05f);
+  Mesh lip, wing, tall;
+  Box(lip, {0, base.y + 0.025f, z}, {width * 0.7f, 0.04f, 0.12f}, Color::White(), 0.015f);
+  for (float side : {-1.0f, 1.0f}) {
+    Box(wing, {side * width * 0.3f, base.y + 0.08f, z}, {0.05f, 0.16f, 0.08f}, kDark);
+  }
+  Box(wing, {0, base.y + 0.17f, z - 0.03f}, {width * 0.82f, 0.035f, 0.24f}, Color::White(), 0.012f);
+  for (float side : {-1.0f, 1.0f}) {
+    Box(tall, {side * width * 0.28f, base.y + 0.16f, z}, {0.05f, 0.32f, 0.08f}, kDark);
+    Box(tall, {side * width * 0.44f, base.y + 0.33f, z - 0.04f}, {0.02f, 0.14f, 0.3f}, kDark);
+  }
+  Box(tall, {0, base.y + 0.33f, z - 0.04f}, {width * 0.88f, 0.04f, 0.28f}, Color::White(), 0.012f);
+  return {Variant{std::move(lip), model.paint}, Variant{std::move(wing), model.paint},
+          Variant{std::move(tall), model.paint}};
+}
+
+// An antenna (at the back of a police car's roof, clear of the light bar), a roof scoop, a rack.
+Variants RoofParts(const VehicleModel& model, const VehicleShape& car) {
+  const float width = car.width, height = car.height;
+  const float middleZ = car.roofMiddleZ;
+  const float roofLength = car.roofFrontZ - car.roofRearZ;
+  const float roofHalfWidth = width * 0.5f * car.profile.roofTaper;
+  const float antennaZ = car.spec.police ? car.roofRearZ + 0.1f : middleZ;
+  const float antennaX = roofHalfWidth * 0.5f;
+  const Color rackColor(0.15f, 0.15f, 0.16f);
+  Mesh antenna, scoop, rack;
+  Tube(antenna, {antennaX, height - 0.01f, antennaZ}, {antennaX, height + 0.4f, antennaZ - 0.05f}, 0.008f, kDark, 5);
+  Box(antenna, {antennaX, height + 0.01f, antennaZ}, {0.05f, 0.03f, 0.08f}, kDark);
+  Box(scoop, {0, height + 0.05f, middleZ + roofLength * 0.2f}, {width * 0.26f, 0.1f, roofLength * 0.3f}, Color::White(),
+      0.03f);
+  Box(scoop, {0, height + 0.06f, middleZ + roofLength * 0.35f}, {width * 0.2f, 0.06f, 0.02f}, kDark);
+  for (float side : {-1.0f, 1.0f}) {
+    Box(rack, {side * roofHalfWidth * 0.85f, height + 0.05f, middleZ}, {0.04f, 0.05f, roofLength * 0.85f}, rackColor);
+  }
+  for (float along : {-0.3f, 0.0f, 0.3f}) {
+    Box(rack, {0, height + 0.08f, middleZ + along * roofLength}, {roofHalfWidth * 1.8f, 0.03f, 0.04f}, rackColor);
+  }
+  return {Variant{std::move(antenna), model.trim}, Variant{std::move(scoop), model.paint},
+          Variant{std::move(rack), model.trim}};
+}
+
+}  // namespace
+
+void BuildTuningVariants(VehicleModel& model, const VehicleShape& car, const VehiclePose& spoilerBase) {
+  FillSlot(model, VehicleSlotKind::BumperFront, VehicleNames::kBumperFrontParts,
+           PanelPose(model, VehiclePanelKind::FrontBumper), VehicleNames::kBumperFront, FrontBumperParts(model, car));
+  FillSlot(model, VehicleSlotKind::BumperRear, VehicleNames::kBumperRearParts,
+           PanelPose(model, VehiclePanelKind::RearBumper), VehicleNames::kBumperRear, RearBumperParts(model, car));
+  FillSlot(model, VehicleSlotKind::Hood, VehicleNames::kHoodParts, PanelPose(model, VehiclePanelKind::Hood),
+           VehicleNames::kHood, HoodParts(model, car));
+  FillSlot(model, VehicleSlotKind::Spoiler, VehicleNames::kSpoilerParts, PanelPose(model, VehiclePanelKind::Trunk),
+           VehicleNames::kTrunk, SpoilerParts(model, car, spoilerBase));
+  FillSlot(model, VehicleSlotKind::Roof, VehicleNames::kRoofParts, VehiclePose{}, VehicleNames::kBody,
+           RoofParts(model, car));
+}
