@@ -4,9 +4,11 @@
 #include "platform/core/SceneManager.h"
 #include "platform/sdk/DataFolder.h"
 #include "scenes/GalleryScene.h"
+#include "scenes/GameplayScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/ShellScenes.h"
 #include "scenes/TestingScene.h"
+#include "session/SessionReport.h"
 
 void ConfigureGame(const Options& options) {
   Options::SetCurrent(options);
@@ -26,4 +28,5 @@ void RegisterScenes() {
 
 void CollectRunStats() {
   if (SceneManager::activeSceneName() == "Testing") CollectTestingSceneStats();
+  if (SceneManager::activeSceneName() == "Gameplay") ReportSession();
 }

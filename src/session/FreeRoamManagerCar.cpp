@@ -10,6 +10,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
+#include "platform/core/RunStats.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/graphics/Camera.h"
@@ -23,6 +24,7 @@
 #include "session/GameManager.h"
 #include "session/GlobalReferences.h"
 #include "session/LaterFeature.h"
+#include "session/SessionReport.h"
 #include "vehicle/DamageManager.h"
 #include "vehicle/PlayerManager.h"
 
@@ -57,6 +59,8 @@ double FreeRoamManagerCar::EarlyGameFactor(int count) {
     default: return 1.0;
   }
 }
+
+void FreeRoamManagerCar::OnDestroy() { RunStats::Set("session", SessionSection(*this)); }
 
 void FreeRoamManagerCar::Awake() {
   CollectSpawnPoints();

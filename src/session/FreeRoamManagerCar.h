@@ -38,6 +38,8 @@ class FreeRoamManagerCar : public Component, public Singleton<FreeRoamManagerCar
 
   void Awake() override;
   void Start() override;
+  /// The game's figures go into the run report as the scene ends (a game left for the menu reports too).
+  void OnDestroy() override;
   /// Starts after the game manager (which raises the play count the cash bonus reads).
   int ExecutionPriority() const override { return -10; }
 

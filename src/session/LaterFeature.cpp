@@ -13,7 +13,7 @@ std::set<std::string, std::less<>>& Logged() {
 }  // namespace
 
 void LaterFeature::Skip(std::string_view call, std::string_view feature) {
-  LogOnce("Skipped " + std::string(call) + ": " + std::string(feature) + " is not in the game yet");
+  LogOnce("Skipped " + std::string(call) + ": not in the game yet (" + std::string(feature) + ")");
 }
 
 void LaterFeature::LogOnce(std::string_view text) {

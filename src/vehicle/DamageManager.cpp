@@ -6,6 +6,7 @@
 #include "hud/CanvasManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
@@ -23,6 +24,7 @@
 #include "session/GameManager.h"
 #include "session/GlobalReferences.h"
 #include "session/LaterFeature.h"
+#include "session/Options.h"
 #include "vehicle/CanvasAI.h"
 #include "vehicle/PlayerManager.h"
 
@@ -297,4 +299,6 @@ void DamageManager::Payout(bool won) {
   }
   // The store review prompt checks whether to ask here.
   LaterFeature::Skip("ReviewPromptManager.CheckList", "the review prompt");
+  // A run told to end with its game (--exit-on-end) quits once the end panel has paid out.
+  if (Options::Current().exitOnEnd) Application::Quit();
 }
