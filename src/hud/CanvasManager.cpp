@@ -5,6 +5,7 @@
 
 #include "data/ProfileManager.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/core/Routine.h"
 #include "platform/sdk/Localization.h"
 #include "platform/tween/Tween.h"
@@ -74,11 +75,26 @@ void CanvasManager::Delayed() {
 }
 
 void CanvasManager::Update() {
+  HandleKeys();
   FreeRoamManagerCar* session = FreeRoamManagerCar::Instance();
   if (!session || !session->player || !session->player->driveController || !speedText) return;
   // km/h, whole and positive: reversing at 12.9 m/s shows 46.
   const float kmh = std::floor(std::abs(session->player->driveController->speed() * 3.6f));
   speedText->SetText(std::to_string(static_cast<int>(kmh)));
+}
+
+void CanvasManager::HandleKeys() {
+  // The keyboard and the gamepad reach the gameplay view's buttons: Esc (Start) pauses and resumes,
+  // C (Y) changes the camera, as their buttons would.
+  const auto shown = [](const Ref<GameObject>& view) { return view && view->activeSelf(); };
+  if (Input::GetKeyDown(KeyCode::Escape)) {
+    if (shown(pauseView)) {
+      OnResumeButtonClicked();
+    } else if (shown(gameplayView)) {
+      if (GameManager* game = GameManager::Instance(); game && game->inGame && !game->isPaused) OnPauseButtonClicked();
+    }
+  }
+  if (Input::GetKeyDown(KeyCode::C) && shown(gameplayView)) OnChangeCameraButtonClicked();
 }
 
 void CanvasManager::MiddleNotification(const std::string& textToSet, Color textColor, float howLong) {

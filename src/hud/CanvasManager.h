@@ -98,6 +98,7 @@ class CanvasManager : public Component, public Singleton<CanvasManager> {
   void RepairInWorkshop();
 
  private:
+  void HandleKeys();
   void WireButtons();
   void Delayed();
   void ChooseControls(bool arrows);

@@ -194,14 +194,7 @@ void BuildTestingScene() {
 }
 
 void CollectTestingSceneStats() {
-  if (auto* stats = FindObjectOfType<DriveStats>()) {
-    JsonValue player = stats->ToJson();
-    if (auto* pilot = stats->GetComponent<Autopilot>()) {
-      player["trips"] = pilot->tripsPlanned();
-      player["resets"] = pilot->resets();
-    }
-    RunStats::Set("player", player);
-  }
+  CollectPlayerDrive();
   const auto [parkedCars, pushed] = CountParkedCars();
   RunStats::Set("testing", {{"parkedCars", parkedCars}, {"parkedCarsPushed", pushed}});
 }

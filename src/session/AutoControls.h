@@ -1,6 +1,7 @@
 // For a game nobody plays by hand: under the autopilot (--autopilot) it puts the autopilot at the wheel of
 // the player's car and makes the controls choice, so the countdown starts; in a headless run with neither
-// autopilot nor script it makes the arrows choice at once, so every timed headless game ends.
+// autopilot nor script it makes the arrows choice at once, so every timed headless game ends. It also puts
+// the drive figures on the player's car for the run report.
 #pragma once
 
 #include <functional>

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "GameplayFixture.h"
+#include "platform/input/Input.h"
 #include "LogFragments.h"
 #include "hud/CanvasManager.h"
 #include "platform/graphics/Graphics.h"
@@ -213,6 +214,30 @@ TEST_F(HudTest, TheGameplayButtonsWorkByName) {
   LogCapture log;
   ASSERT_TRUE(Click("resetButton"));
   EXPECT_TRUE(log.Contains("ResetButton clicked"));
+}
+
+// The keyboard reaches the same buttons: Esc pauses and resumes, C changes the camera.
+TEST_F(HudTest, EscapeAndCWorkAsTheirButtons) {
+  GameplayObjects o = Game();
+  const auto press = [this](KeyCode key) {
+    Input::SetKey(key, true);
+    StepFrames(1);
+    Input::SetKey(key, false);
+    StepFrames(1);
+  };
+  press(KeyCode::Escape);
+  EXPECT_FALSE(o.game->isPaused) << "no pause before the game has started";
+  ASSERT_TRUE(ChooseControlsAndStart());
+  press(KeyCode::C);
+  EXPECT_EQ(o.game->currentCameraSetting, 1);
+  press(KeyCode::Escape);
+  EXPECT_TRUE(o.game->isPaused);
+  EXPECT_TRUE(o.hud->pauseView->activeSelf());
+  press(KeyCode::C);
+  EXPECT_EQ(o.game->currentCameraSetting, 1) << "the camera stays while paused";
+  press(KeyCode::Escape);
+  EXPECT_FALSE(o.game->isPaused);
+  EXPECT_TRUE(o.hud->gameplayView->activeSelf());
 }
 
 // Every view at a 16:9 window and a wide 20:9 phone: each widget on screen, no text under 24 pixels of
