@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleStandardInput.h"
 
 void Autopilot::Awake() {
   controller_ = GetComponent<VehicleController>();
@@ -69,6 +70,10 @@ void Autopilot::FixedUpdate() {
   }
 
   if (brain_.wantsNewPath() && Time::time() >= nextPlanTime_) PlanTrip();
+  // While the autopilot drives, the player's controls stay off, whoever switched them on (the car's role,
+  // the game's start): two drivers would fight over the pedals.
+  for (VehicleStandardInput* input : gameObject()->GetComponents<VehicleStandardInput>())
+    if (input->enabled()) input->SetEnabled(false);
   CarState state{t.position(), t.forward(), t.up(), car->speed()};
   DriveCommand cmd = brain_.Tick(state, dt);
   car->steerInput = cmd.steering;

@@ -58,7 +58,9 @@ bool StartGame(const Options& options, bool headless) {
   RunStats::Clear();
   RegisterScenes();
 
-  if (options.scene.empty()) return SceneManager::LoadScene(0);
+  // A game asked for straight away goes through the menu's managers, as the menu would (scene 1 carries
+  // it on into the game).
+  if (options.scene.empty()) return SceneManager::LoadScene(options.play.empty() ? 0 : 1);
   int index = -1;
   auto [p, ec] = std::from_chars(options.scene.data(), options.scene.data() + options.scene.size(), index);
   if (ec == std::errc() && p == options.scene.data() + options.scene.size()) return SceneManager::LoadScene(index);

@@ -3,6 +3,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "data/Catalogue.h"
+#include "data/GameMode.h"
+#include "data/RecordFields.h"
+
 namespace {
 
 bool ParseDouble(const std::string& s, double& out) {
@@ -102,19 +106,21 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
 }
 
 std::string RefusalOf(const Options& o, bool displayFound) {
-  // Until the modes are in there is no game to go straight into, no game clock to run out and no end
-  // panel to quit after; a run given these would drive on for ever. They are parsed (their values are
-  // checked) and refused here, and the modes take this refusal out when they come.
-  if (!o.play.empty()) return "--play is not available yet: the game modes are still to come";
-  if (o.gameTime >= 0) return "--game-time is not available yet: the game modes are still to come";
-  if (o.exitOnEnd) return "--exit-on-end is not available yet: the game modes are still to come";
-  // Pictures and scripted input need a window.
-  for (const auto& [flag, value] : {std::pair{"--screenshot", &o.screenshot}, std::pair{"--script", &o.script}}) {
-    if (value->empty()) continue;
-    if (o.headless) return std::string(flag) + " needs a window: a headless run opens none";
+  // A game asked for straight away needs a car of that mode's list.
+  if (!o.play.empty()) {
+    GameMode mode = GameMode::FreeRoam;
+    if (auto named = EnumFromName<GameMode>(o.play)) mode = *named;
+    const int cars = Catalogue::CarCountOfMode(mode);
+    if (o.car >= cars)
+      return "--car " + std::to_string(o.car) + ": the cars of " + o.play + " are numbered 0 to " +
+             std::to_string(cars - 1);
+  }
+  // Pictures need a window; scripted input runs headless as well.
+  if (!o.screenshot.empty()) {
+    if (o.headless) return "--screenshot needs a window: a headless run opens none";
     if (!displayFound)
-      return std::string(flag) + " needs a window and there is no display (DISPLAY, WAYLAND_DISPLAY or "
-                                 "SDL_VIDEODRIVER=offscreen)";
+      return "--screenshot needs a window and there is no display (DISPLAY, WAYLAND_DISPLAY or "
+             "SDL_VIDEODRIVER=offscreen)";
   }
   return {};
 }

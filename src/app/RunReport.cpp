@@ -113,6 +113,13 @@ std::string RunReport::Summary() const {
       << " km/h, stuck " << number(p, "secondsStuck") << " s, " << whole(p, "rollovers") << " rollovers, "
       << (upright && upright->AsBool().value_or(false) ? "upright" : "not upright") << " at the end\n";
   }
+  if (const JsonValue* g = r.Find("session")) {
+    const JsonValue* mode = g->Find("mode");
+    const JsonValue* result = g->Find("result");
+    s << "  game: " << (mode && mode->AsString() ? *mode->AsString() : "") << ", "
+      << (result && result->AsString() ? *result->AsString() : "none") << ", $" << whole(g, "sessionCash")
+      << " earned\n";
+  }
   if (const JsonValue* w = r.Find("world")) {
     s << "  city: " << whole(w, "waypointLines") << " waypoint lines, " << whole(w, "navPolys")
       << " navigation polygons built in " << number(w, "navBuildMs") << " ms\n";

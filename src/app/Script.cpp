@@ -13,6 +13,7 @@
 #include "platform/input/Pointers.h"
 #include "platform/sdk/AtomicFile.h"
 #include "platform/ui/UiSystem.h"
+#include "session/DevCommands.h"
 
 namespace {
 
@@ -82,6 +83,8 @@ bool Script::Parse(const std::string& text) {
     } else if (a.verb == "key") {
       ok = a.args.size() == 2 && KeyByName(a.args[0]) != KeyCode::None &&
            (a.args[1] == "down" || a.args[1] == "up" || a.args[1] == "tap");
+    } else if (a.verb == "damage") {
+      ok = a.args.size() == 2 && a.args[0] == "player" && ParseNumber(a.args[1], x) && x >= 0;
     } else if (a.verb != "quit") {
       ok = false;
     }
@@ -132,6 +135,10 @@ void Script::Run(double now, std::vector<std::string>& screenshots) {
       screenshots.push_back(a.args[0]);
     } else if (a.verb == "quit") {
       Application::Quit();
+    } else if (a.verb == "damage") {
+      double fraction = 0.0;
+      ParseNumber(a.args[1], fraction);
+      DevCommands::DamagePlayer(static_cast<float>(fraction));
     }
   }
 }

@@ -5,6 +5,7 @@
 //   4 key Space down | up | tap
 //   5 screenshot shot.png
 //   6 quit
+//   7 damage player 0.5        (development) damages the player's car by half its maximum; 1 destroys it
 // Lines starting with '#' and blank lines are skipped; a bad line is logged with its number and skipped.
 #pragma once
 

@@ -5,6 +5,7 @@
 #include "platform/core/Assets.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/vehicle/VehicleAudio.h"
+#include "vehicle/VehicleRecipe.h"
 
 void RegisterGameContent() {
   PhysicsLayers::LoadGlobal(Assets::Path("physics.json").string());
@@ -21,4 +22,5 @@ void RegisterGameContent() {
     return clips;
   });
   RegisterContentResources();
+  VehicleRecipe::Register();
 }

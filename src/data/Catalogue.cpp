@@ -1,5 +1,7 @@
 #include "data/Catalogue.h"
 
+#include <algorithm>
+
 #include "data/DataManager.h"
 #include "platform/core/Assets.h"
 #include "data/ModeManager.h"
@@ -76,6 +78,15 @@ std::vector<std::string> Catalogue::RequiredTemplatePaths() {
     for (const auto& car : list) paths.insert("Player/" + mode.modeTemplateDir + "/" + car.templateName);
   }
   return {paths.begin(), paths.end()};
+}
+
+int Catalogue::CarCountOfMode(GameMode mode) {
+  const auto modes = LoadModes(Folder() / "modes.json").value_or(std::vector<ModeSettings>{});
+  const auto settings = std::find_if(modes.begin(), modes.end(), [&](const ModeSettings& m) { return m.gameMode == mode; });
+  if (settings == modes.end()) return 0;
+  if (settings->playerType != GameModeType::Car && settings->playerType != GameModeType::Police) return 0;
+  const char* file = settings->playerType == GameModeType::Police ? "police.json" : "cars.json";
+  return static_cast<int>(LoadCars(Folder() / file).value_or(std::vector<PlayerCar>{}).size());
 }
 
 void Catalogue::CreateManagers() {

@@ -39,6 +39,9 @@ class Catalogue {
   /// and traffic), "Player/Police/" + police car (the dispatcher), and "Player/" + modeTemplateDir + "/" +
   /// entry for each mode's own player list (showroom and player-police cars).
   static std::vector<std::string> RequiredTemplatePaths();
+  /// How many vehicles the list of `mode`'s player kind holds (cars, or police cars in the player-police
+  /// mode); 0 for a mode the settings lack or whose list cannot be read.
+  static int CarCountOfMode(GameMode mode);
 
   /// The menu's persistent data managers, filled from the catalogue: objects "ProfileManager",
   /// "ModeManager" and "PlayerListManager" with the lists "CarList" (kind Car) and "PoliceList" (kind

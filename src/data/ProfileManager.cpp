@@ -21,7 +21,11 @@ void ProfileManager::Awake() {
   Analytics::Initialize();
 }
 
-void ProfileManager::Start() {
+void ProfileManager::Start() { EnsureProfileLoaded(); }
+
+void ProfileManager::EnsureProfileLoaded() {
+  if (loaded_) return;
+  loaded_ = true;
   if (!DataManager::FileExists(profileBasePath, "Profile")) {
     // First start: a new profile, not written until the first save.
     playerProfile = PlayerProfile{};

@@ -19,6 +19,11 @@ class ProfileManager : public Component, public Singleton<ProfileManager> {
   /// Starts early: the profile is loaded before any other Start reads it.
   int ExecutionPriority() const override { return -100; }
 
+  /// Reads the stored profile the first time it is called (Start does); a later call does nothing, so a
+  /// manager that needs the profile before this one's Start may call it first.
+  void EnsureProfileLoaded();
+  bool profileIsLoaded() const { return loaded_; }
+
   /// Adds `amount` (negative spends; the balance may go below zero), tells the menu, saves.
   void AddCash(int amount);
   void SaveProfile();
@@ -39,4 +44,5 @@ class ProfileManager : public Component, public Singleton<ProfileManager> {
 
  private:
   bool registered_ = false;
+  bool loaded_ = false;
 };

@@ -10,3 +10,5 @@ void ConfigureGame(const Options& options);
 void RegisterScenes();
 /// Puts the scene's figures (world counts, the player's drive) into the run report before it is written.
 void CollectRunStats();
+/// The `player` section: the drive figures of the player's car, with the autopilot's trips when it drove.
+void CollectPlayerDrive();

@@ -8,5 +8,3 @@ void BuildPreloaderScene() {
   go->AddComponent<Preloader>()->delay = 0.5f;
 }
 
-void BuildGameplayScene() { GameObject::Create("Gameplay"); }
-

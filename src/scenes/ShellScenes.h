@@ -4,4 +4,3 @@
 #include "scenes/CityScene.h"
 
 void BuildPreloaderScene();
-void BuildGameplayScene();

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "ai/Autopilot.h"
+#include "ai/AutopilotSetup.h"
 #include "hud/SpeedReadout.h"
 #include "hud/TouchControlsReveal.h"
 #include "session/DriveStats.h"
@@ -117,24 +118,13 @@ void BuildTestingScene() {
   car->SetName(chosen->spec.name);
   car->SetTag("BodyPlayer");
   auto* controller = car->GetComponent<VehicleController>();
-  auto* input = car->AddComponent<VehicleStandardInput>();
+  // The car template brings the player's input; a bare car gets one here.
+  auto* input = car->GetComponent<VehicleStandardInput>();
+  if (!input) input = car->AddComponent<VehicleStandardInput>();
   car->AddComponent<DriveStats>();
   if (settings.autopilot) {
     input->SetEnabled(false);
-    auto* pilot = car->AddComponent<Autopilot>();
-    pilot->seed = settings.seed;
-    pilot->findPath = [](glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>& corners) {
-      NavMeshPath path;
-      if (!Navigation::CalculatePath(from, to, path)) return false;
-      corners = std::move(path.corners);
-      return true;
-    };
-    const CityLayout* layout = &world.layout;
-    std::vector<glm::vec3> destinations;
-    for (const CityLane& lane : layout->lanes) destinations.push_back((lane.start + lane.end) * 0.5f);
-    pilot->pickDestination = [destinations](Rng& r) {
-      return destinations[static_cast<size_t>(r.Int(0, static_cast<int>(destinations.size()) - 1))];
-    };
+    AttachAutopilot(*car, world.layout, settings.seed);
   }
 
   // Parked cars along the kerbs of the lanes around the start, to crash into.
@@ -204,14 +194,7 @@ void BuildTestingScene() {
 }
 
 void CollectTestingSceneStats() {
-  if (auto* stats = FindObjectOfType<DriveStats>()) {
-    JsonValue player = stats->ToJson();
-    if (auto* pilot = stats->GetComponent<Autopilot>()) {
-      player["trips"] = pilot->tripsPlanned();
-      player["resets"] = pilot->resets();
-    }
-    RunStats::Set("player", player);
-  }
+  CollectPlayerDrive();
   const auto [parkedCars, pushed] = CountParkedCars();
   RunStats::Set("testing", {{"parkedCars", parkedCars}, {"parkedCarsPushed", pushed}});
 }

@@ -32,16 +32,10 @@ TEST(HeadlessRun, RefusesWhatItCannotHonour) {
   };
   const char* noDisplay[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
   const Case cases[] = {
-      {"a game mode", {"--headless", "--play", "FreeRoam", "--car", "0", "--game-time", "5", "--exit-on-end"}, {},
-       "wreckway: --play is not available yet: the game modes are still to come"},
-      {"a game clock", {"--headless", "--game-time", "5"}, {},
-       "wreckway: --game-time is not available yet: the game modes are still to come"},
-      {"an end panel", {"--headless", "--exit-on-end", "--quit-after", "1"}, {},
-       "wreckway: --exit-on-end is not available yet: the game modes are still to come"},
+      {"a car past the mode's list", {"--headless", "--play", "FreeRoam", "--car", "34", "--exit-on-end"}, {},
+       "wreckway: --car 34: the cars of FreeRoam are numbered 0 to 33"},
       {"a headless screenshot", {"--headless", "--screenshot", "s.png", "--quit-after", "1"}, {},
        "wreckway: --screenshot needs a window: a headless run opens none"},
-      {"a headless script", {"--headless", "--script", "drive.txt", "--quit-after", "1"}, {},
-       "wreckway: --script needs a window: a headless run opens none"},
       {"a screenshot without a display",
        {"--scene", "Gallery", "--screenshot", "s.png", "--at", "0.5", "--quit-after", "1"},
        {noDisplay, noDisplay + 3},

@@ -1,0 +1,26 @@
+#include "ai/AutopilotSetup.h"
+
+#include <utility>
+#include <vector>
+
+#include "ai/Autopilot.h"
+#include "city/CityLayout.h"
+#include "platform/core/GameObject.h"
+#include "platform/nav/Navigation.h"
+
+Autopilot* AttachAutopilot(GameObject& car, const CityLayout& city, uint64_t seed) {
+  auto* pilot = car.AddComponent<Autopilot>();
+  pilot->seed = seed;
+  pilot->findPath = [](glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>& corners) {
+    NavMeshPath path;
+    if (!Navigation::CalculatePath(from, to, path)) return false;
+    corners = std::move(path.corners);
+    return true;
+  };
+  std::vector<glm::vec3> destinations;
+  for (const CityLane& lane : city.lanes) destinations.push_back((lane.start + lane.end) * 0.5f);
+  pilot->pickDestination = [destinations](Rng& r) {
+    return destinations[static_cast<size_t>(r.Int(0, static_cast<int>(destinations.size()) - 1))];
+  };
+  return pilot;
+}

@@ -1,0 +1,31 @@
+#include "scenes/GameplayScene.h"
+
+#include "ai/AutopilotSetup.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Time.h"
+#include "scenes/CityWorld.h"
+#include "session/AutoControls.h"
+#include "session/GameplaySetup.h"
+#include "session/Options.h"
+
+void BuildGameplayScene() {
+  const Options& options = Options::Current();
+  CityWorld world = BuildCityWorld();
+  const CityLayout& city = world.layout;
+
+  GameplaySetupOptions setup;
+  for (const CitySpawnPoint& p : city.playerSpawnPoints) setup.playerSpawnPoints.push_back({p.position, p.yawDegrees});
+  for (const CitySpawnPoint& p : city.trafficSpawnPoints) setup.aiSpawnPoints.push_back({p.position, p.yawDegrees});
+  setup.pickupSpots = city.pickupSpots;
+  // --game-time sets the game's length before the clock starts (0: untimed).
+  if (options.gameTime >= 0.0) setup.maxGameTime = static_cast<float>(options.gameTime);
+  setup.cameraObstacleMask = Layers::GetMask({"Map"});
+  BuildGameplay(setup);
+
+  auto* autoControls = GameObject::Create("AutoControls")->AddComponent<AutoControls>();
+  autoControls->autopilot = options.autopilot;
+  autoControls->chooseArrows = Application::isHeadless && options.script.empty();
+  const uint64_t seed = options.seed;
+  autoControls->attachAutopilot = [layout = city, seed](GameObject& car) { AttachAutopilot(car, layout, seed); };
+}

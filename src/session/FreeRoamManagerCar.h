@@ -1,0 +1,87 @@
+// The one session manager of the gameplay scene, whatever the mode: it sets the scene up for the chosen
+// mode, creates the player's car from the chosen catalogue entry, keeps the cash earned in this game, starts
+// the mode's rules when the countdown ends, plays the end sequence (won or lost) and leads to the payout.
+// The traffic population and the workshops hang on it too.
+#pragma once
+
+#include <vector>
+
+#include "data/GameMode.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Singleton.h"
+#include "session/SessionRecord.h"
+
+class Camera;
+class PlayerManager;
+
+class FreeRoamManagerCar : public Component, public Singleton<FreeRoamManagerCar> {
+ public:
+  bool isDead = false;
+  float maxGameTime = 180.0f;  // seconds of a timed game
+  int maxAiCars = 25;
+  int currentAiCars = 0;
+  int currentSessionCash = 0;
+  Ref<PlayerManager> player;
+  Ref<GameObject> workshopsRoot;
+  Ref<Camera> workshopCamera;
+  bool isInWorkShop = true;
+  std::vector<Ref<PlayerManager>> opponents;
+  int destroyedAiCars = 0;
+  Ref<GameObject> playerSpawnPosParent, aiSpawnPosParent, pickupSpawnPosParent;
+  std::vector<Ref<GameObject>> playerSpawnPositions, aiSpawnPositions, pickupPositions;
+  Ref<GameObject> lastUsedPlayerSpawnedPosition;
+  bool canEnterWorkshop = false;
+
+  /// What this game did, for the run's report: its result, payouts and times on the unscaled clock.
+  SessionRecord record;
+
+  void Awake() override;
+  void Start() override;
+  /// The game's figures go into the run report as the scene ends (a game left for the menu reports too).
+  void OnDestroy() override;
+  /// Starts after the game manager (which raises the play count the cash bonus reads).
+  int ExecutionPriority() const override { return -10; }
+
+  void GameModeChecks();
+  void OnGameStarted();
+  PlayerManager* CreatePlayerCar();
+  /// A player spawn point other than the last one used. With a single spawn point that one (logged); with
+  /// none, null (logged): the car then stays where it stands.
+  GameObject* GetRandomPlayerSpawnPoint();
+  /// Adds cash to this game, three times as much in a mode's first game, falling to plain by the sixth.
+  /// Returns the amount added after that bonus (0 in a test drive).
+  int GiveCashToPlayer(int amount);
+  void ResetPlayer();
+  /// The end sequence: the camera swings round the car, confetti or explosions, and the payout 3 s later.
+  /// A game ends once: a second call (a wreck after the clock ran out, the clock after a wreck) does
+  /// nothing.
+  void StartCutscene(bool isWin);
+  /// A request for one more traffic car (the traffic population answers it).
+  void RepeatingSpawnAI();
+  /// Workshops on offer or not (the workshops answer it).
+  void SetActiveWorkshops(bool active);
+  /// Places the pickups of the mode at the pickup spots (the pickups answer it).
+  void SpawnPickups();
+  /// Leaving the workshop garage, with or without a repair (the workshops answer them).
+  void OnReturnFromWorkshop();
+  void OnWorkshopRepair();
+
+  /// Claims this game's one payout: true the first time, false ever after (the end panel and the pause
+  /// panel's return to the menu each pay through it, so a game is never paid twice).
+  bool ClaimPayout();
+  bool paidOut() const { return paidOut_; }
+
+  /// The early-games factor for the `count`-th game of a mode: 3, 2.6, 2.2, 1.8, 1.4, then 1.
+  static double EarlyGameFactor(int count);
+  /// The mode being played: the vehicle list manager's, FreeRoam when the scene has none.
+  static GameMode ActiveMode();
+  /// Whether the end sequence has begun (a game ends once).
+  bool cutsceneStarted() const { return cutsceneStarted_; }
+
+ private:
+  void CollectSpawnPoints();
+  void SetCashText(const std::string& text);
+  bool cutsceneStarted_ = false;
+  bool paidOut_ = false;
+};

@@ -1,0 +1,129 @@
+#include "session/GameplaySetup.h"
+
+#include "content/ContentSprites.h"
+#include "content/sounds/ClipLibrary.h"
+#include "data/ModeManager.h"
+#include "data/PlayerListManager.h"
+#include "hud/CanvasManager.h"
+#include "hud/HudBuilder.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Math.h"
+#include "platform/core/Resources.h"
+#include "platform/graphics/Camera.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "session/FreeRoamManagerCar.h"
+#include "session/GameManager.h"
+#include "session/GlobalReferences.h"
+#include "session/TimeManager.h"
+
+namespace {
+
+GameObject* Points(const std::string& name, Transform* parent, const std::vector<SpawnPose>& poses) {
+  GameObject* holder = GameObject::Create(name, parent);
+  for (size_t i = 0; i < poses.size(); ++i) {
+    GameObject* point = GameObject::Create(name + std::to_string(i), &holder->transform());
+    point->transform().SetPositionAndRotation(poses[i].position, Math::Euler(0.0f, poses[i].yawDegrees, 0.0f));
+  }
+  return holder;
+}
+
+}  // namespace
+
+std::vector<CameraSetting> GameplaySetupOptions::DefaultCameraSettings() {
+  return {{"Near", 6.5f, 2.2f}, {"Far", 10.0f, 3.6f}, {"Low", 3.8f, 1.4f}};
+}
+
+void FillGlobalReferences(GlobalReferences& r) {
+  r.confettiTemplate = Resources::Load("Effects/Confetti");
+  r.explosionTemplate = Resources::Load("Effects/Explosion");
+  r.carExplosionTemplate = Resources::Load("Effects/CarExplosion");
+  r.healthSprite = ContentSprites::Health();
+  r.starSprite = ContentSprites::Star();
+  r.packageSprite = ContentSprites::Package();
+  r.deliveryLocationSprite = ContentSprites::DeliveryLocation();
+  r.workShopSprite = ContentSprites::Workshop();
+  r.greenBarSprite = ContentSprites::GreenBar();
+  r.yellowBarSprite = ContentSprites::YellowBar();
+  r.redBarSprite = ContentSprites::RedBar();
+  r.carExplosionAC = ClipLibrary::Get(ClipLibrary::kCarExplosion);
+  r.wantedLevelChangeBeepAC = ClipLibrary::Get(ClipLibrary::kWantedLevelBeep);
+  r.countdown1AC = ClipLibrary::Get(ClipLibrary::kCountdownBeep);
+  r.countdownDoneAC = ClipLibrary::Get(ClipLibrary::kCountdownGo);
+  r.wrenchAC = ClipLibrary::Get(ClipLibrary::kWrench);
+  r.onStarPickedUpAC = ClipLibrary::Get(ClipLibrary::kStarChime);
+  r.kachingAC = ClipLibrary::Get(ClipLibrary::kCashRegister);
+  r.policeSirenYelps = ClipLibrary::PoliceYelps();
+  r.policeClips = ClipLibrary::PoliceSirens();
+}
+
+GameplayObjects BuildGameplay(const GameplaySetupOptions& options) {
+  WakeBatch batch;
+  GameplayObjects made;
+  // The HUD first: the session manager's set-up reaches into it.
+  if (options.withHud) made.hud = BuildHud();
+
+  GameObject* refsObject = GameObject::Create("GlobalReferences");
+  auto* refs = refsObject->AddComponent<GlobalReferences>();
+  auto* source = refsObject->AddComponent<AudioSource>();
+  source->spatial = false;  // interface sounds are not placed in the world
+  refs->globalAudioSource2d = source;
+  FillGlobalReferences(*refs);
+  made.references = refs;
+
+  GameObject* cameraObject = GameObject::Create("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  auto* camera = cameraObject->AddComponent<Camera>();
+  camera->farClipPlane = 900.0f;
+  cameraObject->AddComponent<AudioListener>();
+  auto* follow = cameraObject->AddComponent<VehicleCamera>();
+  follow->obstacleMask = options.cameraObstacleMask;
+  made.camera = follow;
+
+  auto* game = GameObject::Create("GameManager")->AddComponent<GameManager>();
+  game->cameraSettings = options.cameraSettings;
+  game->vehicleCamera = follow;
+  made.game = game;
+
+  made.clock = GameObject::Create("TimeManager")->AddComponent<TimeManager>();
+
+  GameObject* sessionObject = GameObject::Create("FreeRoamManagerCar");
+  Transform* s = &sessionObject->transform();
+  auto* session = sessionObject->AddComponent<FreeRoamManagerCar>();
+  session->maxGameTime = options.maxGameTime;
+  session->maxAiCars = options.maxAiCars;
+  session->playerSpawnPosParent = Points("PlayerSpawnPoints", s, options.playerSpawnPoints);
+  session->aiSpawnPosParent = Points("AiSpawnPoints", s, options.aiSpawnPoints);
+  std::vector<SpawnPose> pickups;
+  for (const glm::vec3& p : options.pickupSpots) pickups.push_back({p, 0.0f});
+  session->pickupSpawnPosParent = Points("PickupSpawnPoints", s, pickups);
+  session->workshopsRoot = GameObject::Create("Workshops", s);
+  made.session = session;
+  return made;
+}
+
+bool SelectGame(GameMode mode, int carIndex) {
+  ModeManager* modes = ModeManager::Instance();
+  PlayerListManager* lists = PlayerListManager::Instance();
+  if (!modes || !lists) {
+    Log::Error("SelectGame: the run-wide managers are missing");
+    return false;
+  }
+  bool known = false;
+  for (const ModeSettings& m : modes->modeSettings) known = known || m.gameMode == mode;
+  if (!known) {
+    Log::Error("SelectGame: no settings for mode " + EnumToName(mode));
+    return false;
+  }
+  modes->SetActiveModeIndex(mode);
+  const int count = static_cast<int>(lists->activeProfiles.size());
+  if (carIndex < 0 || carIndex >= count) {
+    Log::Error("SelectGame: there is no car " + std::to_string(carIndex) + " in the list of " + EnumToName(mode) +
+               " (" + std::to_string(count) + " cars)");
+    return false;
+  }
+  lists->playerIndex = carIndex;
+  return true;
+}

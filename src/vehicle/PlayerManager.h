@@ -1,0 +1,78 @@
+// The hub of one car, on its root object: it gathers the car's components, starts the car switched off
+// (kinematic, nothing running) and turns it into one of its roles — the garage turntable car, the player's
+// car, a traffic car or a police car. Other code reaches a car's parts through it. Whoever creates a car
+// calls Init once with the role; in the Testing scene the car sets itself up as the player's car.
+#pragma once
+
+#include <string>
+
+#include "data/CarProfile.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "vehicle/VariantType.h"
+
+class CanvasAI;
+class DamageManager;
+class MeshDamage;
+class RigidBody;
+class TireEffects;
+class VehicleAudio;
+class VehicleController;
+class VehicleStandardInput;
+
+class PlayerManager : public Component {
+ public:
+  VariantType activeType = VariantType::Showroom;
+  CarProfile profile;  // the car's saved profile; loaded for the Showroom and Player roles only
+  Ref<VehicleController> driveController;
+  Ref<DamageManager> damageManager;
+  Ref<RigidBody> rigidBody;
+  Ref<VehicleStandardInput> playerInput;
+  Ref<VehicleAudio> carAudio;
+  Ref<TireEffects> tireEffects;
+  Ref<MeshDamage> meshDamage;
+  Ref<CanvasAI> canvasAI;
+  // Customisation, brake lights, effects, nitro and the traffic and chase drivers join these with the
+  // parts of the car that bring them.
+
+  int currentSpeedForwardUpgradeIndex = 0;
+  int currentDriveForceUpgradeIndex = 0;
+  int currentHealthUpgradeIndex = 0;
+  float percentageSpeedForward = 0.0f;  // gain per upgrade level, as a fraction
+  float percentageDriveForce = 0.0f;
+  float percentageHealth = 0.0f;
+
+  /// In the Testing scenes the car makes itself the player's car once before its first frame.
+  void Start() override;
+
+  /// Gathers the components and switches the car into `type`. A car keeps its first role: a second call
+  /// is refused with an error line.
+  void Init(VariantType type);
+  /// Fills the component fields and switches everything off (the rigid body kinematic).
+  void GetComponents();
+  /// Raises top speed, drive force and damage capacity by the chosen car's bought upgrade levels.
+  void ApplyUpgrades();
+  /// Moves the car's children (and theirs) from layer "BodyPlayer" to "BodyAi".
+  void ChangeOnlyThisCarChildrenLayersToAI();
+  /// Tags the car, its children and its detachable parts, and every object of the car that carries a
+  /// collider: a collision names the collider's object, which may sit deeper than the root's children.
+  void SetTags(const std::string& tagString);
+
+  /// Whether Init has run (a car is switched into one role only).
+  bool initialised() const { return initialised_; }
+
+  /// The profile a car without a saved one starts from: every slot at level 0 of 3, upgrades at 1000 and
+  /// tuning parts at 750.
+  static CarProfile DefaultProfile();
+
+ private:
+  CarProfile LoadProfile();
+  void SwitchToShowRoomVariant();
+  void SwitchToPlayerVariant();
+  void SwitchToAiVariant();
+  void SwitchToPoliceAiVariant();
+  void SetCanvasAIActive(bool active);
+  void RemoveStandardInput();
+
+  bool initialised_ = false;
+};
