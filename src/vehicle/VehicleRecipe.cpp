@@ -34,6 +34,7 @@ void AddBrakeLights(GameObject& root, const VehicleModel& model) {
   lights->defaultLightMaterial = model.tailLight;
   for (const char* name : {VehicleNames::kTailLightLeft, VehicleNames::kTailLightRight})
     if (Transform* t = root.transform().FindDeep(name)) lights->lightObjects.emplace_back(t->gameObject());
+  lights->SetEnabled(false);  // a parked car's lights stay dark; every role switches them on
 }
 
 // Sparks, smoke, fire and the boost's flames and roar, on the car's effects object.
@@ -54,6 +55,7 @@ void AddEffects(GameObject& root) {
   roar->spatial = true;
   roar->playOnAwake = false;
   particles->boostAudioSource = roar;
+  particles->SetEnabled(false);
 }
 
 // The light bar's lamps take turns and its siren sounds once the car drives as a police car.
