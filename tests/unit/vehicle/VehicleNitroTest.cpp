@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "GameplayFixture.h"
+#include "LogFragments.h"
+#include "data/DataManager.h"
 #include "hud/CanvasManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Resources.h"
@@ -85,6 +87,32 @@ TEST_F(VehicleNitroTest, EveryTemplateCarriesItOffAndOnlyThePlayersCarRunsIt) {
     EXPECT_FALSE(nitro->enabled());
     Destroy(car);
     StepFrames(1);
+  }
+}
+
+// The boost comes from the car's saved setup when it has one, else from the template; a value no setup
+// could have given is logged and not used.
+TEST_F(VehicleNitroTest, TheBoostComesFromTheSavedSetupWhenSet) {
+  StartRunManagers();
+  LoadGameplay();
+  ASSERT_NE(Player(), nullptr);
+  const std::string carName = Player()->gameObject()->name();
+  struct Row {
+    float saved;
+    float expected;
+    bool logged;
+  };
+  const Row rows[] = {{-1.0f, 10.0f, false}, {14.0f, 14.0f, false}, {0.0f, 0.0f, false}, {1e9f, 10.0f, true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE("saved " + std::to_string(r.saved));
+    CarProfile profile = PlayerManager::DefaultProfile();
+    profile.boostValue = r.saved;
+    ASSERT_TRUE(DataManager::SaveData(profile, "P1", carName));
+    LogCapture log;
+    LoadGameplay();
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_FLOAT_EQ(Player()->vehicleNitro->value, r.expected);
+    EXPECT_EQ(CountFragment(log, "saved boost value"), r.logged ? 1 : 0);
   }
 }
 
