@@ -162,6 +162,19 @@ TEST_F(VehicleNitroTest, HeldItDrainsTheTankAndReleasedItRefillsAndTheGaugeFollo
   Drive(1.0);
   EXPECT_NEAR(nitro.nitroAmount, 0.05f, 0.03f) << "refilling from empty";
 
+  // A last drop (at most 0.01) still pushes and widens for its step, but lights no flames.
+  VehicleCamera& camera = *GameManager::Instance()->vehicleCamera;
+  camera.fieldOfView = 60.0f;
+  nitro.nitroAmount = 0.005f;
+  Input::SetKey(KeyCode::LeftShift, true);
+  const float speedBefore = ForwardSpeed(*car);
+  Drive(0.02);
+  Input::SetKey(KeyCode::LeftShift, false);
+  EXPECT_LT(nitro.nitroAmount, 0.005f);
+  EXPECT_GT(camera.fieldOfView, 60.0f);
+  EXPECT_GT(ForwardSpeed(*car), speedBefore + 0.1f);
+  EXPECT_FALSE(Flaming(*car));
+
   nitro.nitroAmount = 0.8f;
   nitro.AddBoost(0.5f);
   EXPECT_FLOAT_EQ(nitro.nitroAmount, 1.0f);
