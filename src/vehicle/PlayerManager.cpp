@@ -138,11 +138,12 @@ void PlayerManager::GetComponents() {
   policeEffects = root.GetComponentInChildren<PoliceEffects>();
   // The car's customisation and chase driver are gathered here once the car carries them.
 
-  for (Component* c : std::initializer_list<Component*>{driveController.get(), damageManager.get(), brakeLights.get(),
-                                                        playerInput.get(), carAudio.get(), tireEffects.get(),
-                                                        meshDamage.get(), particleManager.get(), canvasAI.get(),
-                                                        policeEffects.get()})
+  for (Component* c : std::initializer_list<Component*>{driveController.get(), damageManager.get(), playerInput.get(),
+                                                        carAudio.get(), tireEffects.get(), meshDamage.get(),
+                                                        canvasAI.get()})
     Switch(c, false);
+  for (Component* c : std::initializer_list<Component*>{brakeLights.get(), particleManager.get(), policeEffects.get()})
+    Switch(c, false);  // the nitro keeps its state
   if (rigidBody) rigidBody->SetKinematic(true);
 }
 
@@ -209,9 +210,11 @@ void PlayerManager::SwitchToPlayerVariant() {
     damageManager->damageWhenSmokeStarts = Math::RoundHalfEven(damageManager->maxDamage * 0.5);
   }
   if (rigidBody) rigidBody->SetKinematic(false);
-  for (Component* c : std::initializer_list<Component*>{brakeLights.get(), playerInput.get(), carAudio.get(),
-                                                        tireEffects.get(), meshDamage.get(), particleManager.get()})
+  for (Component* c : std::initializer_list<Component*>{playerInput.get(), carAudio.get(), tireEffects.get(),
+                                                        meshDamage.get()})
     Switch(c, true);
+  Switch(brakeLights.get(), true);
+  Switch(particleManager.get(), true);
   Switch(vehicleNitro.get(), true);
   if (particleManager) particleManager->Init();
   SetCanvasAIActive(false);
@@ -231,9 +234,9 @@ void PlayerManager::SwitchToAiVariant() {
   if (rigidBody) rigidBody->SetKinematic(false);
   Switch(brakeLights.get(), true);
   Switch(playerInput.get(), false);
-  for (Component* c : std::initializer_list<Component*>{carAudio.get(), tireEffects.get(), meshDamage.get(),
-                                                        particleManager.get()})
+  for (Component* c : std::initializer_list<Component*>{carAudio.get(), tireEffects.get(), meshDamage.get()})
     Switch(c, true);
+  Switch(particleManager.get(), true);
   if (particleManager) particleManager->Init();
   ChangeOnlyThisCarChildrenLayersToAI();
   if (driveController) TuneAsTraffic(*driveController);
@@ -265,9 +268,9 @@ void PlayerManager::SwitchToPoliceAiVariant() {
   }
   Switch(brakeLights.get(), true);
   Switch(playerInput.get(), false);
-  for (Component* c : std::initializer_list<Component*>{carAudio.get(), tireEffects.get(), meshDamage.get(),
-                                                        particleManager.get()})
+  for (Component* c : std::initializer_list<Component*>{carAudio.get(), tireEffects.get(), meshDamage.get()})
     Switch(c, true);
+  Switch(particleManager.get(), true);
   if (particleManager) particleManager->Init();
   ChangeOnlyThisCarChildrenLayersToAI();  // police cars share the traffic's layer
   // The police car's chase driver is switched on here.
