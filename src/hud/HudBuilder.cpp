@@ -199,12 +199,11 @@ void GameplayView(CanvasManager& hud, Transform* canvas) {
   DrivingControls(hud, v);
 
   // Widgets the later parts of the game write into: the nitro gauge, the package and the offender timer.
+  // A bar is its fill image; the bar's background is the fill's parent, and hiding it hides the gauge.
   Image* nitro = ui::CreateBar("NitroBar", v, kBottomRight, {-163, 338}, {250, 22}, Color(0.4f, 0.7f, 1.0f, 1.0f), 0.0f);
-  if (Transform* fill = nitro->transform().Find("Fill")) {
-    fill->gameObject()->SetName("filledNitroImage");
-    hud.filledNitroImage = fill->gameObject()->GetComponent<Image>();
-  }
-  nitro->gameObject()->SetActive(false);  // shown by the cars that have nitro
+  nitro->gameObject()->SetName("filledNitroImage");
+  hud.filledNitroImage = nitro;
+  nitro->transform().parent()->gameObject()->SetActive(false);  // shown by the cars that have nitro
   Image* delivery = ui::CreatePanel("parentObjectDelivery", v, kTop, {0, -220}, {320, 78}, kPanel, 18);
   hud.parentObjectDelivery = delivery->gameObject();
   Image* packageBar = ui::CreateBar("PackageHealth", &delivery->transform(), kTop, {0, -22}, {280, 18}, kGo.WithAlpha(1), 1.0f);

@@ -26,6 +26,7 @@
 #include "session/LaterFeature.h"
 #include "session/Options.h"
 #include "vehicle/CanvasAI.h"
+#include "vehicle/ParticleManager.h"
 #include "vehicle/PlayerManager.h"
 
 namespace {
@@ -57,8 +58,8 @@ void DamageManager::Init() {
   playerManager = GetComponent<PlayerManager>();
   driveController = GetComponent<VehicleController>();
   meshDamage = GetComponent<MeshDamage>();
-  // The car's effects, and its detachable panels and tires (each initialised), are gathered here once
-  // the car has them.
+  particleManager = playerManager ? playerManager->particleManager : Ref<ParticleManager>();
+  // The car's detachable panels and tires (each initialised) are gathered here once the car has them.
   isAI = playerManager && (playerManager->activeType == VariantType::Ai ||
                            playerManager->activeType == VariantType::PoliceAi);
   // The minimap's workshop blips are shown here.
@@ -96,7 +97,7 @@ int DamageManager::CrashCash(float s, bool* notify) {
 void DamageManager::OnImpact(const VehicleImpact& impact) {
   if (!playerManager) return;
   const float s = Math::SqrMagnitude(impact.localVelocity);
-  // Sparks at impact.position once the car has its effects.
+  if (particleManager) particleManager->ImpactParticles(impact.position);
   AddDamage(ImpactDamage(isPlayersCar(), s));
 
   FreeRoamManagerCar* session = FreeRoamManagerCar::Instance();
@@ -130,7 +131,7 @@ void DamageManager::AddDamage(int amount) {
   currentDamage += a;
 
   if (currentDamage >= maxDamage) {
-    // Fire on the wreck (every time) once the car has its effects.
+    if (particleManager) particleManager->PlayFireParticles();  // every time: a wreck keeps burning
     if (isAI) {
       if (!isAIDead) {
         isAIDead = true;
@@ -162,7 +163,9 @@ void DamageManager::AddDamage(int amount) {
 }
 
 void DamageManager::ParticlesActivateCheck() {
-  // Smoke from damageWhenSmokeStarts up, none below, once the car has its effects.
+  if (!particleManager) return;
+  if (currentDamage >= static_cast<float>(damageWhenSmokeStarts)) particleManager->PlaySmokeParticles();
+  else particleManager->StopSmokeParticles();
 }
 
 void DamageManager::UpdateAIHealthCanvas() {

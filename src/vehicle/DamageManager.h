@@ -10,6 +10,7 @@
 #include "platform/core/Object.h"
 
 class MeshDamage;
+class ParticleManager;
 class PlayerManager;
 class Routine;
 class VehicleController;
@@ -20,6 +21,7 @@ class DamageManager : public Component {
   Ref<PlayerManager> playerManager;
   Ref<VehicleController> driveController;
   Ref<MeshDamage> meshDamage;
+  Ref<ParticleManager> particleManager;
   /// Tag of the body that last hit one of the car's parts: "BodyPlayer", "BodyAi", "BodyPolice" or
   /// "MapFloor", else empty.
   std::string lastCollisionOtherTag;
@@ -42,6 +44,7 @@ class DamageManager : public Component {
   /// The impact handler, run after the body dented: sparks, damage by impact strength, and the player's
   /// crash cash.
   void OnImpact(const VehicleImpact& impact);
+  /// Smoke on from damageWhenSmokeStarts up, off below.
   void ParticlesActivateCheck();
   void UpdateAIHealthCanvas();
   /// Destroys the car as if the player had rammed it.

@@ -19,8 +19,12 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleStandardInput.h"
 #include "session/LaterFeature.h"
+#include "vehicle/BrakeLights.h"
 #include "vehicle/CanvasAI.h"
 #include "vehicle/DamageManager.h"
+#include "vehicle/ParticleManager.h"
+#include "vehicle/PoliceEffects.h"
+#include "vehicle/VehicleNitro.h"
 
 namespace {
 
@@ -128,13 +132,18 @@ void PlayerManager::GetComponents() {
   meshDamage = root.GetComponent<MeshDamage>();
   // The health bar hangs hidden under the car, so the search takes inactive objects too.
   canvasAI = root.GetComponentInChildren<CanvasAI>(true);
-  // The car's customisation, brake lights, effects, chase driver and nitro are gathered here once the
-  // car carries them.
+  brakeLights = root.GetComponent<BrakeLights>();
+  particleManager = root.GetComponentInChildren<ParticleManager>();
+  if (auto* nitro = root.GetComponent<VehicleNitro>()) vehicleNitro = nitro;
+  policeEffects = root.GetComponentInChildren<PoliceEffects>();
+  // The car's customisation and chase driver are gathered here once the car carries them.
 
   for (Component* c : std::initializer_list<Component*>{driveController.get(), damageManager.get(), playerInput.get(),
                                                         carAudio.get(), tireEffects.get(), meshDamage.get(),
                                                         canvasAI.get()})
     Switch(c, false);
+  for (Component* c : std::initializer_list<Component*>{brakeLights.get(), particleManager.get(), policeEffects.get()})
+    Switch(c, false);  // the nitro keeps its state
   if (rigidBody) rigidBody->SetKinematic(true);
 }
 
@@ -179,8 +188,13 @@ void PlayerManager::SwitchToShowRoomVariant() {
   SetCanvasAIActive(false);
   Switch(carAudio.get(), false);
   Switch(tireEffects.get(), false);
+  Switch(brakeLights.get(), true);
   Switch(meshDamage.get(), false);
-  // Brake lights on and the effects initialised and left off, once the car has them.
+  if (particleManager) {
+    particleManager->Init();
+    particleManager->SetEnabled(false);
+  }
+  Switch(vehicleNitro.get(), false);
   gameObject()->SetTag("DummyCar");
 }
 
@@ -199,7 +213,10 @@ void PlayerManager::SwitchToPlayerVariant() {
   for (Component* c : std::initializer_list<Component*>{playerInput.get(), carAudio.get(), tireEffects.get(),
                                                         meshDamage.get()})
     Switch(c, true);
-  // Brake lights, effects and nitro are switched on here once the car has them.
+  Switch(brakeLights.get(), true);
+  Switch(particleManager.get(), true);
+  Switch(vehicleNitro.get(), true);
+  if (particleManager) particleManager->Init();
   SetCanvasAIActive(false);
   SetTags("BodyPlayer");
   ApplyUpgrades();
@@ -215,13 +232,17 @@ void PlayerManager::SwitchToAiVariant() {
     damageManager->maxDamage = 1000.0f;
   }
   if (rigidBody) rigidBody->SetKinematic(false);
+  Switch(brakeLights.get(), true);
   Switch(playerInput.get(), false);
   for (Component* c : std::initializer_list<Component*>{carAudio.get(), tireEffects.get(), meshDamage.get()})
     Switch(c, true);
+  Switch(particleManager.get(), true);
+  if (particleManager) particleManager->Init();
   ChangeOnlyThisCarChildrenLayersToAI();
   if (driveController) TuneAsTraffic(*driveController);
   // The traffic driver is added here (navigator on, anti-roll 50) and given its first target.
   LaterFeature::Skip("VehicleBotInput (traffic car's driver)", "the traffic driver");
+  Switch(vehicleNitro.get(), false);
   if (damageManager) {
     damageManager->maxDamage *= 0.35f;
     damageManager->damageWhenSmokeStarts = Math::RoundHalfEven(damageManager->maxDamage * 0.5);
@@ -245,12 +266,17 @@ void PlayerManager::SwitchToPoliceAiVariant() {
     rigidBody->SetKinematic(false);
     rigidBody->SetMass(1500.0f);
   }
+  Switch(brakeLights.get(), true);
   Switch(playerInput.get(), false);
   for (Component* c : std::initializer_list<Component*>{carAudio.get(), tireEffects.get(), meshDamage.get()})
     Switch(c, true);
+  Switch(particleManager.get(), true);
+  if (particleManager) particleManager->Init();
   ChangeOnlyThisCarChildrenLayersToAI();  // police cars share the traffic's layer
   // The police car's chase driver is switched on here.
   LaterFeature::Skip("VehicleChaseInput (police car's driver)", "the police chase driver");
+  Switch(vehicleNitro.get(), false);
+  Switch(policeEffects.get(), true);  // the light bar flashes and the siren sounds only on the chase
   if (damageManager) damageManager->damageWhenSmokeStarts = Math::RoundHalfEven(damageManager->maxDamage * 0.5);
   RemoveStandardInput();
   SetTags("BodyPolice");

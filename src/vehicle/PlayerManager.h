@@ -11,13 +11,17 @@
 #include "platform/core/Object.h"
 #include "vehicle/VariantType.h"
 
+class BrakeLights;
 class CanvasAI;
 class DamageManager;
 class MeshDamage;
+class ParticleManager;
+class PoliceEffects;
 class RigidBody;
 class TireEffects;
 class VehicleAudio;
 class VehicleController;
+class VehicleNitro;
 class VehicleStandardInput;
 
 class PlayerManager : public Component {
@@ -32,8 +36,11 @@ class PlayerManager : public Component {
   Ref<TireEffects> tireEffects;
   Ref<MeshDamage> meshDamage;
   Ref<CanvasAI> canvasAI;
-  // Customisation, brake lights, effects, nitro and the traffic and chase drivers join these with the
-  // parts of the car that bring them.
+  Ref<BrakeLights> brakeLights;
+  Ref<ParticleManager> particleManager;  // on the car's effects child
+  Ref<VehicleNitro> vehicleNitro;        // every template has one; only the player's car runs it
+  Ref<PoliceEffects> policeEffects;      // police templates only: the light bar and siren
+  // Customisation and the traffic and chase drivers join these with the parts of the car that bring them.
 
   int currentSpeedForwardUpgradeIndex = 0;
   int currentDriveForceUpgradeIndex = 0;

@@ -1,15 +1,88 @@
 #include "vehicle/VehicleRecipe.h"
 
+#include "content/sounds/ClipLibrary.h"
 #include "content/vehicles/VehicleNames.h"
 #include "content/vehicles/VehicleTemplates.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/graphics/Light.h"
+#include "platform/graphics/ParticleSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/vehicle/VehicleStandardInput.h"
+#include "vehicle/BrakeLights.h"
 #include "vehicle/CanvasAI.h"
 #include "vehicle/DamageManager.h"
+#include "vehicle/ParticleManager.h"
 #include "vehicle/PlayerManager.h"
+#include "vehicle/PoliceEffects.h"
+#include "vehicle/VehicleNitro.h"
+
+namespace {
+
+template <class T>
+T* ComponentOn(Transform& root, const char* name) {
+  Transform* t = root.FindDeep(name);
+  return t ? t->gameObject()->GetComponent<T>() : nullptr;
+}
+
+// The tail lights glow with the brake; the lights of other cars share the material, so each car lights
+// only its own instances.
+void AddBrakeLights(GameObject& root, const VehicleModel& model) {
+  auto* lights = root.AddComponent<BrakeLights>();
+  lights->defaultLightMaterial = model.tailLight;
+  for (const char* name : {VehicleNames::kTailLightLeft, VehicleNames::kTailLightRight})
+    if (Transform* t = root.transform().FindDeep(name)) lights->lightObjects.emplace_back(t->gameObject());
+  lights->SetEnabled(false);  // a parked car's lights stay dark; every role switches them on
+}
+
+// Sparks, smoke, fire and the boost's flames and roar, on the car's effects object.
+void AddEffects(GameObject& root) {
+  Transform& rt = root.transform();
+  Transform* effects = rt.FindDeep(VehicleNames::kEffects);
+  if (!effects) {
+    Log::Error("VehicleRecipe: " + root.name() + " has no " + VehicleNames::kEffects + "; it shows no sparks, smoke or fire");
+    return;
+  }
+  auto* particles = effects->gameObject()->AddComponent<ParticleManager>();
+  particles->sparksPS = ComponentOn<ParticleSystem>(rt, VehicleNames::kSparks);
+  if (auto* smoke = ComponentOn<ParticleSystem>(rt, VehicleNames::kSmoke)) particles->smokeParticles.emplace_back(smoke);
+  if (auto* fire = ComponentOn<ParticleSystem>(rt, VehicleNames::kFire)) particles->fireParticles.emplace_back(fire);
+  auto* roar = effects->gameObject()->AddComponent<AudioSource>();
+  roar->clip = ClipLibrary::Get(ClipLibrary::kBoostRoar);
+  roar->loop = true;
+  roar->spatial = true;
+  roar->playOnAwake = false;
+  particles->boostAudioSource = roar;
+  particles->SetEnabled(false);
+}
+
+// The light bar's lamps take turns and its siren sounds once the car drives as a police car.
+void AddPoliceEffects(GameObject& root) {
+  Transform& rt = root.transform();
+  Transform* bar = rt.FindDeep(VehicleNames::kLightBar);
+  if (!bar) {
+    Log::Error("VehicleRecipe: police car " + root.name() + " has no " + VehicleNames::kLightBar);
+    return;
+  }
+  auto* police = bar->gameObject()->AddComponent<PoliceEffects>();
+  police->audioSource = bar->gameObject()->GetComponent<AudioSource>();
+  police->redLight = ComponentOn<Light>(rt, VehicleNames::kRedLight);
+  police->blueLight = ComponentOn<Light>(rt, VehicleNames::kBlueLight);
+  police->SetEnabled(false);
+}
+
+}  // namespace
+
+void VehicleRecipe::AddGameComponents(GameObject& root, const VehicleModel& model) {
+  AddGameComponents(root, model.spec.maxDamage);
+  AddBrakeLights(root, model);
+  AddEffects(root);
+  // Every car can boost; the player's role switches the nitro on.
+  root.AddComponent<VehicleNitro>()->SetEnabled(false);
+  if (model.spec.police) AddPoliceEffects(root);
+}
 
 void VehicleRecipe::AddGameComponents(GameObject& root, float maxDamage) {
   root.AddComponent<PlayerManager>();
@@ -33,5 +106,5 @@ void VehicleRecipe::AddGameComponents(GameObject& root, float maxDamage) {
 
 void VehicleRecipe::Register() {
   VehicleTemplates::AddStep(VehicleTemplates::Phase::Game, "game-vehicle-roles",
-                            [](GameObject& root, const VehicleModel& model) { AddGameComponents(root, model.spec.maxDamage); });
+                            [](GameObject& root, const VehicleModel& model) { AddGameComponents(root, model); });
 }
