@@ -1,5 +1,5 @@
 // The game's part of every car template: the hub that switches the car into its role, the damage model,
-// the floating health bar's component and the player's standard input. Everything is added switched off,
+// the loose panels and tires, the floating health bar's component and the player's standard input. Everything is added switched off,
 // so a car stays inert (parked scenery, a showcase) until whoever created it gives it a role.
 #pragma once
 
@@ -9,6 +9,8 @@ namespace VehicleRecipe {
 /// Adds the game's components to a freshly built car (its hierarchy, fittings and health bar in place);
 /// `maxDamage` is the damage the car takes before it dies, from its car file.
 void AddGameComponents(GameObject& root, float maxDamage);
+/// Makes every hinged panel of the car loose-able and every wheel holder's tire throwable.
+void AddDetachableParts(GameObject& root);
 /// Runs AddGameComponents on every car built from a template from now on. Safe to call again.
 void Register();
 }  // namespace VehicleRecipe
