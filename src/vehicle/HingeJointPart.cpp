@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "platform/physics/HingeJoint.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "vehicle/DamageManager.h"
 #include "vehicle/DetachablePart.h"
@@ -78,6 +79,14 @@ void HingeJointPart::AddHingeJoint() {
     }
   }
   joint->SetEnableCollision(kCollideWithBody);
+  // Nor with the car's other swinging panels: a hatch and a bumper that touch at rest would pry each
+  // other off.
+  if (body && !kCollideWithBody) {
+    for (HingeJointPart* other : root->GetComponentsInChildren<HingeJointPart>(true)) {
+      if (other == this || !other->hingeJoint) continue;
+      if (RigidBody* otherBody = other->GetComponent<RigidBody>()) Physics::IgnoreCollision(*body, *otherBody);
+    }
+  }
   joint->SetBreakForce(kBreakForce);
   joint->SetBreakTorque(kBreakTorque);
 

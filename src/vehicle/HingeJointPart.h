@@ -31,8 +31,9 @@ class HingeJointPart : public Component {
 
   static constexpr float kBreakForce = 4000.0f;   // N
   static constexpr float kBreakTorque = 5000.0f;  // N·m
-  /// Whether a hinged panel collides with its own car's body. Off: with it on, the panel rests against
-  /// the body inside the hinge's reach and the contact alone breaks the hinge of a standing car.
+  /// Whether a hinged panel collides with its own car's body (and its other hinged panels). Off: with it
+  /// on, a panel rests against the body where it hangs and that contact alone breaks the hinge of a
+  /// standing car (every panel of three models within 5 s); off, panels swing and break only in crashes.
   static constexpr bool kCollideWithBody = false;
 
   void Start() override;

@@ -145,6 +145,24 @@ TEST_F(DetachablePartsTest, EachHingedPanelSwingsWithinItsLimits) {
   }
 }
 
+// Hinged, the panels of a standing car neither hit its body nor each other: none comes off by itself.
+TEST_F(DetachablePartsTest, AStandingCarWithEveryPanelSwingingKeepsThemAll) {
+  for (const char* model : {"Sedan_Regent", "Compact_Bolt", "Muscle_Brute"}) {
+    SCOPED_TRACE(model);
+    PlayerManager* car = Car(VariantType::Player, model);
+    StepSeconds(0.5);
+    for (const Ref<DetachablePart>& p : car->damageManager->detachableParts) p->Detach();
+    StepSeconds(5.0);
+    for (const Ref<DetachablePart>& p : car->damageManager->detachableParts) {
+      EXPECT_EQ(p->transform().parent(), &car->transform()) << p->name();
+      EXPECT_NE(p->GetComponent<HingeJoint>(), nullptr) << p->name();
+    }
+    EXPECT_FLOAT_EQ(car->damageManager->currentDamage, 0.0f);
+    Destroy(car->gameObject());
+    StepFrames(2);
+  }
+}
+
 // A steady pull through the hinge line: it holds below the break force and tears the door off above it,
 // which costs the car 50 once and drops the door in the street.
 TEST_F(DetachablePartsTest, ADoorBreaksOffAtItsForceOnceAndCostsFifty) {
