@@ -78,9 +78,11 @@ void DetachablePart::OnImpactCollider(const Collision& collision) {
   const ContactPoint& contact = collision.contacts.front();
   Transform* panelRoot = transform().root();
   if (Collider* other = contact.otherCollider.get()) {
-    // The car touching itself (a swinging door against its own body) is no hit.
-    if (other->gameObject() && panelRoot && other->transform().root()->gameObject()->name() == panelRoot->gameObject()->name())
-      return;
+    // The car touching itself (a swinging door against its own body) is no hit. The same object, not
+    // the same name: two cars of one model are named alike and must still knock each other's panels off.
+    const Transform* otherRoot = other->gameObject() ? other->transform().root() : nullptr;
+    const Transform* carRoot = playerManager ? &playerManager->transform() : panelRoot;
+    if (otherRoot && (otherRoot == panelRoot || otherRoot == carRoot)) return;
   }
   const bool playersCar = playerManager && playerManager->activeType == VariantType::Player;
   if (hitTreshold == 0 && playersCar) hitTreshold = 1;

@@ -45,8 +45,8 @@ class DetachablePartsTest : public EngineTest {
     wall = fixtures::MakeWall({0, 1, 30}, {10, 2, 1});
     wall->SetTag("MapFloor");
   }
-  PlayerManager* Car(VariantType role, const char* model = "Sedan_Regent") {
-    GameObject* car = Instantiate(*Resources::Load(std::string("Player/Vehicles/") + model), {0, 0.05f, 0}, glm::quat(1, 0, 0, 0));
+  PlayerManager* Car(VariantType role, const char* model = "Sedan_Regent", glm::vec3 at = {0, 0.05f, 0}) {
+    GameObject* car = Instantiate(*Resources::Load(std::string("Player/Vehicles/") + model), at, glm::quat(1, 0, 0, 0));
     auto* pm = car->GetComponent<PlayerManager>();
     pm->Init(role);
     StepFrames(2);
@@ -214,9 +214,16 @@ TEST_F(DetachablePartsTest, APlayersPanelTakesDamageThenCountsThroughItsCooldown
   DetachablePart* hood = Part(*car, VehicleNames::kHood);
   Collider* own = door->meshCollider.get();
 
-  // The car touching itself is no hit.
+  // The car touching itself is no hit; another car of the same model, named alike, is one.
   Hit(*car, own, hood->meshCollider.get());
   EXPECT_EQ(door->currentHitCount, 0);
+  PlayerManager* twin = Car(VariantType::Ai, "Sedan_Regent", {10, 0.05f, 0});
+  twin->gameObject()->SetName(car->gameObject()->name());
+  Hit(*car, own, Part(*twin, VehicleNames::kHood)->meshCollider.get());
+  EXPECT_EQ(door->currentHitCount, 1);
+  door->currentHitCount = 0;
+  door->impacted = false;
+  damage.currentDamage = 0.0f;
 
   Hit(*car, own, WallCollider());
   EXPECT_EQ(door->currentHitCount, 1);
