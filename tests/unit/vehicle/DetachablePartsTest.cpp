@@ -434,4 +434,22 @@ TEST_F(DetachablePartsTest, ARepairPutsEveryPartBackAtItsRestPose) {
   EXPECT_FALSE(Part(*car, VehicleNames::kTrunk)->detached);
 }
 
+// A police car's panel goes back onto the layer its car drives on (police cars share the traffic's).
+TEST_F(DetachablePartsTest, APoliceCarsRepairedPanelReturnsToItsCarsLayer) {
+  GameObject* go = Instantiate(*Resources::Load("Player/Police/Police_Cruiser"), {0, 0.05f, 0}, glm::quat(1, 0, 0, 0));
+  auto* car = go->GetComponent<PlayerManager>();
+  car->Init(VariantType::PoliceAi);
+  StepFrames(2);
+  DetachablePart* door = Part(*car, VehicleNames::kDoorLeft);
+  ASSERT_NE(door, nullptr);
+  const int carLayer = door->gameObject()->layer();
+  EXPECT_EQ(carLayer, Layers::NameToLayer("BodyAi"));
+  EXPECT_EQ(door->gameObject()->tag(), "BodyPolice");
+  door->Detach();
+  StepFrames(1);
+  car->damageManager->Repair(0.0f, false);
+  EXPECT_FALSE(door->detached);
+  EXPECT_EQ(door->gameObject()->layer(), carLayer);
+}
+
 }  // namespace
