@@ -5,12 +5,14 @@
 #include "data/ProfileManager.h"
 #include "hud/CanvasManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Template.h"
+#include "platform/physics/HingeJoint.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/sdk/Localization.h"
 #include "platform/tween/Tween.h"
@@ -26,6 +28,9 @@
 #include "session/LaterFeature.h"
 #include "session/Options.h"
 #include "vehicle/CanvasAI.h"
+#include "vehicle/DetachablePart.h"
+#include "vehicle/DetachableTire.h"
+#include "vehicle/HingeJointPart.h"
 #include "vehicle/ParticleManager.h"
 #include "vehicle/PlayerManager.h"
 
@@ -59,7 +64,8 @@ void DamageManager::Init() {
   driveController = GetComponent<VehicleController>();
   meshDamage = GetComponent<MeshDamage>();
   particleManager = playerManager ? playerManager->particleManager : Ref<ParticleManager>();
-  // The car's detachable panels and tires (each initialised) are gathered here once the car has them.
+  GetAllDetachableParts();
+  GetAllDetachableTires();
   isAI = playerManager && (playerManager->activeType == VariantType::Ai ||
                            playerManager->activeType == VariantType::PoliceAi);
   // The minimap's workshop blips are shown here.
@@ -233,12 +239,54 @@ void DamageManager::Die() {
 }
 
 void DamageManager::ExplodeParts() {
-  // Every detachable panel is thrown off and every tire flies away here once the car has them.
+  exploded_ = true;
+  // Every panel still on the car is blown off for good: it loses its hinge and its loose-panel parts,
+  // flies from the blast and is gone a while later.
+  const int loose = Layers::NameToLayer("CollidesWithMapOnly");
+  const glm::vec3 blast = transform().position();
+  for (const Ref<DetachablePart>& part : detachableParts) {
+    if (!part) continue;
+    GameObject* panel = part->gameObject();
+    if (auto* hinge = panel->GetComponent<HingeJointPart>()) {
+      hinge->RemoveHingeJoint();
+      Destroy(hinge);
+    }
+    if (HingeJoint* joint = panel->GetComponent<HingeJoint>()) Destroy(joint);
+    Destroy(part.get());
+    panel->SetActive(true);
+    if (loose >= 0) panel->SetLayer(loose);
+    panel->transform().SetParent(nullptr, true);
+    RigidBody* panelBody = panel->GetComponent<RigidBody>();
+    if (!panelBody) {
+      panelBody = panel->AddComponent<RigidBody>();
+      panelBody->SetMass(10.0f);
+    }
+    panelBody->AddExplosionForce(kPartBlastImpulse, blast + Random::insideUnitSphere(), 10.0f, 2.0f, ForceMode::Impulse);
+    Destroy(panel, kExplodedPartLife);
+  }
   countOfAllowedDetachedTires = 999;
+  for (const Ref<DetachableTire>& tire : detachableTires)
+    if (tire) tire->Detach(true);
   RigidBody* body = playerManager ? playerManager->rigidBody.get() : GetComponent<RigidBody>();
   if (!body) return;
   const glm::vec3 centre = transform().position() + Random::insideUnitSphere() * 2.0f;
   body->AddExplosionForce(body->mass() * 275.0f, centre, 5.0f, 2.0f);
+}
+
+void DamageManager::GetAllDetachableParts() {
+  detachableParts.clear();
+  for (DetachablePart* part : gameObject()->GetComponentsInChildren<DetachablePart>(true)) {
+    part->Init();
+    detachableParts.emplace_back(part);
+  }
+}
+
+void DamageManager::GetAllDetachableTires() {
+  detachableTires.clear();
+  for (DetachableTire* tire : gameObject()->GetComponentsInChildren<DetachableTire>(true)) {
+    tire->Init();
+    detachableTires.emplace_back(tire);
+  }
 }
 
 Routine DamageManager::AfterAIDeath() {
@@ -258,9 +306,18 @@ Routine DamageManager::AfterAIDeath() {
 }
 
 void DamageManager::Repair(float damageRepairAmount, bool /*onlyReattachSomeParts*/) {
+  // A wreck stays a wreck: its panels are gone and it is already on its way out.
+  if (exploded_ || isAIDead) {
+    Log::Info("Repair skipped: " + gameObject()->name() + " is a wreck");
+    return;
+  }
   if (meshDamage) meshDamage->StartRepair();
-  // Every detachable panel and tire comes back here once the car has them (all of them, whatever
-  // onlyReattachSomeParts says).
+  // Every panel and tire comes back, whatever onlyReattachSomeParts says; a part that no longer exists
+  // is passed over.
+  for (const Ref<DetachablePart>& part : detachableParts)
+    if (part.alive()) part->Reattach();
+  for (const Ref<DetachableTire>& tire : detachableTires)
+    if (tire.alive()) tire->ReAttach();
   currentDamage = std::max(0.0f, currentDamage - damageRepairAmount);
   if (CanvasManager* hud = CanvasManager::Instance()) hud->UpdateDamageSlider();
   Ref<DamageManager> self(this);

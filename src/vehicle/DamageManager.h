@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -15,6 +16,9 @@ class PlayerManager;
 class Routine;
 class VehicleController;
 struct VehicleImpact;
+
+class DetachablePart;
+class DetachableTire;
 
 class DamageManager : public Component {
  public:
@@ -33,6 +37,8 @@ class DamageManager : public Component {
   int countOfAllowedDetachedTires = 2;
   int addDamageForDetachablePart = 50;
   int damageWhenSmokeStarts = 0;
+  std::vector<Ref<DetachablePart>> detachableParts;
+  std::vector<Ref<DetachableTire>> detachableTires;
 
   void OnDestroy() override;
 
@@ -55,6 +61,11 @@ class DamageManager : public Component {
   /// Puts parts back and removes `damageRepairAmount` of damage; the body mends over 2 s.
   void Repair(float damageRepairAmount, bool onlyReattachSomeParts);
   void UpdateDetachedTiresCount(int amount);
+  /// Gathers the car's loose panels and tires (inactive ones too) and initialises each.
+  void GetAllDetachableParts();
+  void GetAllDetachableTires();
+  /// Whether the car has blown up: its panels are gone and a repair no longer reaches it.
+  bool exploded() const { return exploded_; }
 
   /// Crash cash for an impact of squared speed `s` (m²/s²) before the early-games bonus, and whether it
   /// comes with the bonus notification.
@@ -65,6 +76,10 @@ class DamageManager : public Component {
   /// Seconds of real time from a computer car's death to its removal from the streets, and to its end.
   static constexpr double kAIRemovalSeconds = 7.0;
   static constexpr double kAIDestroySeconds = 1.0;
+  /// The push the blast gives each panel (N·s at its centre, falling off over 10 m), and how long the
+  /// blown-off panels lie about.
+  static constexpr float kPartBlastImpulse = 80.0f;
+  static constexpr double kExplodedPartLife = 5.0;
 
  private:
   void Die();
@@ -77,4 +92,5 @@ class DamageManager : public Component {
 
   uint64_t impactSubscription_ = 0;
   Ref<MeshDamage> listenedTo_;
+  bool exploded_ = false;
 };

@@ -22,6 +22,7 @@
 #include "vehicle/BrakeLights.h"
 #include "vehicle/CanvasAI.h"
 #include "vehicle/DamageManager.h"
+#include "vehicle/DetachablePart.h"
 #include "vehicle/ParticleManager.h"
 #include "vehicle/PoliceEffects.h"
 #include "vehicle/VehicleNitro.h"
@@ -335,8 +336,12 @@ void PlayerManager::SetTags(const std::string& tagString) {
   gameObject()->SetTag(tagString);
   Transform* top = transform().root();
   for (Transform* child : top->children()) child->gameObject()->SetTag(tagString);
-  // The detachable panels are tagged here too once the car has them. A collision reports the collider's
-  // own object (the hull sits below the body holder), so every collider's object carries the tag as well.
+  // The loose panels carry the car's tag wherever they hang. A collision reports the collider's own
+  // object (the hull sits below the body holder), so every collider's object carries the tag as well.
+  for (DetachablePart* part : gameObject()->GetComponentsInChildren<DetachablePart>(true)) part->gameObject()->SetTag(tagString);
+  if (damageManager)
+    for (const Ref<DetachablePart>& part : damageManager->detachableParts)
+      if (part) part->gameObject()->SetTag(tagString);
   for (Collider* collider : gameObject()->GetComponentsInChildren<Collider>(true))
     collider->gameObject()->SetTag(tagString);
 }

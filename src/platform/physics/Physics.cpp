@@ -32,4 +32,11 @@ void Physics::SetGravity(const glm::vec3& g) { PhysicsSystem::Get().world().SetG
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
   PhysicsSystem::Get().world().layers().SetCollision(a, b, !ignore);
 }
+bool Physics::IgnoreCollision(RigidBody& a, RigidBody& b, bool ignore) {
+  physics::Body* ba = a.body();
+  physics::Body* bb = b.body();
+  if (!ba || !bb) return false;
+  PhysicsSystem::Get().world().IgnoreCollision(ba, bb, ignore);
+  return true;
+}
 bool Physics::GetIgnoreLayerCollision(int a, int b) { return !PhysicsSystem::Get().world().layers().Collides(a, b); }

@@ -38,4 +38,7 @@ class Physics {
   static void SetGravity(const glm::vec3& g);
   static void IgnoreLayerCollision(int a, int b, bool ignore = true);
   static bool GetIgnoreLayerCollision(int a, int b);
+  /// Makes two rigid bodies pass through each other, or collide again from their next meeting. Holds
+  /// while both bodies live (an object switched off and on gets a new body); false when either has none.
+  static bool IgnoreCollision(RigidBody& a, RigidBody& b, bool ignore = true);
 };

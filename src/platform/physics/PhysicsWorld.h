@@ -192,6 +192,9 @@ class World {
   /// Removes the body; its shapes stay, unattached, until re-attached or destroyed; its hinges break
   /// off silently.
   void DestroyBody(Body* body);
+  /// Makes two bodies pass through each other (every shape of one with every shape of the other), or
+  /// collide again from the next time they come to overlap; forgotten when either body is destroyed.
+  void IgnoreCollision(Body* a, Body* b, bool ignore = true);
   Shape* CreateShape(const ShapeDesc& desc, const Pose& staticPose = {});
   void DestroyShape(Shape* shape);
   Hinge* CreateHinge(const HingeDesc& desc);

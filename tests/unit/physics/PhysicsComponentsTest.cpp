@@ -602,3 +602,41 @@ TEST_F(PhysicsTest, HingeCollisionBetweenItsBodiesIsOnlyWhenEnabled) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, IgnoredBodiesPassThroughEachOtherWhileOthersStillCollide) {
+  fixtures::MakeFlatGround(50.0f);
+  // A box dropped onto a resting box: it lands on it, unless the pair is ignored; the ground holds both.
+  for (bool ignore : {false, true}) {
+    SCOPED_TRACE(ignore);
+    RigidBody* below = fixtures::MakeBox({0.0f, 0.5f, 0.0f}, glm::vec3(1.0f), 10.0f, "Below");
+    RigidBody* above = fixtures::MakeBox({0.0f, 1.6f, 0.0f}, glm::vec3(1.0f), 1.0f, "Above");
+    StepFrames(1);
+    // Made once both are in the world, with their pair possibly held by the broadphase already.
+    if (ignore) {
+      EXPECT_TRUE(Physics::IgnoreCollision(*below, *above));
+    }
+    auto* recorder = above->gameObject()->AddComponent<Recorder>();
+    StepSeconds(2.0);
+    const bool touchedBelow = std::any_of(recorder->collisions.begin(), recorder->collisions.end(),
+                                          [](const Collision& c) { return c.gameObject && c.gameObject->name() == "Below"; });
+    EXPECT_EQ(touchedBelow, !ignore);
+    EXPECT_NEAR(above->transform().position().y, ignore ? 0.5f : 1.5f, 0.1f);
+    EXPECT_NEAR(below->transform().position().y, 0.5f, 0.1f);
+    Destroy(above->gameObject());
+    Destroy(below->gameObject());
+    StepFrames(2);
+  }
+  // The pair is forgotten with its bodies: new ones at the same place collide.
+  RigidBody* below = fixtures::MakeBox({0.0f, 0.5f, 0.0f}, glm::vec3(1.0f), 10.0f, "Below");
+  RigidBody* above = fixtures::MakeBox({0.0f, 1.6f, 0.0f}, glm::vec3(1.0f), 1.0f, "Above");
+  StepSeconds(2.0);
+  EXPECT_NEAR(above->transform().position().y, 1.5f, 0.1f);
+  GameObject* noBody = GameObject::Create("NoBody");
+  noBody->SetActive(false);
+  auto* inactive = noBody->AddComponent<RigidBody>();
+  EXPECT_FALSE(Physics::IgnoreCollision(*below, *inactive));
+}
+
+}  // namespace

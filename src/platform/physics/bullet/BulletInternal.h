@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -95,6 +97,14 @@ struct World::Impl {
   std::vector<ContactEvent> begun;
   std::vector<TriggerEvent> triggerEvents;
   std::vector<Hinge*> broken;
+  std::set<std::pair<const bullet::BodyImpl*, const bullet::BodyImpl*>> ignoredPairs;  // lower address first
+
+  static std::pair<const bullet::BodyImpl*, const bullet::BodyImpl*> PairOf(const bullet::BodyImpl* a, const bullet::BodyImpl* b) {
+    return a < b ? std::make_pair(a, b) : std::make_pair(b, a);
+  }
+  bool Ignored(const bullet::BodyImpl* a, const bullet::BodyImpl* b) const {
+    return !ignoredPairs.empty() && ignoredPairs.count(PairOf(a, b)) > 0;
+  }
 
   bool LayersCollide(uint32_t maskA, uint32_t maskB) const {
     while (maskA) {

@@ -38,6 +38,7 @@ bool World::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroad
   if (r0->isTrigger() && r1->isTrigger()) return false;
   if (!r0->detect || !r1->detect) return false;
   if (r0->body && r0->body == r1->body) return false;
+  if (r0->body && r1->body && impl->Ignored(r0->body, r1->body)) return false;
   if (r0->isTrigger() && r1->isStatic() && !r0->body) return false;
   if (r1->isTrigger() && r0->isStatic() && !r1->body) return false;
   return impl->LayersCollide(r0->layerMask, r1->layerMask);
@@ -135,8 +136,24 @@ void World::DestroyBody(Body* body) {
     }
   }
   for (ShapeImpl* s : std::vector<ShapeImpl*>(b->children)) s->AttachTo(nullptr, {});
+  std::erase_if(impl->ignoredPairs, [b](const auto& pair) { return pair.first == b || pair.second == b; });
   auto& list = impl->bodies;
   list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == b; }), list.end());
+}
+
+void World::IgnoreCollision(Body* a, Body* b, bool ignore) {
+  auto* ba = static_cast<BodyImpl*>(a);
+  auto* bb = static_cast<BodyImpl*>(b);
+  if (!ba || !bb || ba == bb) return;
+  if (!ignore) {
+    impl->ignoredPairs.erase(Impl::PairOf(ba, bb));
+    return;
+  }
+  impl->ignoredPairs.insert(Impl::PairOf(ba, bb));
+  // A pair the broadphase already holds would go on colliding: drop it now.
+  btBroadphaseProxy* pa = ba->rb->getBroadphaseHandle();
+  btBroadphaseProxy* pb = bb->rb->getBroadphaseHandle();
+  if (pa && pb) impl->world.getPairCache()->removeOverlappingPair(pa, pb, &impl->dispatcher);
 }
 
 Shape* World::CreateShape(const ShapeDesc& desc, const Pose& staticPose) {

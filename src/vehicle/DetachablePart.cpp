@@ -1,0 +1,165 @@
+#include "vehicle/DetachablePart.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Math.h"
+#include "platform/core/Random.h"
+#include "platform/core/Template.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/vehicle/VehicleController.h"
+#include "vehicle/DamageManager.h"
+#include "vehicle/HingeJointPart.h"
+#include "vehicle/PanelLayers.h"
+#include "vehicle/PlayerManager.h"
+
+namespace {
+
+bool IsRecordedTag(const std::string& tag) {
+  return tag == "BodyPlayer" || tag == "BodyAi" || tag == "BodyPolice" || tag == "MapFloor";
+}
+
+void SetLayerIfNamed(GameObject& object, int layer) {
+  if (layer >= 0) object.SetLayer(layer);
+}
+
+}  // namespace
+
+void DetachablePart::OnDestroy() {
+  if (listenedTo_) listenedTo_->onCollision.Unsubscribe(collisionSubscription_);
+}
+
+void DetachablePart::OnClone(const CloneMap& map) {
+  thisPanel = map.Remap(thisPanel);
+  meshCollider = map.Remap(meshCollider);
+  listenedTo_.reset();
+  collisionSubscription_ = 0;
+}
+
+int DetachablePart::RoleLayer() const {
+  return playerManager ? PanelLayers::ForRole(playerManager->activeType) : -1;
+}
+
+void DetachablePart::Init() {
+  GameObject* root = transform().root()->gameObject();
+  playerManager = root->GetComponent<PlayerManager>();
+  thisPanel = gameObject();
+  Transform* parent = transform().parent();
+  initialParent = parent ? parent->gameObject() : nullptr;
+  initialLocalPos = transform().localPosition();
+  initialLocalRot = transform().localRotation();
+  detached = false;
+  SetLayerIfNamed(*gameObject(), RoleLayer());
+  currentHitCount = 0;
+  if (!meshCollider) {
+    auto* collider = gameObject()->AddComponent<MeshCollider>();
+    collider->SetConvex(true);  // the mesh comes from the panel's own mesh filter
+    meshCollider = collider;
+  }
+  damageManager = root->GetComponent<DamageManager>();
+  driveController = root->GetComponent<VehicleController>();
+  Subscribe();
+}
+
+void DetachablePart::Subscribe() {
+  if (!driveController || listenedTo_ == driveController.get()) return;
+  if (listenedTo_) listenedTo_->onCollision.Unsubscribe(collisionSubscription_);
+  listenedTo_ = driveController;
+  collisionSubscription_ = driveController->onCollision.Subscribe(this, [this](const Collision& collision) {
+    if (!IsDestroyed()) OnImpactCollider(collision);
+  });
+}
+
+void DetachablePart::OnImpactCollider(const Collision& collision) {
+  if (!damageManager || damageManager->isAIDead) return;
+  if (collision.contacts.empty()) return;
+  const ContactPoint& contact = collision.contacts.front();
+  Transform* panelRoot = transform().root();
+  if (Collider* other = contact.otherCollider.get()) {
+    // The car touching itself (a swinging door against its own body) is no hit. The same object, not
+    // the same name: two cars of one model are named alike and must still knock each other's panels off.
+    const Transform* otherRoot = other->gameObject() ? other->transform().root() : nullptr;
+    const Transform* carRoot = playerManager ? &playerManager->transform() : panelRoot;
+    if (otherRoot && (otherRoot == panelRoot || otherRoot == carRoot)) return;
+  }
+  const bool playersCar = playerManager && playerManager->activeType == VariantType::Player;
+  if (hitTreshold == 0 && playersCar) hitTreshold = 1;
+  // Only the panel that took the first contact reacts.
+  Collider* own = contact.thisCollider.get();
+  if (!meshCollider || !own || own->gameObject()->name() != meshCollider->gameObject()->name()) return;
+
+  currentHitCount += 1;
+  if (impacted) return;  // in the cooldown hits are only counted
+  if (collision.gameObject && IsRecordedTag(collision.gameObject->tag()))
+    damageManager->lastCollisionOtherTag = collision.gameObject->tag();
+  impacted = true;
+  if (cooldownTimer_) CancelInvoke(cooldownTimer_);
+  cooldownTimer_ = Invoke([this] {
+    impacted = false;
+    cooldownTimer_ = 0;
+  }, kImpactCooldown);
+
+  if (currentHitCount > hitTreshold) {
+    Detach();
+  } else if (driveController && Math::SqrMagnitude(driveController->localImpactVelocity) > 1.0f) {
+    damageManager->AddDamage(playersCar ? Random::Int(25, 29) : Random::Int(22, 35));
+  }
+}
+
+void DetachablePart::Detach() {
+  if (detached) return;
+  detached = true;
+  if (auto* hinge = GetComponent<HingeJointPart>()) {
+    hinge->AddHingeJoint();
+    return;
+  }
+  RigidBody* body = GetComponent<RigidBody>();
+  if (!body) {
+    body = gameObject()->AddComponent<RigidBody>();
+    body->SetMass(50.0f);
+    body->SetDrag(drag);
+    body->SetAngularDrag(angularDrag);
+  } else {
+    body->SetMass(10.0f);
+  }
+  body->interpolation = RigidbodyInterpolation::Extrapolate;
+  rb = body;
+  LetGo();
+}
+
+void DetachablePart::LetGo() {
+  detached = true;
+  SetLayerIfNamed(*gameObject(), PanelLayers::Loose());
+  transform().SetParent(nullptr, true);
+  if (switchOffTimer_) CancelInvoke(switchOffTimer_);
+  switchOffTimer_ = Invoke([this] {
+    switchOffTimer_ = 0;
+    gameObject()->SetActive(false);
+  }, kSwitchOffAfter);
+}
+
+void DetachablePart::Reattach() {
+  if (!detached) return;
+  SetLayerIfNamed(*gameObject(), RoleLayer());
+  // A panel repaired before it was cleared from the street must not vanish afterwards.
+  if (switchOffTimer_) {
+    CancelInvoke(switchOffTimer_);
+    switchOffTimer_ = 0;
+  }
+  gameObject()->SetActive(true);
+  if (auto* hinge = GetComponent<HingeJointPart>()) hinge->RemoveHingeJoint();
+  if (RigidBody* body = GetComponent<RigidBody>()) Destroy(body);
+  rb.reset();
+  detached = false;
+  if (initialParent) {
+    transform().SetParent(&initialParent->transform(), false);
+  } else {
+    Log::Error("DetachablePart: " + gameObject()->name() + " lost the object it hung on; it is put back at the top level");
+    transform().SetParent(nullptr, false);
+  }
+  transform().SetLocalPosition(initialLocalPos);
+  transform().SetLocalRotation(initialLocalRot);
+  currentHitCount = 0;
+}
