@@ -20,6 +20,7 @@
 #include "platform/vehicle/VehicleStandardInput.h"
 #include "session/LaterFeature.h"
 #include "vehicle/CanvasAI.h"
+#include "vehicle/CustomizationManager.h"
 #include "vehicle/DamageManager.h"
 
 namespace {
@@ -128,7 +129,8 @@ void PlayerManager::GetComponents() {
   meshDamage = root.GetComponent<MeshDamage>();
   // The health bar hangs hidden under the car, so the search takes inactive objects too.
   canvasAI = root.GetComponentInChildren<CanvasAI>(true);
-  // The car's customisation, brake lights, effects, chase driver and nitro are gathered here once the
+  customizationManager = root.GetComponent<CustomizationManager>();
+  // The car's brake lights, effects, chase driver and nitro are gathered here once the
   // car carries them.
 
   for (Component* c : std::initializer_list<Component*>{driveController.get(), damageManager.get(), playerInput.get(),
@@ -172,7 +174,10 @@ void PlayerManager::SwitchToShowRoomVariant() {
   Log::Info("SwitchToShowRoomVariant");
   profile = LoadProfile();
   activeType = VariantType::Showroom;
-  // The customisation shows the profile's parts, wheels and paint here once the car has it.
+  if (customizationManager) {
+    customizationManager->Init();
+    customizationManager->SetUpTuningParts();
+  }
   Switch(driveController.get(), false);
   Switch(damageManager.get(), false);
   if (rigidBody) rigidBody->SetKinematic(false);
@@ -187,7 +192,10 @@ void PlayerManager::SwitchToShowRoomVariant() {
 void PlayerManager::SwitchToPlayerVariant() {
   profile = LoadProfile();
   activeType = VariantType::Player;
-  // The customisation shows the profile's parts here once the car has it.
+  if (customizationManager) {
+    customizationManager->Init();
+    customizationManager->SetUpTuningParts();
+  }
   Switch(driveController.get(), true);
   if (damageManager) {
     damageManager->SetEnabled(true);
@@ -206,8 +214,12 @@ void PlayerManager::SwitchToPlayerVariant() {
 }
 
 void PlayerManager::SwitchToAiVariant() {
-  // The customisation shows every slot's first part and the first wheels here once the car has it.
   activeType = VariantType::Ai;
+  if (customizationManager) {
+    customizationManager->Init();
+    customizationManager->SetUpTuningParts();
+    customizationManager->EnableFirstDefaultWheels();
+  }
   Switch(driveController.get(), true);
   if (damageManager) {
     damageManager->SetEnabled(true);
@@ -234,6 +246,11 @@ void PlayerManager::SwitchToAiVariant() {
 void PlayerManager::SwitchToPoliceAiVariant() {
   Log::Info("SwitchToPoliceAiVariant");
   activeType = VariantType::PoliceAi;
+  if (customizationManager) {
+    customizationManager->Init();
+    customizationManager->SetUpTuningParts();
+    customizationManager->EnableFirstDefaultWheels();
+  }
   Switch(driveController.get(), true);
   if (driveController) TuneAsPolice(*driveController);
   if (damageManager) {

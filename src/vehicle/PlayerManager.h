@@ -12,6 +12,7 @@
 #include "vehicle/VariantType.h"
 
 class CanvasAI;
+class CustomizationManager;
 class DamageManager;
 class MeshDamage;
 class RigidBody;
@@ -32,7 +33,8 @@ class PlayerManager : public Component {
   Ref<TireEffects> tireEffects;
   Ref<MeshDamage> meshDamage;
   Ref<CanvasAI> canvasAI;
-  // Customisation, brake lights, effects, nitro and the traffic and chase drivers join these with the
+  Ref<CustomizationManager> customizationManager;
+  // Brake lights, effects, nitro and the traffic and chase drivers join these with the
   // parts of the car that bring them.
 
   int currentSpeedForwardUpgradeIndex = 0;
