@@ -1,6 +1,7 @@
 // The game's part of every car template: the hub that switches the car into its role, the damage model,
-// the floating health bar's component and the player's standard input. Everything is added switched off,
-// so a car stays inert (parked scenery, a showcase) until whoever created it gives it a role.
+// the floating health bar's component, the player's standard input and the customisation of its tuning
+// parts, wheels and paint. Everything is added switched off, so a car stays inert (parked scenery, a
+// showcase) until whoever created it gives it a role.
 #pragma once
 
 class GameObject;
