@@ -21,7 +21,7 @@ void VehicleBodyPart::OnEnable() { StartRoutine(RepaintSoon()); }
 
 Routine VehicleBodyPart::RepaintSoon() {
   co_await WaitForSeconds(kRepaintDelaySeconds);
-  const PlayerManager* car = transform().root()->gameObject()->GetComponent<PlayerManager>();
+  const PlayerManager* car = GetComponentInParent<PlayerManager>();  // on the car's root, wherever it is parented
   if (!car || car->activeType == VariantType::Player) ColorBody();
 }
 
