@@ -21,6 +21,7 @@
 #include "session/LaterFeature.h"
 #include "vehicle/BrakeLights.h"
 #include "vehicle/CanvasAI.h"
+#include "vehicle/CustomizationManager.h"
 #include "vehicle/DamageManager.h"
 #include "vehicle/DetachablePart.h"
 #include "vehicle/ParticleManager.h"
@@ -137,7 +138,8 @@ void PlayerManager::GetComponents() {
   particleManager = root.GetComponentInChildren<ParticleManager>();
   if (auto* nitro = root.GetComponent<VehicleNitro>()) vehicleNitro = nitro;
   policeEffects = root.GetComponentInChildren<PoliceEffects>();
-  // The car's customisation and chase driver are gathered here once the car carries them.
+  customizationManager = root.GetComponent<CustomizationManager>();
+  // The car's chase driver is gathered here once the car carries it.
 
   for (Component* c : std::initializer_list<Component*>{driveController.get(), damageManager.get(), playerInput.get(),
                                                         carAudio.get(), tireEffects.get(), meshDamage.get(),
@@ -182,7 +184,10 @@ void PlayerManager::SwitchToShowRoomVariant() {
   Log::Info("SwitchToShowRoomVariant");
   profile = LoadProfile();
   activeType = VariantType::Showroom;
-  // The customisation shows the profile's parts, wheels and paint here once the car has it.
+  if (customizationManager) {
+    customizationManager->Init();
+    customizationManager->SetUpTuningParts();
+  }
   Switch(driveController.get(), false);
   Switch(damageManager.get(), false);
   if (rigidBody) rigidBody->SetKinematic(false);
@@ -202,7 +207,10 @@ void PlayerManager::SwitchToShowRoomVariant() {
 void PlayerManager::SwitchToPlayerVariant() {
   profile = LoadProfile();
   activeType = VariantType::Player;
-  // The customisation shows the profile's parts here once the car has it.
+  if (customizationManager) {
+    customizationManager->Init();
+    customizationManager->SetUpTuningParts();
+  }
   Switch(driveController.get(), true);
   if (damageManager) {
     damageManager->SetEnabled(true);
@@ -224,8 +232,12 @@ void PlayerManager::SwitchToPlayerVariant() {
 }
 
 void PlayerManager::SwitchToAiVariant() {
-  // The customisation shows every slot's first part and the first wheels here once the car has it.
   activeType = VariantType::Ai;
+  if (customizationManager) {
+    customizationManager->Init();
+    customizationManager->SetUpTuningParts();
+    customizationManager->EnableFirstDefaultWheels();
+  }
   Switch(driveController.get(), true);
   if (damageManager) {
     damageManager->SetEnabled(true);
@@ -256,6 +268,11 @@ void PlayerManager::SwitchToAiVariant() {
 void PlayerManager::SwitchToPoliceAiVariant() {
   Log::Info("SwitchToPoliceAiVariant");
   activeType = VariantType::PoliceAi;
+  if (customizationManager) {
+    customizationManager->Init();
+    customizationManager->SetUpTuningParts();
+    customizationManager->EnableFirstDefaultWheels();
+  }
   Switch(driveController.get(), true);
   if (driveController) TuneAsPolice(*driveController);
   if (damageManager) {

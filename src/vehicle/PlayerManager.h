@@ -13,6 +13,7 @@
 
 class BrakeLights;
 class CanvasAI;
+class CustomizationManager;
 class DamageManager;
 class MeshDamage;
 class ParticleManager;
@@ -36,11 +37,12 @@ class PlayerManager : public Component {
   Ref<TireEffects> tireEffects;
   Ref<MeshDamage> meshDamage;
   Ref<CanvasAI> canvasAI;
+  Ref<CustomizationManager> customizationManager;
   Ref<BrakeLights> brakeLights;
   Ref<ParticleManager> particleManager;  // on the car's effects child
   Ref<VehicleNitro> vehicleNitro;        // every template has one; only the player's car runs it
   Ref<PoliceEffects> policeEffects;      // police templates only: the light bar and siren
-  // Customisation and the traffic and chase drivers join these with the parts of the car that bring them.
+  // The chase driver joins these with the parts of the car that bring it.
 
   int currentSpeedForwardUpgradeIndex = 0;
   int currentDriveForceUpgradeIndex = 0;

@@ -1,7 +1,10 @@
 #include "vehicle/VehicleRecipe.h"
 
+#include <algorithm>
+
 #include "content/sounds/ClipLibrary.h"
 #include "content/vehicles/PanelHinge.h"
+#include "content/vehicles/TuningSlot.h"
 #include "content/vehicles/VehicleNames.h"
 #include "content/vehicles/VehicleTemplates.h"
 #include "content/vehicles/WheelHolder.h"
@@ -10,12 +13,14 @@
 #include "platform/core/Log.h"
 #include "platform/graphics/Light.h"
 #include "platform/graphics/ParticleSystem.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/vehicle/VehicleStandardInput.h"
 #include "platform/vehicle/WheelCollider.h"
 #include "vehicle/BrakeLights.h"
 #include "vehicle/CanvasAI.h"
+#include "vehicle/CustomizationManager.h"
 #include "vehicle/DamageManager.h"
 #include "vehicle/DetachablePart.h"
 #include "vehicle/DetachableTire.h"
@@ -23,7 +28,10 @@
 #include "vehicle/ParticleManager.h"
 #include "vehicle/PlayerManager.h"
 #include "vehicle/PoliceEffects.h"
+#include "vehicle/TuningPartParent.h"
+#include "vehicle/VehicleBodyPart.h"
 #include "vehicle/VehicleNitro.h"
+#include "vehicle/WheelConfigurator.h"
 
 namespace {
 
@@ -79,6 +87,35 @@ void AddPoliceEffects(GameObject& root) {
   police->SetEnabled(false);
 }
 
+// A car longer or taller than a family sedan is followed from that much further back and higher up.
+constexpr float kCameraBaseLength = 4.6f;  // m
+constexpr float kCameraBaseHeight = 1.45f;  // m
+
+// The tuning holders, the wheel holders and the body learn their variants and what to repaint; the root
+// gets the customisation that sets them up for the car's role.
+void AddCustomization(GameObject& root, const VehicleSpec& spec) {
+  auto* customization = root.AddComponent<CustomizationManager>();
+  customization->addToDistance = std::max(0.0f, spec.length - kCameraBaseLength);
+  customization->addToHeight = std::max(0.0f, spec.height - kCameraBaseHeight);
+  for (TuningSlot* slot : root.GetComponentsInChildren<TuningSlot>(true))
+    slot->gameObject()->AddComponent<TuningPartParent>()->tuningPartType = static_cast<TuningPart>(slot->tuningPart);
+  for (WheelHolder* holder : root.GetComponentsInChildren<WheelHolder>(true)) {
+    auto* wheel = holder->gameObject()->AddComponent<WheelConfigurator>();
+    for (Transform* variant : holder->transform().children()) wheel->wheelsList.emplace_back(variant->gameObject());
+  }
+  Transform* body = root.transform().FindDeep(VehicleNames::kBody);
+  if (!body) {
+    Log::Error("VehicleRecipe: " + root.name() + " has no " + VehicleNames::kBody + "; its paint stays");
+    return;
+  }
+  auto* paint = body->gameObject()->AddComponent<VehicleBodyPart>();
+  // The painted panels are repainted with the body (the shader picks which of their materials).
+  for (const char* panel : {VehicleNames::kDoorLeft, VehicleNames::kDoorRight, VehicleNames::kHood, VehicleNames::kTrunk,
+                            VehicleNames::kBumperFront, VehicleNames::kBumperRear})
+    if (Transform* t = root.transform().FindDeep(panel))
+      if (auto* renderer = t->gameObject()->GetComponent<MeshRenderer>()) paint->meshRenderers.emplace_back(renderer);
+}
+
 }  // namespace
 
 void VehicleRecipe::AddGameComponents(GameObject& root, const VehicleModel& model) {
@@ -87,6 +124,7 @@ void VehicleRecipe::AddGameComponents(GameObject& root, const VehicleModel& mode
   AddEffects(root);
   // Every car can boost; the player's role switches the nitro on.
   root.AddComponent<VehicleNitro>()->SetEnabled(false);
+  AddCustomization(root, model.spec);
   if (model.spec.police) AddPoliceEffects(root);
 }
 

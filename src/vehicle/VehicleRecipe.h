@@ -1,7 +1,8 @@
 // The game's part of every car template: the hub that switches the car into its role, the damage model,
-// the loose panels and tires, the floating health bar's component, the player's standard input, the brake
-// lights, the effects, the nitro and the police car's light bar. Everything is added switched off, so a
-// car stays inert (parked scenery, a showcase) until whoever created it gives it a role.
+// the loose panels and tires, the floating health bar's component, the player's standard input, the
+// customisation of its tuning parts, wheels and paint, the brake lights, the effects, the nitro and the
+// police car's light bar. Everything is added switched off, so a car stays inert (parked scenery, a
+// showcase) until whoever created it gives it a role.
 #pragma once
 
 class GameObject;
