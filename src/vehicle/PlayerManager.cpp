@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "ai/VehicleBotInput.h"
 #include "data/DataManager.h"
 #include "data/PlayerListManager.h"
 #include "data/ProfileManager.h"
@@ -220,8 +221,11 @@ void PlayerManager::SwitchToAiVariant() {
     Switch(c, true);
   ChangeOnlyThisCarChildrenLayersToAI();
   if (driveController) TuneAsTraffic(*driveController);
-  // The traffic driver is added here (navigator on, anti-roll 50) and given its first target.
-  LaterFeature::Skip("VehicleBotInput (traffic car's driver)", "the traffic driver");
+  auto* driver = gameObject()->AddComponent<VehicleBotInput>();
+  vehicleBotInput = driver;
+  driver->useNavigator = true;
+  driver->GetTarget();
+  driver->antiRollFactor = 50.0f;
   if (damageManager) {
     damageManager->maxDamage *= 0.35f;
     damageManager->damageWhenSmokeStarts = Math::RoundHalfEven(damageManager->maxDamage * 0.5);

@@ -18,6 +18,7 @@ class RigidBody;
 class TireEffects;
 class VehicleAudio;
 class VehicleController;
+class VehicleBotInput;
 class VehicleStandardInput;
 
 class PlayerManager : public Component {
@@ -32,6 +33,7 @@ class PlayerManager : public Component {
   Ref<TireEffects> tireEffects;
   Ref<MeshDamage> meshDamage;
   Ref<CanvasAI> canvasAI;
+  Ref<VehicleBotInput> vehicleBotInput;  // the traffic driver; added by the Ai role switch
   // Customisation, brake lights, effects, nitro and the traffic and chase drivers join these with the
   // parts of the car that bring them.
 
