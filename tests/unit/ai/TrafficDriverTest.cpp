@@ -82,8 +82,9 @@ TEST_F(TrafficDriverTest, ATrafficCarDrivesItsLineWaypointAfterWaypoint) {
       EXPECT_EQ(last->lineId, line) << "a car keeps to its line";
     }
   }
-  // Along its own line, waypoint after waypoint. (It stalls at the first tight corner for now: at full
-  // lock from walking pace the traffic tuning does not pull away; the traffic population's work.)
+  // Along its own line, waypoint after waypoint. (For now it stalls where the path to its waypoint bends
+  // within its 10 m stopping distance: the riding agent stops short of that corner; and at full lock from
+  // walking pace the traffic tuning does not pull away. Both are the traffic work still to do.)
   EXPECT_GE(reached.size(), 3u) << "waypoints reached in 40 s";
   EXPECT_GT(glm::distance(car->transform().position(), start), 30.0f);
   EXPECT_GT(glm::dot(car->transform().up(), glm::vec3(0, 1, 0)), 0.8f) << "on its wheels";
