@@ -23,13 +23,8 @@ GameObject* Spawns(const char* name, const char* child, const std::vector<CitySp
 
 }  // namespace
 
-CityMarkerRoots CityMarkers::Create(const CityLayout& city, Transform* parent) {
-  CityMarkerRoots roots;
-  GameObject* root = GameObject::Create("CityPlaces", parent);
-  Transform& r = root->transform();
-  roots.root = root;
-
-  GameObject* waypoints = GameObject::Create("Waypoints", &r);
+GameObject* CityMarkers::CreateWaypoints(const CityLayout& city, Transform* parent) {
+  GameObject* waypoints = GameObject::Create("Waypoints", parent);
   for (const CityWaypointLine& line : city.waypointLines) {
     GameObject* lineObject = GameObject::Create(line.name, &waypoints->transform());
     for (std::size_t i = 0; i < line.points.size(); ++i) {
@@ -37,7 +32,16 @@ CityMarkerRoots CityMarkers::Create(const CityLayout& city, Transform* parent) {
       w->transform().SetPosition(line.points[i]);
     }
   }
-  roots.waypoints = waypoints;
+  return waypoints;
+}
+
+CityMarkerRoots CityMarkers::Create(const CityLayout& city, Transform* parent) {
+  CityMarkerRoots roots;
+  GameObject* root = GameObject::Create("CityPlaces", parent);
+  Transform& r = root->transform();
+  roots.root = root;
+
+  roots.waypoints = CreateWaypoints(city, &r);
   roots.playerSpawnPoints = Spawns("PlayerSpawnPoints", "PlayerSpawn_", city.playerSpawnPoints, r);
   roots.trafficSpawnPoints = Spawns("AiSpawnPoints", "AiSpawn_", city.trafficSpawnPoints, r);
   roots.policeSpawnPoints = Spawns("PoliceSpawnPoints", "PoliceSpawn_", city.policeSpawnPoints, r);

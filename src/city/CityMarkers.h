@@ -20,4 +20,6 @@ struct CityMarkerRoots {
 class CityMarkers {
  public:
   static CityMarkerRoots Create(const CityLayout& city, Transform* parent = nullptr);
+  /// "Waypoints" alone: one child per line (named after it), its children the line's waypoints in order.
+  static GameObject* CreateWaypoints(const CityLayout& city, Transform* parent = nullptr);
 };

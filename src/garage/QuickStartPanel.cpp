@@ -17,9 +17,6 @@
 
 namespace {
 
-// A game asked for on the command line is played once; returning to the menu afterwards shows the panel.
-bool commandLineGamePlayed = false;
-
 int CarCount() {
   const PlayerListManager* lists = PlayerListManager::Instance();
   return lists ? static_cast<int>(lists->activeProfiles.size()) : 0;
@@ -45,7 +42,7 @@ void QuickStartPanel::Start() {
   }
   Time::SetTimeScale(1.0f);
   const Options& options = Options::Current();
-  const bool fromCommandLine = !options.play.empty() && !commandLineGamePlayed;
+  const bool fromCommandLine = !options.play.empty();
   GameMode mode = static_cast<GameMode>(PlayerPrefs::GetInt("lastUsedGameMode", 0));
   if (fromCommandLine) {
     if (auto named = EnumFromName<GameMode>(options.play)) {
@@ -67,7 +64,10 @@ void QuickStartPanel::Start() {
   Refresh();
 
   if (fromCommandLine) {
-    commandLineGamePlayed = true;
+    // The game asked for is played once: returning to the menu afterwards shows the panel.
+    Options played = options;
+    played.play.clear();
+    Options::SetCurrent(played);
     Play();
   }
 }

@@ -1,6 +1,7 @@
 #include "scenes/GameplayScene.h"
 
 #include "ai/AutopilotSetup.h"
+#include "ai/WaypointNetworkSetup.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Time.h"
@@ -22,6 +23,7 @@ void BuildGameplayScene() {
   if (options.gameTime >= 0.0) setup.maxGameTime = static_cast<float>(options.gameTime);
   setup.cameraObstacleMask = Layers::GetMask({"Map"});
   BuildGameplay(setup);
+  BuildWaypointNetwork(city);
 
   auto* autoControls = GameObject::Create("AutoControls")->AddComponent<AutoControls>();
   autoControls->autopilot = options.autopilot;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "ai/VehicleBotInput.h"
 #include "data/DataManager.h"
 #include "data/PlayerListManager.h"
 #include "data/ProfileManager.h"
@@ -253,8 +254,11 @@ void PlayerManager::SwitchToAiVariant() {
   if (particleManager) particleManager->Init();
   ChangeOnlyThisCarChildrenLayersToAI();
   if (driveController) TuneAsTraffic(*driveController);
-  // The traffic driver is added here (navigator on, anti-roll 50) and given its first target.
-  LaterFeature::Skip("VehicleBotInput (traffic car's driver)", "the traffic driver");
+  auto* driver = gameObject()->AddComponent<VehicleBotInput>();
+  vehicleBotInput = driver;
+  driver->useNavigator = true;
+  driver->GetTarget();
+  driver->antiRollFactor = 50.0f;
   Switch(vehicleNitro.get(), false);
   if (damageManager) {
     damageManager->maxDamage *= 0.35f;

@@ -22,6 +22,7 @@ class RigidBody;
 class TireEffects;
 class VehicleAudio;
 class VehicleController;
+class VehicleBotInput;
 class VehicleNitro;
 class VehicleStandardInput;
 
@@ -42,6 +43,7 @@ class PlayerManager : public Component {
   Ref<ParticleManager> particleManager;  // on the car's effects child
   Ref<VehicleNitro> vehicleNitro;        // every template has one; only the player's car runs it
   Ref<PoliceEffects> policeEffects;      // police templates only: the light bar and siren
+  Ref<VehicleBotInput> vehicleBotInput;  // the traffic driver; added by the Ai role switch
   // The chase driver joins these with the parts of the car that bring it.
 
   int currentSpeedForwardUpgradeIndex = 0;

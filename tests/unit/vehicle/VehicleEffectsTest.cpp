@@ -26,6 +26,7 @@
 #include "vehicle/BlueLightFlicker.h"
 #include "vehicle/DamageManager.h"
 #include "vehicle/ParticleManager.h"
+#include "ai/VehicleBotInput.h"
 #include "vehicle/PlayerManager.h"
 #include "vehicle/PoliceEffects.h"
 
@@ -49,8 +50,10 @@ class CarEffectsTest : public EngineTest {
     GameObject* car = Instantiate(*Resources::Load(path), at, glm::quat(1, 0, 0, 0));
     auto* pm = car->GetComponent<PlayerManager>();
     if (role) pm->Init(*role);
-    // The session switches the player's standard input off until the game starts; the pedals are the test's.
+    // The session switches the player's standard input off until the game starts, and a traffic car's
+    // driver is stopped here: the pedals are the test's.
     if (auto* input = car->GetComponent<VehicleStandardInput>()) input->SetEnabled(false);
+    if (pm->vehicleBotInput) pm->vehicleBotInput->SetEnabled(false);
     StepFrames(2);
     return pm;
   }

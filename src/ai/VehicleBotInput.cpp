@@ -1,0 +1,168 @@
+#include "ai/VehicleBotInput.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ai/NodeWayPointManager.h"
+#include "ai/NodeWaypoint.h"
+#include "platform/core/Math.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/Navigation.h"
+#include "platform/vehicle/VehicleController.h"
+#include "session/GameManager.h"
+#include "vehicle/DamageManager.h"
+
+namespace {
+constexpr float kRadToDeg = 57.29578f;
+}  // namespace
+
+void VehicleBotInput::Start() {
+  botName = gameObject()->name();
+  m_vehicle = GetComponent<VehicleController>();
+  if (m_vehicle) {
+    m_vehicle->rollingResistance = 1.0f;
+    antiRollCacheVal = m_vehicle->antiRoll;
+  }
+  currentThrottleBackTime = 0.0f;
+  useNavigator = true;
+  if (!navigatorObject) {
+    GameObject* object = GameObject::Create("Navigator", &transform());
+    object->transform().SetLocalPosition(glm::vec3(0.0f));
+    auto* agent = object->AddComponent<NavMeshAgent>();
+    agent->autoBraking = true;
+    agent->radius = 2.0f;
+    agent->speed = m_vehicle ? m_vehicle->maxSpeedForward : 20.0f;
+    agent->acceleration = 20.0f;
+    agent->stoppingDistance = distanceTreshold;
+    agent->height = 2.0f;
+    agent->avoidancePriority = 99;
+    navigatorObject = object;
+    navigator = agent;
+  }
+  if (isTest) GetTarget();
+  started_ = true;
+  StartRoutine(DoCalcs());
+}
+
+void VehicleBotInput::GetTarget() {
+  NodeWayPointManager* manager = NodeWayPointManager::Instance();
+  if (!manager) return;
+  if (!nodeTarget) nodeTarget = manager->GetNearestWaypointFrom(*gameObject());
+  if (!nodeTarget) return;
+  NodeWaypoint* goal = currentTarget ? manager->GetNextWaypointForNode(*nodeTarget) : nodeTarget.get();
+  if (!goal) return;
+  currentTarget = goal->gameObject();
+  nodeTarget = goal;
+  currentSubTarget = nullptr;
+}
+
+void VehicleBotInput::GetStartingTarget() {
+  NodeWayPointManager* manager = NodeWayPointManager::Instance();
+  NodeWaypoint* nearest = manager ? manager->GetNearestWaypointFrom(*gameObject()) : nullptr;
+  nodeTarget = nearest;
+  currentTarget = nearest ? nearest->gameObject() : nullptr;
+  currentSubTarget = nullptr;
+}
+
+void VehicleBotInput::DriveBackForAWhile() {
+  throttleBack = true;
+  StartRoutine(StopBack());
+}
+
+Routine VehicleBotInput::DoCalcs() {
+  for (;;) {
+    GameManager* game = GameManager::Instance();
+    if (game && game->inGame) {
+      co_await WaitForSeconds(kCalculationSeconds);
+    } else {
+      co_await WaitForEndOfFrame();
+      co_await WaitForSeconds(kCalculationSeconds);
+    }
+    if (useNavigator) Calculate();
+  }
+}
+
+void VehicleBotInput::Calculate() {
+  pathPoints.clear();
+  glm::vec3 aim(0.0f);
+  if (currentTarget) {
+    const glm::vec3 from = transform().position();
+    const glm::vec3 goal = currentTarget->transform().position();
+    NavMeshPath path;
+    Navigation::CalculatePath(from, goal, path);
+    pathPoints = path.corners;
+    pathVectors = pathPoints;
+    aim = pathPoints.empty() ? goal : pathPoints.size() >= 2 ? pathPoints[1] : pathPoints[0];
+    if (isCrazy && navigator)
+      distanceTreshold = std::clamp(distanceTreshold * glm::length(navigator->velocity()) * 0.5f, 15.0f, 25.0f);
+    const glm::vec3 d = goal - from;
+    if (glm::dot(d, d) < distanceTreshold * distanceTreshold) GetTarget();  // this calculation's aim stays
+  }
+  if (navigatorObject) {
+    navigatorObject->transform().SetLocalPosition(glm::vec3(0.0f));  // the agent rides with the car
+    if (navigator && navigator->isOnNavMesh()) navigator->SetDestination(aim);
+  }
+  if (aim != glm::vec3(0.0f)) {
+    const glm::vec3 local = transform().InverseTransformPoint(aim);
+    targetAngle = std::atan2(local.x, local.z) * kRadToDeg;
+  }
+}
+
+float VehicleBotInput::ForwardSpeed() const { return m_vehicle ? m_vehicle->speed() : 0.0f; }
+
+void VehicleBotInput::FixedUpdate() {
+  if (!started_ || !m_vehicle) return;
+  const float dt = Time::fixedDeltaTime();
+  // Standing still adds up until the car backs out; only the end of backing out clears the count.
+  if (std::abs(ForwardSpeed()) <= 1.0f && !throttleBack) {
+    currentThrottleBackTime += dt;
+    if (currentThrottleBackTime >= throttleBackTresholdTime) {
+      throttleBack = true;
+      StartRoutine(StopBack());
+      return;
+    }
+  }
+  m_targetSteer = std::clamp(targetAngle / std::max(1e-3f, m_vehicle->maxSteerAngle), -1.0f, 1.0f);
+  m_vehicle->steerInput = m_targetSteer;
+  if (throttleBack) m_targetThrottle = -1.0f;
+
+  const float agentSpeed = navigator ? glm::length(navigator->velocity()) : 0.0f;
+  const float topSpeed = std::max(1e-3f, isCrazy ? m_vehicle->maxSpeedForward / 2.5f : m_vehicle->maxSpeedForward);
+  const float throttle = std::clamp(agentSpeed / topSpeed, -1.0f, 1.0f);
+  m_vehicle->throttleInput = throttleBack ? m_targetThrottle : throttle;
+  m_vehicle->brakeInput = std::clamp(1.0f - throttle, 0.0f, 1.0f);
+  m_vehicle->antiRoll = antiRollCacheVal + ForwardSpeed() / antiRollFactor;
+  Resetting();
+}
+
+void VehicleBotInput::Resetting() {
+  // The roll about the car's own forward axis, 0 to 360 degrees.
+  const float roll = transform().localEulerAngles().z;
+  if (roll > 60.0f && roll < 300.0f && ForwardSpeed() <= 5.0f && !resetting) {
+    waitTimeToReset += Time::fixedDeltaTime();
+    if (waitTimeToReset > kResetWaitSeconds) {
+      resetting = true;
+      StartRoutine(ResetBack());
+    }
+  } else {
+    waitTimeToReset = 0.0f;
+  }
+}
+
+Routine VehicleBotInput::StopBack() {
+  co_await WaitForSeconds(kReverseSeconds);
+  currentThrottleBackTime = 0.0f;
+  throttleBack = false;
+}
+
+Routine VehicleBotInput::ResetBack() {
+  co_await WaitForSeconds(3.0);
+  if (const DamageManager* damage = GetComponent<DamageManager>(); damage && damage->isAIDead) co_return;
+  transform().SetPosition(transform().position() + glm::vec3(0.0f, 2.0f, 0.0f));
+  const glm::vec3 euler = transform().localEulerAngles();
+  transform().SetLocalRotation(Math::Euler(euler.x, euler.y, 0.0f));
+  resetting = false;
+  waitTimeToReset = 0.0f;
+}
