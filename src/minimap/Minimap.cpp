@@ -10,6 +10,7 @@
 #include "platform/core/RunStats.h"
 #include "platform/core/Template.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/Texture.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -136,6 +137,14 @@ void Minimap::OnDestroy() {
 void Minimap::LateUpdate() {
   FollowTarget();
   PlaceCamera();
+  SwapPictures();
+}
+
+void Minimap::SwapPictures() {
+  if (!mapCamera || pictures.size() < 2) return;
+  drawing_ = (drawing_ + 1) % pictures.size();
+  mapCamera->targetTexture = pictures[drawing_];
+  if (mapPicture) mapPicture->texture = pictures[(drawing_ + pictures.size() - 1) % pictures.size()];
 }
 
 void Minimap::FollowTarget() {

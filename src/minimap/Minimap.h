@@ -19,6 +19,8 @@
 class Blip;
 class Camera;
 class GameObject;
+class Image;
+class RenderTexture;
 class Template;
 
 class Minimap : public Component {
@@ -37,6 +39,11 @@ class Minimap : public Component {
   // The overhead camera (scene data).
   Ref<Camera> mapCamera;
   float cameraHeight = 150.0f;  // metres above the centre
+  /// The panel's picture of the map. With two pictures the camera draws into one while the panel shows
+  /// the other, drawn the frame before: a GL that draws on the CPU then never waits within a frame for
+  /// the map to be finished before the HUD can show it.
+  Ref<Image> mapPicture;
+  std::vector<std::shared_ptr<RenderTexture>> pictures;
 
   /// The scene's minimap, found on first use, also while its panel is hidden.
   static Minimap* Instance();
@@ -62,4 +69,6 @@ class Minimap : public Component {
  private:
   void FollowTarget();
   void PlaceCamera();
+  void SwapPictures();
+  size_t drawing_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "minimap/MinimapBuilder.h"
 
 #include <memory>
+#include <vector>
 
 #include "minimap/Blip.h"
 #include "minimap/Minimap.h"
@@ -77,7 +78,10 @@ Camera* MapCamera(const MinimapOptions& options, std::shared_ptr<RenderTexture> 
 }  // namespace
 
 Minimap* BuildMinimap(Transform* parent, glm::vec2 anchor, glm::vec2 position, const MinimapOptions& options) {
-  auto picture = std::make_shared<RenderTexture>("Minimap Picture", options.textureSize, options.textureSize, 16);
+  std::vector<std::shared_ptr<RenderTexture>> pictures;
+  for (const char* name : {"Minimap Picture A", "Minimap Picture B"})
+    pictures.push_back(std::make_shared<RenderTexture>(name, options.textureSize, options.textureSize, 16));
+  const std::shared_ptr<RenderTexture>& picture = pictures[0];
 
   // The panel is the rim; the picture sits in a round mask inside it and the markers on top.
   Image* panel = ui::CreatePanel("Minimap", parent, anchor, position, {kPanelSize + 12, kPanelSize + 12},
@@ -107,5 +111,7 @@ Minimap* BuildMinimap(Transform* parent, glm::vec2 anchor, glm::vec2 position, c
   minimap->BlipTemplate = BlipTemplate(options.iconScale);
   minimap->cameraHeight = options.cameraHeight;
   minimap->mapCamera = MapCamera(options, picture);
+  minimap->mapPicture = mapPicture;
+  minimap->pictures = std::move(pictures);
   return minimap;
 }

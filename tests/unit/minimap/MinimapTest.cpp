@@ -15,6 +15,7 @@
 #include "platform/core/RunStats.h"
 #include "platform/core/SceneManager.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/Texture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "session/FreeRoamManagerCar.h"
@@ -223,6 +224,15 @@ TEST_F(MinimapTest, TheMapCameraFollowsAndTurnsWithTheCarAndDrawsOnlyWhileTheMap
     const glm::vec3 rim = cam.WorldToViewportPoint(p + forward * (Minimap::kRadius / minimap->ZoomLevel));
     EXPECT_NEAR(rim.y, 1.0f, 0.02f);
   }
+
+  // The panel shows the picture drawn the frame before, never the one being drawn.
+  ASSERT_TRUE(minimap->mapPicture);
+  ASSERT_EQ(minimap->pictures.size(), 2u);
+  const auto drawnBefore = cam.targetTexture;
+  StepFrames(1);
+  EXPECT_NE(cam.targetTexture, minimap->mapPicture->texture);
+  EXPECT_EQ(minimap->mapPicture->texture, drawnBefore);
+  EXPECT_GT(drawnBefore->renderCount(), 0u);
 
   game.hud->minimapObject->SetActive(false);
   EXPECT_FALSE(cam.enabled()) << "a hidden map costs no frame work";
