@@ -195,9 +195,7 @@ void CanvasManager::EnableControls(bool arrows) {
   SetActive(arrowLeftButton, arrows);
   SetActive(arrowRightButton, arrows);
   SetActive(steeringWheel, !arrows);
-  if (minimapObject) minimapObject->SetActive(true);
-  else  // the minimap shows with the controls here
-    LaterFeature::Skip("Minimap (shown with the controls)", "the minimap");
+  SetActive(minimapObject, true);
 }
 
 // The car setup copies the car's handling into its sliders here.

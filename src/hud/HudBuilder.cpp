@@ -4,6 +4,8 @@
 #include "hud/CanvasManager.h"
 #include "hud/HudFade.h"
 #include "hud/LocalizedText.h"
+#include "minimap/Minimap.h"
+#include "minimap/MinimapBuilder.h"
 #include "platform/core/Math.h"
 #include "platform/sdk/Localization.h"
 #include "platform/ui/Button.h"
@@ -197,6 +199,8 @@ void GameplayView(CanvasManager& hud, Transform* canvas) {
                         TextAnchor::MiddleRight);
   Term("SpeedUnit", &speed->transform(), {1, 0.5f}, {-46, -6}, {80, 40}, "KMH", kSmall, Color(0.8f, 0.85f, 0.9f, 1.0f));
   DrivingControls(hud, v);
+  // The minimap on the left, between the car setup button and the steering wheel.
+  hud.minimapObject = BuildMinimap(v, kTopLeft, {126, -282})->gameObject();
 
   // Widgets the later parts of the game write into: the nitro gauge, the package and the offender timer.
   // A bar is its fill image; the bar's background is the fill's parent, and hiding it hides the gauge.

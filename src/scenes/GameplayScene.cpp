@@ -4,6 +4,7 @@
 #include "ai/WaypointNetworkSetup.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
+#include "platform/core/Transform.h"
 #include "platform/core/Time.h"
 #include "scenes/CityWorld.h"
 #include "session/AutoControls.h"
@@ -22,6 +23,9 @@ void BuildGameplayScene() {
   // --game-time sets the game's length before the clock starts (0: untimed).
   if (options.gameTime >= 0.0) setup.maxGameTime = static_cast<float>(options.gameTime);
   setup.cameraObstacleMask = Layers::GetMask({"Map"});
+  // The workshops with their zones are the city's own (CityPlaces keeps an empty holder of that name).
+  if (GameObject* cityRoot = GameObject::Find("City"))
+    if (Transform* workshops = cityRoot->transform().Find("Workshops")) setup.workshopsRoot = workshops->gameObject();
   BuildGameplay(setup);
   BuildWaypointNetwork(city);
 

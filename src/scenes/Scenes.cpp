@@ -2,6 +2,7 @@
 
 #include "ai/Autopilot.h"
 #include "content/GameContent.h"
+#include "minimap/MinimapReport.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RunStats.h"
 #include "session/DriveStats.h"
@@ -46,5 +47,6 @@ void CollectRunStats() {
   if (SceneManager::activeSceneName() == "Gameplay") {
     CollectPlayerDrive();
     ReportSession();
+    ReportMinimap();
   }
 }

@@ -6,6 +6,7 @@
 #include "data/PlayerListManager.h"
 #include "data/ProfileManager.h"
 #include "hud/CanvasManager.h"
+#include "minimap/Minimap.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
@@ -62,11 +63,24 @@ double FreeRoamManagerCar::EarlyGameFactor(int count) {
 
 void FreeRoamManagerCar::OnDestroy() { RunStats::Set("session", SessionSection(*this)); }
 
+void FreeRoamManagerCar::RegisterWorkshopBlips() {
+  const GameMode mode = ActiveMode();
+  if (mode != GameMode::FreeRoam && mode != GameMode::PoliceRun && mode != GameMode::Delivery &&
+      mode != GameMode::PlayerPolice)
+    return;
+  Minimap* minimap = Minimap::Instance();
+  if (!minimap || !workshopsRoot) return;
+  std::vector<Ref<GameObject>> workshopObjects;
+  ChildrenOf(workshopsRoot, workshopObjects);
+  for (const Ref<GameObject>& workshop : workshopObjects) minimap->RegisterNewMiniMapBlip(workshop.get(), BlipType::Workshop);
+}
+
 void FreeRoamManagerCar::Awake() {
   CollectSpawnPoints();
-  // The workshops under workshopsRoot (and their blips in FreeRoam, PoliceRun, Delivery and
-  // PlayerPolice) are collected here once the game has them.
+  // The workshops under workshopsRoot are collected here once the game has them; their blips are
+  // registered in FreeRoam, PoliceRun, Delivery and PlayerPolice.
   if (workshopsRoot && workshopsRoot->transform().childCount() > 0) LaterFeature::Skip("Workshop (set-up)", "the workshops");
+  RegisterWorkshopBlips();
   if (!PlayerListManager::Instance())
     Log::Error("No PlayerListManager instance present! Scene has to be loaded from main menu.");
   GameModeChecks();
@@ -280,8 +294,7 @@ void FreeRoamManagerCar::StartCutscene(bool isWin) {
     camera->transform().SetPosition(point->transform().position());
     camera->transform().LookAt(carPosition);
   }
-  // The minimap is hidden for the end sequence here.
-  LaterFeature::Skip("Minimap (hidden for the end sequence)", "the minimap");
+  if (Minimap* minimap = Minimap::Instance()) minimap->gameObject()->SetActive(false);
   if (refs) {
     if (isWin) {
       refs->MultipleObjectInstantiation(refs->confettiTemplate, carPosition, 4.0f, 30, 0.15f, &car);

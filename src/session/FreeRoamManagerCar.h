@@ -81,6 +81,8 @@ class FreeRoamManagerCar : public Component, public Singleton<FreeRoamManagerCar
 
  private:
   void CollectSpawnPoints();
+  /// A workshop blip on the minimap for every child of workshopsRoot, in the modes that show workshops.
+  void RegisterWorkshopBlips();
   void SetCashText(const std::string& text);
   bool cutsceneStarted_ = false;
   bool paidOut_ = false;

@@ -9,6 +9,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Resources.h"
@@ -77,6 +78,7 @@ GameplayObjects BuildGameplay(const GameplaySetupOptions& options) {
   cameraObject->SetTag("MainCamera");
   auto* camera = cameraObject->AddComponent<Camera>();
   camera->farClipPlane = 900.0f;
+  camera->cullingMask &= ~Layers::GetMask({"Minimap"});  // the markers are the map camera's alone
   cameraObject->AddComponent<AudioListener>();
   auto* follow = cameraObject->AddComponent<VehicleCamera>();
   follow->obstacleMask = options.cameraObstacleMask;
@@ -99,7 +101,7 @@ GameplayObjects BuildGameplay(const GameplaySetupOptions& options) {
   std::vector<SpawnPose> pickups;
   for (const glm::vec3& p : options.pickupSpots) pickups.push_back({p, 0.0f});
   session->pickupSpawnPosParent = Points("PickupSpawnPoints", s, pickups);
-  session->workshopsRoot = GameObject::Create("Workshops", s);
+  session->workshopsRoot = options.workshopsRoot ? options.workshopsRoot : Ref<GameObject>(GameObject::Create("Workshops", s));
   made.session = session;
   return made;
 }

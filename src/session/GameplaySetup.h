@@ -13,6 +13,7 @@
 #include "session/CameraSetting.h"
 
 class CanvasManager;
+class GameObject;
 class FreeRoamManagerCar;
 class GameManager;
 class GlobalReferences;
@@ -36,6 +37,8 @@ struct GameplaySetupOptions {
   /// Layers the chase camera comes in front of rather than looking through (the city's "Map").
   uint32_t cameraObstacleMask = 0;
   bool withHud = true;
+  /// The parent of the workshops (the city's); an empty one under the session manager when unset.
+  Ref<GameObject> workshopsRoot;
 
   /// Near, far and low.
   static std::vector<CameraSetting> DefaultCameraSettings();

@@ -4,6 +4,8 @@
 
 #include "data/ProfileManager.h"
 #include "hud/CanvasManager.h"
+#include "minimap/Blip.h"
+#include "minimap/Minimap.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
@@ -68,8 +70,10 @@ void DamageManager::Init() {
   GetAllDetachableTires();
   isAI = playerManager && (playerManager->activeType == VariantType::Ai ||
                            playerManager->activeType == VariantType::PoliceAi);
-  // The minimap's workshop blips are shown here.
-  LaterFeature::Skip("Minimap.blips (workshop blips shown)", "the minimap");
+  if (Minimap* minimap = Minimap::Instance()) {
+    for (const Ref<Blip>& blip : minimap->blips)
+      if (blip && blip->activeBlipType == BlipType::Workshop) blip->gameObject()->SetActive(true);
+  }
   ListenToImpacts();
   AddDamage(0);
 }
