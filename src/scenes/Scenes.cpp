@@ -6,6 +6,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/RunStats.h"
 #include "session/DriveStats.h"
+#include "vehicle/DamageManager.h"
+#include "vehicle/DetachablePart.h"
+#include "vehicle/DetachableTire.h"
 #include "platform/core/SceneManager.h"
 #include "platform/sdk/DataFolder.h"
 #include "scenes/GalleryScene.h"
@@ -37,6 +40,21 @@ void CollectPlayerDrive() {
     if (auto* pilot = stats->GetComponent<Autopilot>()) {
       player["trips"] = pilot->tripsPlanned();
       player["resets"] = pilot->resets();
+    }
+    if (const auto* damage = stats->GetComponent<DamageManager>()) {
+      // Panels swinging on their hinges or lying in the street, and tires off.
+      int loose = 0, off = 0, tires = 0;
+      for (const Ref<DetachablePart>& part : damage->detachableParts) {
+        if (!part || !part->detached) continue;
+        ++loose;
+        const Transform* parent = part->transform().parent();
+        off += parent == nullptr || !parent->IsChildOf(stats->transform());
+      }
+      for (const Ref<DetachableTire>& tire : damage->detachableTires) tires += tire && tire->detached;
+      player["damage"] = damage->currentDamage;
+      player["panelsLoose"] = loose;
+      player["panelsOff"] = off;
+      player["tiresOff"] = tires;
     }
     RunStats::Set("player", player);
   }
