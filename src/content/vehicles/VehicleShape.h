@@ -1,4 +1,4 @@
-// The shape every part of a car model is drawn to: the spec's dimensions, the body style's side-view
+// The shape every part of a car model is drawn to: the car file's dimensions, the body style's side-view
 // proportions and the outline they give the body, in metres of the car's frame (origin on the ground under
 // the middle of the car, x right, y up, z forward).
 #pragma once
@@ -21,7 +21,7 @@ class VehicleShape {
 
   const VehicleSpec& spec;
   const Proportions profile;
-  // the spec's dimensions
+  // the car file's dimensions
   const float length, width, height, wheelRadius, wheelWidth, groundClearance;
   // along the car (z)
   const float frontZ, rearZ;            // the nose and the tail
