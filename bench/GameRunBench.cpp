@@ -6,11 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "FrameRecorder.h"
 #include "app/App.h"
 #include "app/RunReport.h"
 #include "platform/core/Engine.h"
@@ -34,19 +34,12 @@ static void BM_GameRun(benchmark::State& state, const char* mode) {
     return;
   }
   SimulatedClock* clock = Engine::simulatedClock();
-  std::vector<float> frameMs;
-  frameMs.reserve(static_cast<size_t>(state.max_iterations));
+  FrameRecorder frames(state);
   for (auto _ : state) {
     clock->Advance(1.0 / std::max(1, Application::targetFrameRate));
-    auto start = std::chrono::steady_clock::now();
-    Engine::Frame();
-    frameMs.push_back(static_cast<float>(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()));
+    frames.Frame();
   }
-  double total = 0.0;
-  for (float ms : frameMs) total += ms;
-  state.counters["framesPerWallSecond"] = total > 0.0 ? 1000.0 * static_cast<double>(frameMs.size()) / total : 0.0;
-  state.counters["frameMsMedian"] = Percentile(frameMs, 0.5);
-  state.counters["frameMsP99"] = Percentile(frameMs, 0.99);
+  frames.Report(state);
   state.counters["simSeconds"] = Time::unscaledTime();
   CollectRunStats();
   if (const JsonValue* session = RunStats::Get().Find("session")) {

@@ -6,10 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <vector>
 
+#include "FrameRecorder.h"
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "app/RunReport.h"
@@ -62,23 +62,16 @@ static void BM_TestingSceneAutopilotRun(benchmark::State& state) {
 
   Rng rng(7);
   double nextShove = Time::time() + 2.0;
-  std::vector<float> frameMs;
-  frameMs.reserve(static_cast<size_t>(state.max_iterations));
+  FrameRecorder frames(state);
   for (auto _ : state) {
     if (Time::time() >= nextShove) {
       ShoveSomeParkedCars(rng);
       nextShove += 3.0;
     }
     clock->Advance(step);
-    auto start = std::chrono::steady_clock::now();
-    Engine::Frame();
-    frameMs.push_back(static_cast<float>(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()));
+    frames.Frame();
   }
-  double total = 0.0;
-  for (float ms : frameMs) total += ms;
-  state.counters["framesPerWallSecond"] = total > 0.0 ? 1000.0 * static_cast<double>(frameMs.size()) / total : 0.0;
-  state.counters["frameMsMedian"] = Percentile(frameMs, 0.5);
-  state.counters["frameMsP99"] = Percentile(frameMs, 0.99);
+  frames.Report(state);
   state.counters["simSeconds"] = Time::time();
   CollectRunStats();
   const JsonValue* testing = RunStats::Get().Find("testing");

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "CarImpacts.h"
 #include "GameplayFixture.h"
 #include "data/DataManager.h"
 #include "data/PlayerListManager.h"
@@ -32,13 +33,7 @@ class CrashCashTest : public GameplayFixture {
     StepSeconds(1.5);  // the countdown's last notification is gone
     return o;
   }
-  static void Hit(PlayerManager& car, float s) {
-    VehicleImpact impact;
-    impact.localPosition = {0.0f, 0.5f, 2.0f};
-    impact.position = car.transform().TransformPoint(impact.localPosition);
-    impact.localVelocity = {0.0f, 0.0f, std::sqrt(s)};
-    car.driveController->onImpact.Invoke(impact);
-  }
+  static void Hit(PlayerManager& car, float s) { fixtures::ImpactOfSquaredSpeed(car, s); }
 };
 
 TEST_F(CrashCashTest, ThePlayersImpactsPayByTheirStrength) {

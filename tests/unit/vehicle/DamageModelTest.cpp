@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "CarImpacts.h"
 #include "EngineTest.h"
 #include "LogFragments.h"
 #include "PhysicsFixtures.h"
@@ -42,14 +43,7 @@ class DamageModelTest : public EngineTest {
     StepFrames(2);  // the mesh damage starts and hears the controller's impacts
     return pm;
   }
-  /// One impact event of the car's controller with a squared speed of `s` m²/s².
-  static void Hit(PlayerManager& car, float s) {
-    VehicleImpact impact;
-    impact.localPosition = {0.0f, 0.5f, 2.0f};
-    impact.position = car.transform().TransformPoint(impact.localPosition);
-    impact.localVelocity = {0.0f, 0.0f, std::sqrt(s)};
-    car.driveController->onImpact.Invoke(impact);
-  }
+  static void Hit(PlayerManager& car, float s) { fixtures::ImpactOfSquaredSpeed(car, s); }
   GlobalReferences* refs = nullptr;
 };
 
