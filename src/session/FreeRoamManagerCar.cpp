@@ -249,6 +249,31 @@ void FreeRoamManagerCar::OnGameStarted() {
 }
 
 // The traffic population answers the requests for one more traffic car here.
+GameObject* FreeRoamManagerCar::GetFarthestAiSpawnPoint() {
+  if (!player) {
+    Log::Error("GetFarthestAiSpawnPoint: no player car to measure from");
+    return nullptr;
+  }
+  const glm::vec3 from = player->transform().position();
+  GameObject* best = nullptr;
+  float bestDistance = -1.0f;
+  for (const Ref<GameObject>& point : aiSpawnPositions) {
+    if (!point) continue;
+    if (std::find(usedAiSpawnPositions.begin(), usedAiSpawnPositions.end(), point) != usedAiSpawnPositions.end())
+      continue;
+    const glm::vec3 d = point->transform().position() - from;
+    const float distance = glm::dot(d, d);
+    if (distance >= bestDistance) {
+      bestDistance = distance;
+      best = point.get();
+    }
+  }
+  if (!best) return nullptr;
+  lastUsedAiSpawnPosition = best;
+  usedAiSpawnPositions.emplace_back(best);
+  return best;
+}
+
 void FreeRoamManagerCar::RepeatingSpawnAI() { LaterFeature::Skip("RepeatingSpawnAI", "the traffic"); }
 
 // The workshops open and close here.

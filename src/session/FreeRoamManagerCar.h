@@ -30,6 +30,8 @@ class FreeRoamManagerCar : public Component, public Singleton<FreeRoamManagerCar
   int destroyedAiCars = 0;
   Ref<GameObject> playerSpawnPosParent, aiSpawnPosParent, pickupSpawnPosParent;
   std::vector<Ref<GameObject>> playerSpawnPositions, aiSpawnPositions, pickupPositions;
+  std::vector<Ref<GameObject>> usedAiSpawnPositions;  // traffic points used since the population was last full
+  Ref<GameObject> lastUsedAiSpawnPosition;
   Ref<GameObject> lastUsedPlayerSpawnedPosition;
   bool canEnterWorkshop = false;
 
@@ -57,6 +59,9 @@ class FreeRoamManagerCar : public Component, public Singleton<FreeRoamManagerCar
   /// A game ends once: a second call (a wreck after the clock ran out, the clock after a wreck) does
   /// nothing.
   void StartCutscene(bool isWin);
+  /// The traffic spawn point farthest from the player's car among those not used since the population was
+  /// last full (the later one on a tie); it is marked used. Null when none is left or there is no player.
+  GameObject* GetFarthestAiSpawnPoint();
   /// A request for one more traffic car (the traffic population answers it).
   void RepeatingSpawnAI();
   /// Workshops on offer or not (the workshops answer it).

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ai/VehicleBotInput.h"
+#include "ai/VehicleChaseInput.h"
 #include "data/DataManager.h"
 #include "data/PlayerListManager.h"
 #include "data/ProfileManager.h"
@@ -140,13 +141,14 @@ void PlayerManager::GetComponents() {
   if (auto* nitro = root.GetComponent<VehicleNitro>()) vehicleNitro = nitro;
   policeEffects = root.GetComponentInChildren<PoliceEffects>();
   customizationManager = root.GetComponent<CustomizationManager>();
-  // The car's chase driver is gathered here once the car carries it.
+  vehicleChaseInput = root.GetComponent<VehicleChaseInput>();
 
   for (Component* c : std::initializer_list<Component*>{driveController.get(), damageManager.get(), playerInput.get(),
                                                         carAudio.get(), tireEffects.get(), meshDamage.get(),
                                                         canvasAI.get()})
     Switch(c, false);
-  for (Component* c : std::initializer_list<Component*>{brakeLights.get(), particleManager.get(), policeEffects.get()})
+  for (Component* c : std::initializer_list<Component*>{brakeLights.get(), particleManager.get(), policeEffects.get(),
+                                                        vehicleChaseInput.get()})
     Switch(c, false);  // the nitro keeps its state
   if (rigidBody) rigidBody->SetKinematic(true);
 }
@@ -295,8 +297,7 @@ void PlayerManager::SwitchToPoliceAiVariant() {
   Switch(particleManager.get(), true);
   if (particleManager) particleManager->Init();
   ChangeOnlyThisCarChildrenLayersToAI();  // police cars share the traffic's layer
-  // The police car's chase driver is switched on here.
-  LaterFeature::Skip("VehicleChaseInput (police car's driver)", "the police chase driver");
+  Switch(vehicleChaseInput.get(), true);
   Switch(vehicleNitro.get(), false);
   Switch(policeEffects.get(), true);  // the light bar flashes and the siren sounds only on the chase
   if (damageManager) damageManager->damageWhenSmokeStarts = Math::RoundHalfEven(damageManager->maxDamage * 0.5);

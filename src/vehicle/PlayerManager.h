@@ -23,6 +23,7 @@ class TireEffects;
 class VehicleAudio;
 class VehicleController;
 class VehicleBotInput;
+class VehicleChaseInput;
 class VehicleNitro;
 class VehicleStandardInput;
 
@@ -44,6 +45,7 @@ class PlayerManager : public Component {
   Ref<VehicleNitro> vehicleNitro;        // every template has one; only the player's car runs it
   Ref<PoliceEffects> policeEffects;      // police templates only: the light bar and siren
   Ref<VehicleBotInput> vehicleBotInput;  // the traffic driver; added by the Ai role switch
+  Ref<VehicleChaseInput> vehicleChaseInput;  // police templates only: the chase driver, on in the PoliceAi role
   // The chase driver joins these with the parts of the car that bring it.
 
   int currentSpeedForwardUpgradeIndex = 0;

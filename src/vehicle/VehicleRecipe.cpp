@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/VehicleChaseInput.h"
 #include "content/sounds/ClipLibrary.h"
 #include "content/vehicles/PanelHinge.h"
 #include "content/vehicles/TuningSlot.h"
@@ -125,7 +126,13 @@ void VehicleRecipe::AddGameComponents(GameObject& root, const VehicleModel& mode
   // Every car can boost; the player's role switches the nitro on.
   root.AddComponent<VehicleNitro>()->SetEnabled(false);
   AddCustomization(root, model.spec);
-  if (model.spec.police) AddPoliceEffects(root);
+  if (model.spec.police) {
+    AddPoliceEffects(root);
+    // The chase driver waits for the police role; a new police car chases from its first step.
+    auto* chase = root.AddComponent<VehicleChaseInput>();
+    chase->isTest = true;
+    chase->SetEnabled(false);
+  }
 }
 
 void VehicleRecipe::AddDetachableParts(GameObject& root) {
