@@ -27,7 +27,7 @@ void VehicleChaseInput::GetTarget() {
 
 void VehicleChaseInput::SetRedundant() {
   if (FreeRoamManagerCar* session = FreeRoamManagerCar::Instance())
-    if (GameObject* point = session->GetFarthestAiSpawnPoint()) currentTarget = point;
+    if (GameObject* point = session->FarthestAiSpawnPointAsDestination()) currentTarget = point;
   StartRoutine(MarkRedundantLater());
 }
 

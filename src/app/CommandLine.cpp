@@ -28,7 +28,7 @@ std::string UsageText() {
   return "usage: wreckway [--headless] [--data-dir DIR] [--seed N] [--log FILE] [--scene NAME|INDEX]\n"
          "                [--quit-after S] [--play MODE --car INDEX] [--autopilot] [--game-time S]\n"
          "                [--exit-on-end] [--report FILE] [--summary] [--screenshot FILE --at S]\n"
-         "                [--script FILE] [--size WxH] [--parked-cars N]\n";
+         "                [--script FILE] [--size WxH] [--parked-cars N] [--wanted N]\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -72,6 +72,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(v)) return false;
       if (!ParseInt(v, o.parkedCars) || o.parkedCars < 0 || o.parkedCars > 500)
         return error = "--parked-cars takes a count from 0 to 500, not " + v, false;
+    } else if (a == "--wanted") {
+      if (!value(v)) return false;
+      if (!ParseInt(v, o.wanted) || o.wanted < 0 || o.wanted > 5)
+        return error = "--wanted takes a wanted level from 0 to 5, not " + v, false;
     } else if (a == "--car") {
       if (!value(v)) return false;
       if (!ParseInt(v, o.car) || o.car < 0) return error = "--car takes an index of 0 or more, not " + v, false;
@@ -115,6 +119,10 @@ std::string RefusalOf(const Options& o, bool displayFound) {
       return "--car " + std::to_string(o.car) + ": the cars of " + o.play + " are numbered 0 to " +
              std::to_string(cars - 1);
   }
+  // A practice wanted level belongs to the police run alone.
+  if (o.wanted >= 0 && o.play != "PoliceRun")
+    return "--wanted " + std::to_string(o.wanted) + " starts a police run at that level: it needs --play PoliceRun" +
+           (o.play.empty() ? std::string() : ", not " + o.play);
   // Pictures need a window; scripted input runs headless as well.
   if (!o.screenshot.empty()) {
     if (o.headless) return "--screenshot needs a window: a headless run opens none";

@@ -42,6 +42,7 @@ class CanvasManager : public Component, public Singleton<CanvasManager> {
   std::vector<Ref<Image>> semaphoresList;
   Ref<Text> currentCashText;
   Ref<GameObject> minimapObject;  // the minimap's object: hidden at start, shown with the controls
+  std::vector<Ref<Image>> stars;  // the wanted stars, one per level, left to right (the wanted level shows them)
   // the pause view
   Ref<Button> resumeButton, returnToMainMenuButton;
   // the end views

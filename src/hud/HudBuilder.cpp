@@ -15,6 +15,7 @@
 #include "platform/ui/Sprites.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TouchControl.h"
+#include "platform/ui/TweenAnimation.h"
 #include "platform/ui/UiFactory.h"
 
 namespace {
@@ -109,6 +110,24 @@ void DamageBar(CanvasManager& hud, Transform* view) {
                                   "100.0%", kSmall);
 }
 
+/// The wanted stars in a row beside the clock, one per level; the wanted level shows and hides them. A shown
+/// star lights up from the dim colour it is reset to.
+void WantedStars(CanvasManager& hud, Transform* view) {
+  constexpr int kStars = 5;
+  for (int i = 0; i < kStars; ++i) {
+    GameObject* go = ui::CreateRect("stars" + std::to_string(i), view, kTop, {132.0f + 46.0f * i, -46}, {42, 42});
+    auto* star = go->AddComponent<Image>();
+    star->sprite = ContentSprites::Star();
+    star->raycastTarget = false;
+    star->preserveAspect = true;
+    auto* glow = go->AddComponent<TweenAnimation>();
+    glow->type = TweenAnimation::Type::Color;
+    glow->endColor = Color(1.0f, 0.86f, 0.25f, 1.0f);
+    glow->duration = 0.25f;
+    hud.stars.emplace_back(star);
+  }
+}
+
 /// The countdown lights: four lamps in a row, light i shows the first i lamps lit (red, yellow, green).
 void Semaphores(CanvasManager& hud, Transform* view) {
   const Color lamps[3] = {Color(1.0f, 0.15f, 0.1f), Color(1.0f, 0.85f, 0.1f), Color(0.15f, 0.95f, 0.3f)};
@@ -181,6 +200,7 @@ void GameplayView(CanvasManager& hud, Transform* canvas) {
   Image* clock = ui::CreatePanel("ClockPanel", v, kTop, {0, -46}, {180, 64}, kPanel, 18);
   hud.timeLeftText = Label("timeLeftText", &clock->transform(), kCentre, {0, 0}, {170, 60}, "00:00", 40);
   Semaphores(hud, v);
+  WantedStars(hud, v);
 
   Image* cash = ui::CreatePanel("CashPanel", v, kTopRight, {-140, -46}, {240, 64}, kPanel, 18);
   Label("CashSign", &cash->transform(), {0, 0.5f}, {34, 0}, {40, 56}, "$", 36, kGold);

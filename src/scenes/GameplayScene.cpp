@@ -10,6 +10,7 @@
 #include "session/AutoControls.h"
 #include "session/GameplaySetup.h"
 #include "session/Options.h"
+#include "police/WantedManager.h"
 
 void BuildGameplayScene() {
   const Options& options = Options::Current();
@@ -19,6 +20,7 @@ void BuildGameplayScene() {
   GameplaySetupOptions setup;
   for (const CitySpawnPoint& p : city.playerSpawnPoints) setup.playerSpawnPoints.push_back({p.position, p.yawDegrees});
   for (const CitySpawnPoint& p : city.trafficSpawnPoints) setup.aiSpawnPoints.push_back({p.position, p.yawDegrees});
+  for (const CitySpawnPoint& p : city.policeSpawnPoints) setup.policeSpawnPoints.push_back({p.position, p.yawDegrees});
   setup.pickupSpots = city.pickupSpots;
   // --game-time sets the game's length before the clock starts (0: untimed).
   if (options.gameTime >= 0.0) setup.maxGameTime = static_cast<float>(options.gameTime);
@@ -26,7 +28,9 @@ void BuildGameplayScene() {
   // The workshops with their zones are the city's own (CityPlaces keeps an empty holder of that name).
   if (GameObject* cityRoot = GameObject::Find("City"))
     if (Transform* workshops = cityRoot->transform().Find("Workshops")) setup.workshopsRoot = workshops->gameObject();
-  BuildGameplay(setup);
+  GameplayObjects made = BuildGameplay(setup);
+  // --wanted N: a police run starts at N stars, through the heat, when the countdown ends.
+  if (options.wanted > 0 && made.wanted) made.wanted->startingHeat = 2 * options.wanted;
   BuildWaypointNetwork(city);
 
   auto* autoControls = GameObject::Create("AutoControls")->AddComponent<AutoControls>();

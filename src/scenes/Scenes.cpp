@@ -3,6 +3,7 @@
 #include "ai/Autopilot.h"
 #include "content/GameContent.h"
 #include "minimap/MinimapReport.h"
+#include "police/WantedManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RunStats.h"
 #include "session/DriveStats.h"
@@ -66,5 +67,6 @@ void CollectRunStats() {
     CollectPlayerDrive();
     ReportSession();
     ReportMinimap();
+    ReportWanted();
   }
 }

@@ -24,6 +24,7 @@
 #include "platform/vehicle/VehicleStandardInput.h"
 #include "session/GameManager.h"
 #include "session/GlobalReferences.h"
+#include "police/WantedManager.h"
 #include "session/LaterFeature.h"
 #include "session/SessionReport.h"
 #include "vehicle/DamageManager.h"
@@ -98,13 +99,13 @@ void FreeRoamManagerCar::GameModeChecks() {
   const GameMode mode = ActiveMode();
   Log::Info("GameMode: " + ModeName(mode));
   if (mode == GameMode::Survival) {
-    // Five police cars chase at every star level of the wanted level here.
-    LaterFeature::Skip("WantedManager.activeMaxPolice / starsSettings (five police cars)", "the wanted level");
+    // Five police cars chase at every star level.
+    if (WantedManager* wanted = WantedManager::Instance()) wanted->SetPoliceCapForEveryLevel(5);
     maxAiCars = 0;
     // Every workshop's object is switched off here once the game has them.
   }
-  // The delivery mode hides the wanted stars here.
-  if (mode == GameMode::Delivery) LaterFeature::Skip("WantedManager.HideStarsDisplay", "the wanted level");
+  if (mode == GameMode::Delivery)
+    if (WantedManager* wanted = WantedManager::Instance()) wanted->HideStarsDisplay();
   CanvasManager* hud = CanvasManager::Instance();
   if (PlayerListManager::Instance() && mode != GameMode::PlayerPolice && hud && hud->parentPlayerPolice)
     hud->parentPlayerPolice->SetActive(false);
@@ -225,14 +226,18 @@ void FreeRoamManagerCar::OnGameStarted() {
   switch (mode) {
     case GameMode::Survival:
       // Survival starts at five wanted stars and places all its checkpoints here.
-      LaterFeature::Skip("WantedManager.SetWantedLevel(5)", "the wanted level");
+      if (WantedManager* wanted = WantedManager::Instance()) wanted->SetWantedLevel(5, true, true);
       LaterFeature::Skip("SurvivalModeManager.SpawnAllCheckpoints", "the survival mode");
       break;
     case GameMode::Delivery:
       // Two police cars per star level, and the delivery locations, here.
-      LaterFeature::Skip("WantedManager.activeMaxPolice / starsSettings (two police cars)", "the wanted level");
+      if (WantedManager* wanted = WantedManager::Instance()) wanted->SetPoliceCapForEveryLevel(2);
       maxAiCars = 2;
       LaterFeature::Skip("DeliveryModeManager.SpawnAllDeliveryLocations", "the delivery mode");
+      break;
+    case GameMode::PoliceRun:
+      // A practice start (--wanted) begins at its level here.
+      if (WantedManager* wanted = WantedManager::Instance()) wanted->ApplyStartingHeat();
       break;
     case GameMode::PlayerPolice:
       Tween::Sequence()
@@ -271,6 +276,22 @@ GameObject* FreeRoamManagerCar::GetFarthestAiSpawnPoint() {
   if (!best) return nullptr;
   lastUsedAiSpawnPosition = best;
   usedAiSpawnPositions.emplace_back(best);
+  return best;
+}
+
+GameObject* FreeRoamManagerCar::FarthestAiSpawnPointAsDestination() const {
+  if (!player) return nullptr;
+  const glm::vec3 from = player->transform().position();
+  GameObject* best = nullptr;
+  float bestDistance = -1.0f;
+  for (const Ref<GameObject>& point : aiSpawnPositions) {
+    if (!point) continue;
+    const glm::vec3 d = point->transform().position() - from;
+    if (glm::dot(d, d) >= bestDistance) {
+      bestDistance = glm::dot(d, d);
+      best = point.get();
+    }
+  }
   return best;
 }
 

@@ -62,6 +62,9 @@ class FreeRoamManagerCar : public Component, public Singleton<FreeRoamManagerCar
   /// The traffic spawn point farthest from the player's car among those not used since the population was
   /// last full (the later one on a tie); it is marked used. Null when none is left or there is no player.
   GameObject* GetFarthestAiSpawnPoint();
+  /// The traffic spawn point farthest from the player's car, used or not, marking nothing: a destination
+  /// for a car sent away, which must not take a point from the traffic. Null without a player or a point.
+  GameObject* FarthestAiSpawnPointAsDestination() const;
   /// A request for one more traffic car (the traffic population answers it).
   void RepeatingSpawnAI();
   /// Workshops on offer or not (the workshops answer it).

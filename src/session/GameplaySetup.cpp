@@ -15,6 +15,7 @@
 #include "platform/core/Resources.h"
 #include "platform/graphics/Camera.h"
 #include "platform/vehicle/VehicleCamera.h"
+#include "police/WantedManager.h"
 #include "session/FreeRoamManagerCar.h"
 #include "session/GameManager.h"
 #include "session/GlobalReferences.h"
@@ -29,6 +30,22 @@ GameObject* Points(const std::string& name, Transform* parent, const std::vector
     point->transform().SetPositionAndRotation(poses[i].position, Math::Euler(0.0f, poses[i].yawDegrees, 0.0f));
   }
   return holder;
+}
+
+/// The wanted level's manager: star level n keeps n police cars chasing, of car level n or lower; every
+/// police car of the catalogue is offered at its place in the list (the first at level 1).
+WantedManager* BuildWantedManager(const GameplaySetupOptions& options, CanvasManager* hud) {
+  GameObject* object = GameObject::Create("WantedManager");
+  auto* wanted = object->AddComponent<WantedManager>();
+  for (int level = 1; level <= WantedManager::kMaxLevel; ++level) wanted->starsSettings.push_back({level, level, level});
+  if (PlayerListManager* lists = PlayerListManager::Instance())
+    if (PlayerList_Cars* police = lists->GetCarListByType(GameModeType::Police))
+      for (size_t i = 0; i < police->cars.size(); ++i)
+        wanted->carSettings.push_back({Resources::Load("Player/Police/" + police->cars[i].templateName),
+                                       static_cast<int>(i) + 1});
+  wanted->policeSpawnParent = Points("PoliceSpawnPoints", &object->transform(), options.policeSpawnPoints);
+  if (hud) wanted->stars = hud->stars;
+  return wanted;
 }
 
 }  // namespace
@@ -103,6 +120,7 @@ GameplayObjects BuildGameplay(const GameplaySetupOptions& options) {
   session->pickupSpawnPosParent = Points("PickupSpawnPoints", s, pickups);
   session->workshopsRoot = options.workshopsRoot ? options.workshopsRoot : Ref<GameObject>(GameObject::Create("Workshops", s));
   made.session = session;
+  made.wanted = BuildWantedManager(options, made.hud.get());
   return made;
 }
 

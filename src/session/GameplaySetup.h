@@ -18,6 +18,7 @@ class FreeRoamManagerCar;
 class GameManager;
 class GlobalReferences;
 class TimeManager;
+class WantedManager;
 class VehicleCamera;
 
 /// Where a car may start: a point on the ground and the heading, degrees about y.
@@ -29,6 +30,8 @@ struct SpawnPose {
 struct GameplaySetupOptions {
   std::vector<SpawnPose> playerSpawnPoints;
   std::vector<SpawnPose> aiSpawnPoints;
+  /// Where police cars come from; the dispatch needs two or more (it never uses one twice in a row).
+  std::vector<SpawnPose> policeSpawnPoints;
   std::vector<glm::vec3> pickupSpots;
   float maxGameTime = 180.0f;  ///< seconds; 0 or less: an untimed game
   int maxAiCars = 25;
@@ -52,6 +55,7 @@ struct GameplayObjects {
   Ref<GlobalReferences> references;
   Ref<CanvasManager> hud;
   Ref<VehicleCamera> camera;
+  Ref<WantedManager> wanted;
 };
 
 /// Builds the gameplay scene's managers and HUD into the scene being assembled (inside one wake batch, so

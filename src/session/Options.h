@@ -16,6 +16,7 @@ struct Options {
   int car = -1;
   bool autopilot = false;
   double gameTime = -1.0;
+  int wanted = -1;            // the police run's starting wanted level (0-5); < 0: none given
   bool exitOnEnd = false;
   std::string report;
   bool summary = false;       // print a short human summary of the report at exit

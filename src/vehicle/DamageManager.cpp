@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/VehicleChaseInput.h"
 #include "data/ProfileManager.h"
 #include "hud/CanvasManager.h"
 #include "minimap/Blip.h"
@@ -27,6 +28,7 @@
 #include "session/FreeRoamManagerCar.h"
 #include "session/GameManager.h"
 #include "session/GlobalReferences.h"
+#include "police/WantedManager.h"
 #include "session/LaterFeature.h"
 #include "session/Options.h"
 #include "vehicle/CanvasAI.h"
@@ -160,9 +162,9 @@ void DamageManager::AddDamage(int amount) {
   if (isAI) {
     UpdateAIHealthCanvas();
   } else {
-    // Workshops are offered only while no wanted star is active, once there is a wanted level.
-    LaterFeature::Skip("WantedManager.currentWantedLevel (workshop offer)", "the wanted level");
-    const bool offer = currentDamage >= maxDamage * 0.5f;  // no wanted star while there is no wanted level
+    // Workshops are offered only while no wanted star is active.
+    const WantedManager* wanted = WantedManager::Instance();
+    const bool offer = currentDamage >= maxDamage * 0.5f && (!wanted || wanted->currentWantedLevel == 0);
     if (FreeRoamManagerCar* session = FreeRoamManagerCar::Instance()) {
       session->SetActiveWorkshops(offer);
       session->canEnterWorkshop = offer;
@@ -218,8 +220,10 @@ void DamageManager::Die() {
       if (CanvasManager* hud = CanvasManager::Instance())
         hud->MiddleNotification(Localization::Get("CAR_CRUSHED_BONUS_CASH"), Color::Green(), 1.0f);
       if (FreeRoamManagerCar* session = FreeRoamManagerCar::Instance()) session->GiveCashToPlayer(500);
-      // In the police run a wreck raises the heat (2 for a police car, else 1) here.
-      if (mode == GameMode::PoliceRun) LaterFeature::Skip("WantedManager.IncreaseHeat", "the wanted level");
+      // In the police run a wreck raises the heat: 2 for a police car, else 1.
+      if (mode == GameMode::PoliceRun)
+        if (WantedManager* wanted = WantedManager::Instance())
+          wanted->IncreaseHeat(playerManager && playerManager->activeType == VariantType::PoliceAi ? 2 : 1);
     }
   } else if (FreeRoamManagerCar* session = FreeRoamManagerCar::Instance()) {
     session->StartCutscene(false);
@@ -295,8 +299,13 @@ void DamageManager::GetAllDetachableTires() {
 
 Routine DamageManager::AfterAIDeath() {
   co_await WaitForSecondsRealtime(kAIRemovalSeconds);
-  // A wrecked police car is taken off the dispatcher's list here.
-  LaterFeature::Skip("WantedManager.DestroyDeadPolice", "the police dispatch");
+  // A wrecked police car is taken off the dispatcher's list, which removes it at once. It never counted as
+  // traffic: the traffic count and its replacement car are left alone.
+  if (playerManager && playerManager->vehicleChaseInput && playerManager->vehicleChaseInput->enabled()) {
+    if (FreeRoamManagerCar* session = FreeRoamManagerCar::Instance()) session->destroyedAiCars += 1;
+    if (WantedManager* wanted = WantedManager::Instance()) wanted->DestroyDeadPolice(playerManager->vehicleChaseInput.get());
+    co_return;
+  }
   if (FreeRoamManagerCar* session = FreeRoamManagerCar::Instance()) {
     session->destroyedAiCars += 1;
     session->currentAiCars -= 1;
