@@ -50,6 +50,28 @@ void Autopilot::PlanTrip() {
   ++tripsPlanned_;
 }
 
+bool Autopilot::PlanHunt() {
+  nextHuntTime_ = Time::time() + huntReplanSeconds;
+  if (!listPrey || !findPath) return false;
+  const std::vector<glm::vec3> cars = listPrey();
+  const Transform& t = transform();
+  const CarState state{t.position(), t.forward(), t.up(), controller_ ? controller_->speed() : 0.0f};
+  const int pick = AutopilotBrain::PickPrey(state, cars, huntMeters, hunting_ ? &prey_ : nullptr);
+  if (pick < 0) {
+    hunting_ = false;
+    return false;
+  }
+  std::vector<glm::vec3> corners;
+  const glm::vec3 prey = cars[static_cast<size_t>(pick)];
+  // Close by, or where the mesh has no path, the car drives straight at its prey.
+  if (glm::distance(state.position, prey) < 25.0f || !findPath(state.position, prey, corners) || corners.size() < 2)
+    corners = {state.position, prey};
+  hunting_ = true;
+  prey_ = prey;
+  brain_.SetPath(std::move(corners));
+  return true;
+}
+
 void Autopilot::FixedUpdate() {
   VehicleController* car = controller_.get();
   if (!car || !car->enabled()) return;
@@ -69,7 +91,10 @@ void Autopilot::FixedUpdate() {
     tippedFor_ = 0.0f;
   }
 
-  if (brain_.wantsNewPath() && Time::time() >= nextPlanTime_) PlanTrip();
+  // A hunt follows its prey with a fresh path every half second (not while backing out of a crash); a
+  // tour runs to its end.
+  const bool huntDue = listPrey && !brain_.reversing() && Time::time() >= nextHuntTime_;
+  if (!(huntDue && PlanHunt()) && !hunting_ && brain_.wantsNewPath() && Time::time() >= nextPlanTime_) PlanTrip();
   // While the autopilot drives, the player's controls stay off, whoever switched them on (the car's role,
   // the game's start): two drivers would fight over the pedals.
   for (VehicleStandardInput* input : gameObject()->GetComponents<VehicleStandardInput>())

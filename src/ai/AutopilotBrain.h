@@ -48,6 +48,13 @@ class AutopilotBrain {
 
   DriveCommand Tick(const CarState& car, float dt);
 
+  /// The car to hunt among `cars` (their positions), or -1 when there is none within `maxMeters`: the
+  /// nearest, where a car to the side counts as twice as far and one behind as three times (turning round
+  /// costs more than driving on). A car within 8 m of `previous` (the one hunted so far) counts as 40 %
+  /// nearer, so the hunt does not flip between two cars at about the same distance.
+  static int PickPrey(const CarState& hunter, const std::vector<glm::vec3>& cars, float maxMeters,
+                      const glm::vec3* previous = nullptr);
+
   int stuckCount() const { return stuckCount_; }
   bool reversing() const { return reverseLeft_ > 0.0f; }
 

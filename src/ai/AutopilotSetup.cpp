@@ -7,6 +7,9 @@
 #include "city/CityLayout.h"
 #include "platform/core/GameObject.h"
 #include "platform/nav/Navigation.h"
+#include "session/FreeRoamManagerCar.h"
+#include "vehicle/DamageManager.h"
+#include "vehicle/PlayerManager.h"
 
 Autopilot* AttachAutopilot(GameObject& car, const CityLayout& city, uint64_t seed) {
   auto* pilot = car.AddComponent<Autopilot>();
@@ -22,5 +25,15 @@ Autopilot* AttachAutopilot(GameObject& car, const CityLayout& city, uint64_t see
   pilot->pickDestination = [destinations](Rng& r) {
     return destinations[static_cast<size_t>(r.Int(0, static_cast<int>(destinations.size()) - 1))];
   };
+  // In the police run the autopilot plays the mode: it wrecks traffic, which raises the heat.
+  if (FreeRoamManagerCar::ActiveMode() == GameMode::PoliceRun) {
+    pilot->listPrey = [] {
+      std::vector<glm::vec3> prey;
+      for (PlayerManager* other : FindObjectsOfType<PlayerManager>())
+        if (other->activeType == VariantType::Ai && other->damageManager && !other->damageManager->isAIDead)
+          prey.push_back(other->transform().position());
+      return prey;
+    };
+  }
   return pilot;
 }

@@ -152,7 +152,7 @@ void WantedManager::ValidatePoliceChasers(int level) {
     return;
   }
   activeMaxPolice = settings->maxPoliceCars;
-  std::erase_if(activePolice, [](const Ref<VehicleChaseInput>& p) { return !p; });
+  std::erase_if(activePolice, [](const Ref<VehicleChaseInput>& p) { return !p.alive(); });
   const int difference = static_cast<int>(activePolice.size()) - settings->maxPoliceCars;
   Log::Info("SpawnAdditionalPolice::activePoliceCarsDifference = " + std::to_string(difference));
   if (difference < 0) SpawnAdditionalPolice(difference);
@@ -179,7 +179,8 @@ GameObject* WantedManager::GetFarthestAiSpawnPoint() {
   GameObject* best = nullptr;
   float bestDistance = -1.0f;
   for (const Ref<GameObject>& point : spawnPositions) {
-    if (!point || point == lastUsedAiSpawnPosition) continue;
+    // A point destroyed this frame keeps its handle until the frame ends; no car is made there.
+    if (!point.alive() || point == lastUsedAiSpawnPosition) continue;
     const float d = DistanceSquared(point->transform().position(), from);
     if (d >= bestDistance) {
       bestDistance = d;
@@ -196,7 +197,8 @@ GameObject* WantedManager::GetClosestAiSpawnPointTo(GameObject* target) {
   GameObject* best = nullptr;
   float bestDistance = 0.0f;
   for (const Ref<GameObject>& point : spawnPositions) {
-    if (!point || point == lastUsedAiSpawnPosition) continue;
+    // A point destroyed this frame keeps its handle until the frame ends; no car is made there.
+    if (!point.alive() || point == lastUsedAiSpawnPosition) continue;
     const float d = DistanceSquared(point->transform().position(), to);
     if (!best || d <= bestDistance) {
       bestDistance = d;
@@ -261,7 +263,7 @@ VehicleChaseInput* WantedManager::GetFarthestActivePoliceCar() const {
   VehicleChaseInput* best = nullptr;
   float bestDistance = -1.0f;
   for (const Ref<VehicleChaseInput>& police : activePolice) {
-    if (!police) continue;
+    if (!police.alive()) continue;
     const float d = DistanceSquared(police->transform().position(), from);
     if (d >= bestDistance) {
       bestDistance = d;

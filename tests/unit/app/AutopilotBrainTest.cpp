@@ -62,3 +62,27 @@ TEST(AutopilotBrain, BacksOutWhenStuckAndAsksForANewPathAfterRepeatedTries) {
   EXPECT_GE(brain.stuckCount(), 3);
   EXPECT_TRUE(brain.wantsNewPath());
 }
+
+TEST(AutopilotBrain, HuntsTheNearestCarAheadAndKeepsToItsPrey) {
+  const CarState hunter{{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, 10.0f};
+  struct Case {
+    const char* what;
+    std::vector<glm::vec3> cars;
+    int expected;
+    const glm::vec3* previous;
+  };
+  const glm::vec3 hunted{30, 0, 0};
+  const Case cases[] = {
+      {"nobody about", {}, -1, nullptr},
+      {"the nearer of two ahead", {{0, 0, 80}, {2, 0, 40}}, 1, nullptr},
+      {"one ahead before a nearer one behind", {{0, 0, -40}, {0, 0, 90}}, 1, nullptr},
+      {"one to the side counts twice as far", {{50, 0, 0}, {0, 0, 90}}, 1, nullptr},
+      {"a car behind when it is the only one", {{0, 0, -60}}, 0, nullptr},
+      {"out of reach", {{0, 0, 500}}, -1, nullptr},
+      {"the prey hunted so far, over a slightly nearer car", {{0, 0, 45}, {31, 0, 2}}, 1, &hunted},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(AutopilotBrain::PickPrey(hunter, c.cars, 400.0f, c.previous), c.expected);
+  }
+}

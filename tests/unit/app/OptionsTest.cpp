@@ -60,6 +60,9 @@ TEST(Options, EveryFlagLandsInItsField) {
          EXPECT_EQ(o.width, 64);
          EXPECT_EQ(o.height, 16384);
        }},
+      {"--wanted", {"--wanted", "3"}, [](const Options& o) { EXPECT_EQ(o.wanted, 3); }},
+      {"--wanted at its ends", {"--wanted", "0", "--wanted", "5"}, [](const Options& o) { EXPECT_EQ(o.wanted, 5); }},
+      {"no --wanted", {"--play", "PoliceRun"}, [](const Options& o) { EXPECT_LT(o.wanted, 0); }},
       {"--parked-cars", {"--parked-cars", "30"}, [](const Options& o) { EXPECT_EQ(o.parkedCars, 30); }},
       {"--parked-cars 0", {"--parked-cars", "0"}, [](const Options& o) { EXPECT_EQ(o.parkedCars, 0); }},
       {"several together", {"--headless", "--scene", "Testing", "--autopilot", "--seed", "3", "--quit-after", "120"},
@@ -103,6 +106,11 @@ TEST(Options, BadValuesAreRefusedEachWithItsOwnMessage) {
       {"a window too small", {"--size", "10x10"}, "--size takes WIDTHxHEIGHT, not 10x10"},
       {"a window too large", {"--size", "16385x720"}, "--size takes WIDTHxHEIGHT, not 16385x720"},
       {"a size without its height", {"--size", "800"}, "--size takes WIDTHxHEIGHT, not 800"},
+      {"a wanted level above five", {"--wanted", "6"}, "--wanted takes a wanted level from 0 to 5, not 6"},
+      {"a negative wanted level", {"--wanted", "-1"}, "--wanted takes a wanted level from 0 to 5, not -1"},
+      {"a wanted level in words", {"--wanted", "high"}, "--wanted takes a wanted level from 0 to 5, not high"},
+      {"a fractional wanted level", {"--wanted", "2.5"}, "--wanted takes a wanted level from 0 to 5, not 2.5"},
+      {"a wanted level without its value", {"--wanted"}, "--wanted needs a value"},
       {"an unknown flag", {"--bogus"}, "unknown option --bogus"},
       {"a bare word", {"Testing"}, "unknown option Testing"},
       {"a flag at the end without its value", {"--headless", "--report"}, "--report needs a value"},
@@ -129,7 +137,7 @@ TEST(Options, HelpStopsTheRunWithoutAnError) {
   const std::string usage = UsageText();
   for (const char* flag : {"--headless", "--data-dir", "--seed", "--log", "--scene", "--quit-after", "--play", "--car",
                            "--autopilot", "--game-time", "--exit-on-end", "--report", "--summary", "--screenshot",
-                           "--at", "--script", "--size", "--parked-cars"}) {
+                           "--at", "--script", "--size", "--parked-cars", "--wanted"}) {
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
   }
 }
@@ -158,6 +166,11 @@ TEST(Options, WhatThisBuildCannotHonourIsRefused) {
       {"quitting at the end of a game", {"--exit-on-end"}, true, ""},
       {"a headless script", {"--headless", "--script", "drive.txt"}, true, ""},
       {"a script without a display", {"--script", "drive.txt"}, false, ""},
+      {"a police run at three stars", {"--headless", "--play", "PoliceRun", "--car", "0", "--wanted", "3"}, false, ""},
+      {"a wanted level in another mode", {"--play", "FreeRoam", "--car", "0", "--wanted", "2"}, true,
+       "--wanted 2 starts a police run at that level: it needs --play PoliceRun, not FreeRoam"},
+      {"a wanted level without a mode", {"--headless", "--wanted", "0"}, false,
+       "--wanted 0 starts a police run at that level: it needs --play PoliceRun"},
       {"a headless screenshot", {"--headless", "--screenshot", "s.png"}, true,
        "--screenshot needs a window: a headless run opens none"},
       {"a screenshot without a display", {"--screenshot", "s.png", "--at", "0.5"}, false,
