@@ -1,0 +1,136 @@
+// The police run as a whole, in process and headless, in the generated city: the autopilot hunts the
+// traffic and rams it, wrecks raise the heat, the stars follow the heat and the police count follows the
+// stars. Traffic cars are parked at the city's traffic spawn points nearest the player. A parked car takes
+// some forty rams to wreck, so the test finishes each car the autopilot has rammed (Kill, as the last
+// body to hit it was the player's) to keep the run short; the heat, the stars and the dispatch then run
+// as in play.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "InProcessGame.h"
+#include "data/PlayerListManager.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Template.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Image.h"
+#include "police/WantedManager.h"
+#include "session/FreeRoamManagerCar.h"
+#include "session/GameManager.h"
+#include "vehicle/DamageManager.h"
+#include "vehicle/PlayerManager.h"
+
+namespace {
+
+/// `count` traffic cars at the traffic spawn points nearest the player's car.
+void ParkTraffic(int count) {
+  FreeRoamManagerCar* session = FreeRoamManagerCar::Instance();
+  PlayerList_Cars* cars = PlayerListManager::Instance()->GetCarListByType(GameModeType::Car);
+  ASSERT_TRUE(session && session->player && cars && !cars->cars.empty());
+  std::vector<GameObject*> points;
+  for (const Ref<GameObject>& p : session->aiSpawnPositions) points.push_back(p.get());
+  const glm::vec3 from = session->player->transform().position();
+  std::sort(points.begin(), points.end(), [&](GameObject* a, GameObject* b) {
+    return glm::distance(a->transform().position(), from) < glm::distance(b->transform().position(), from);
+  });
+  for (int i = 0; i < count && i < static_cast<int>(points.size()); ++i) {
+    const std::string name = cars->cars[static_cast<size_t>(i) % cars->cars.size()].templateName;
+    auto tmpl = Resources::Load("Player/Vehicles/" + name);
+    ASSERT_TRUE(tmpl) << name;
+    const Transform& at = points[static_cast<size_t>(i)]->transform();
+    GameObject* car = Instantiate(*tmpl, at.position() + glm::vec3(0.0f, 0.35f, 0.0f), at.rotation());
+    car->GetComponent<PlayerManager>()->Init(VariantType::Ai);
+  }
+}
+
+/// Wrecks every traffic car the player's car has rammed; returns how many.
+int FinishRammedTraffic() {
+  int wrecked = 0;
+  for (PlayerManager* car : FindObjectsOfType<PlayerManager>()) {
+    DamageManager* damage = car->damageManager.get();
+    if (car->activeType != VariantType::Ai || !damage || damage->isAIDead) continue;
+    if (damage->lastCollisionOtherTag != "BodyPlayer") continue;
+    damage->Kill();
+    ++wrecked;
+  }
+  return wrecked;
+}
+
+int StarsShown(const WantedManager& w) {
+  int n = 0;
+  for (const Ref<Image>& star : w.stars) n += star && star->gameObject()->activeSelf() && star->enabled();
+  return n;
+}
+
+void StartGame(InProcessGame& game) {
+  ASSERT_TRUE(game.started());
+  for (int i = 0; i < 600 && !(GameManager::Instance() && GameManager::Instance()->inGame); ++i) game.StepFrame();
+  ASSERT_TRUE(GameManager::Instance() && GameManager::Instance()->inGame);
+}
+
+}  // namespace
+
+TEST(PoliceRun, RammedTrafficRaisesTheHeatTheStarsAndThePolice) {
+  InProcessGame game({"--headless", "--play", "PoliceRun", "--car", "0", "--autopilot", "--game-time", "200"});
+  ASSERT_NO_FATAL_FAILURE(StartGame(game));
+  ASSERT_NO_FATAL_FAILURE(ParkTraffic(16));
+  WantedManager* wanted = WantedManager::Instance();
+  ASSERT_NE(wanted, nullptr);
+
+  int wrecks = 0, lastHeat = 0, heatRises = 0, settled = 0, matching = 0, level = 0;
+  int levelSince = 0;
+  for (int second = 0; second < 150; ++second) {
+    game.StepSeconds(1.0);
+    wrecks += FinishRammedTraffic();
+    EXPECT_GE(wanted->playerHeat, lastHeat) << "nothing lowers the heat in this run";
+    heatRises += wanted->playerHeat > lastHeat;
+    lastHeat = wanted->playerHeat;
+    EXPECT_EQ(wanted->currentWantedLevel, WantedManager::LevelOfHeat(wanted->playerHeat));
+    EXPECT_EQ(StarsShown(*wanted), wanted->currentWantedLevel);
+    if (wanted->currentWantedLevel != level) {
+      level = wanted->currentWantedLevel;
+      levelSince = second;
+    }
+    // The dispatch never makes more than the level asks for; once it has had its two seconds a car, the
+    // count is the level's (a wrecked police car is missing for the 7 s until it is replaced).
+    EXPECT_LE(static_cast<int>(wanted->activePolice.size()), level);
+    if (second - levelSince > 2 * level + 1) {
+      ++settled;
+      matching += static_cast<int>(wanted->activePolice.size()) == level;
+    }
+  }
+  const nlohmann::json report = game.Report();
+  const auto& section = report["wanted"];
+  ASSERT_TRUE(section.is_object()) << report.dump(1);
+  EXPECT_GE(wrecks, 4) << "the autopilot rams one car after another";
+  // The heat follows the wrecks that land (a car wrecked before the next sample is counted once here).
+  EXPECT_GE(heatRises, 3) << section.dump();
+  EXPECT_GE(section["maxLevel"].get<int>(), 2) << section.dump();
+  EXPECT_EQ(section["finalHeat"].get<int>(), wanted->playerHeat);
+  EXPECT_GE(section["policeSpawned"].get<int>(), section["maxLevel"].get<int>());
+  ASSERT_EQ(section["levelSeconds"].size(), 6u);
+  EXPECT_GT(section["levelSeconds"][1].get<double>(), 0.0);
+  EXPECT_GE(matching, settled * 9 / 10) << "settled " << settled << ", matching " << matching;
+  std::printf("wrecks %d; wanted: %s\n", wrecks, section.dump().c_str());
+}
+
+TEST(PoliceRun, APracticeStartAtThreeStarsBringsThreePoliceCars) {
+  InProcessGame game({"--headless", "--play", "PoliceRun", "--car", "0", "--wanted", "3", "--game-time", "60"});
+  ASSERT_NO_FATAL_FAILURE(StartGame(game));
+  WantedManager* wanted = WantedManager::Instance();
+  ASSERT_NE(wanted, nullptr);
+  EXPECT_EQ(wanted->playerHeat, 6) << "the heat of three stars, given at the countdown's end";
+  EXPECT_EQ(wanted->currentWantedLevel, 3);
+  game.StepSeconds(6.0);
+  EXPECT_EQ(wanted->activePolice.size(), 3u);
+  EXPECT_EQ(StarsShown(*wanted), 3);
+  // Later heat behaves as in play: one wreck more (heat 7) keeps three stars, a police wreck (9) is four.
+  wanted->IncreaseHeat(1);
+  EXPECT_EQ(wanted->currentWantedLevel, 3);
+  wanted->IncreaseHeat(2);
+  EXPECT_EQ(wanted->currentWantedLevel, 4);
+  game.StepSeconds(3.0);
+  EXPECT_EQ(wanted->activePolice.size(), 4u);
+}
