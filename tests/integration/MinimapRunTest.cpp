@@ -11,7 +11,8 @@ TEST(MinimapRun, TheCitysWorkshopsAreMarkedAndReportedByMode) {
   const struct {
     const char* mode;
     int workshops;
-  } cases[] = {{"FreeRoam", 3}, {"Survival", 0}};
+    int police;  // Survival starts at five stars: its first police car comes as the countdown ends
+  } cases[] = {{"FreeRoam", 3, 0}, {"Survival", 0, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
     GameRun run = RunGame({"--headless", "--play", c.mode, "--car", "0", "--autopilot", "--quit-after", "4"});
@@ -21,6 +22,6 @@ TEST(MinimapRun, TheCitysWorkshopsAreMarkedAndReportedByMode) {
     ASSERT_TRUE(blips.is_object()) << run.report.dump(1);
     EXPECT_EQ(blips.size(), 10u) << "every kind, with its count";
     EXPECT_EQ(blips["Workshop"], c.workshops);
-    EXPECT_EQ(blips["PoliceCar"], 0);
+    EXPECT_EQ(blips["PoliceCar"], c.police);
   }
 }
