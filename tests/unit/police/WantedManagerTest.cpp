@@ -15,6 +15,8 @@
 #include "hud/CanvasManager.h"
 #include "minimap/Minimap.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Template.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "police/WantedManager.h"
@@ -268,6 +270,20 @@ TEST_F(WantedManagerTest, ARoundThatCannotMakeItsCarLogsWhyAndTheNextRoundTriesA
   }
 }
 
+TEST_F(WantedManagerTest, TheNearestSpawnPointToATargetIsNeverTheOneUsedLast) {
+  WantedManager* w = Load();
+  EXPECT_EQ(w->GetClosestAiSpawnPointTo(nullptr), nullptr);
+  GameObject* target = GameObject::Create("Destination");
+  target->transform().SetPosition({-70, 0, 5});
+  const GameObject* first = w->GetClosestAiSpawnPointTo(target);
+  const GameObject* second = w->GetClosestAiSpawnPointTo(target);
+  const GameObject* third = w->GetClosestAiSpawnPointTo(target);
+  ASSERT_TRUE(first && second && third);
+  EXPECT_EQ(first, w->spawnPositions[3].get());
+  EXPECT_EQ(second, w->spawnPositions[2].get()) << "the next nearest, as the nearest was used last";
+  EXPECT_EQ(third, first);
+}
+
 TEST_F(WantedManagerTest, ALevelWithoutSettingsLeavesThePoliceAsTheyAre) {
   WantedManager* w = Load();
   w->SetWantedLevel(1, false, true);
@@ -314,6 +330,43 @@ TEST_F(WantedManagerTest, ModesSetThePolicePressure) {
     EXPECT_EQ(StarsShown(*w), 0);
     for (const WantedSettings& s : w->starsSettings) EXPECT_EQ(s.maxPoliceCars, 2);
     EXPECT_EQ(w->activeMaxPolice, 2);
+  }
+}
+
+TEST_F(WantedManagerTest, AWreckRaisesTheHeatOnlyInThePoliceRunAndOnlyWhenThePlayerHitItLast) {
+  struct Row {
+    const char* what;
+    GameMode mode;
+    bool police;
+    const char* lastTag;
+    int heat;
+  };
+  const Row rows[] = {
+      {"traffic wrecked by the player", GameMode::PoliceRun, false, "BodyPlayer", 1},
+      {"a police car wrecked by the player", GameMode::PoliceRun, true, "BodyPlayer", 2},
+      {"traffic wrecked against other traffic", GameMode::PoliceRun, false, "BodyAi", 0},
+      {"traffic wrecked by the player while roaming", GameMode::FreeRoam, false, "BodyPlayer", 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    WantedManager* w = Load(r.mode);
+    PlayerManager* car = nullptr;
+    if (r.police) {
+      w->SetWantedLevel(1, false, true);
+      StepFrames(1);
+      ASSERT_EQ(w->activePolice.size(), 1u);
+      car = w->activePolice[0]->GetComponent<PlayerManager>();
+      w->playerHeat = 0;  // the level stays; only the wreck's heat is measured
+    } else {
+      GameObject* traffic = Instantiate(*Resources::Load("Player/Vehicles/Compact_Pico"), {0, 0.4f, 40}, {1, 0, 0, 0});
+      car = traffic->GetComponent<PlayerManager>();
+      car->Init(VariantType::Ai);
+      StepFrames(1);
+    }
+    ASSERT_TRUE(car && car->damageManager);
+    car->damageManager->lastCollisionOtherTag = r.lastTag;
+    car->damageManager->AddDamage(static_cast<int>(car->damageManager->maxDamage) + 1);
+    EXPECT_EQ(w->playerHeat, r.heat);
   }
 }
 
