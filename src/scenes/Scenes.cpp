@@ -17,6 +17,7 @@
 #include "scenes/ShellScenes.h"
 #include "scenes/TestingScene.h"
 #include "session/SessionReport.h"
+#include "session/TrafficReport.h"
 
 void ConfigureGame(const Options& options) {
   Options::SetCurrent(options);
@@ -65,6 +66,7 @@ void CollectRunStats() {
   if (SceneManager::activeSceneName() == "Gameplay") {
     CollectPlayerDrive();
     ReportSession();
+    ReportTraffic();
     ReportMinimap();
   }
 }
