@@ -1,5 +1,7 @@
 #include "city/CityGenerator.h"
 
+#include <algorithm>
+
 #include "city/CityBlocks.h"
 #include "city/CityPlaces.h"
 #include "platform/core/Assets.h"
@@ -21,10 +23,18 @@ CityLayout CityGenerator::Generate(const CityConfig& source) {
   return city;
 }
 
+namespace {
+int minimumTrafficSpawnPoints = 0;
+}  // namespace
+
 std::string CityGenerator::AssetsConfigPath() { return Assets::Path("city.json").string(); }
 
+void CityGenerator::SetMinimumTrafficSpawnPoints(int count) { minimumTrafficSpawnPoints = std::max(0, count); }
+
 CityLayout CityGenerator::GenerateFromAssets(std::vector<std::string>& problems) {
-  return Generate(CityConfig::FromFile(AssetsConfigPath(), problems));
+  CityConfig config = CityConfig::FromFile(AssetsConfigPath(), problems);
+  config.trafficSpawnPoints = std::max(config.trafficSpawnPoints, minimumTrafficSpawnPoints);
+  return Generate(config);
 }
 
 CityLayout CityGenerator::LoadFromAssets() {

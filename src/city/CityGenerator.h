@@ -17,4 +17,9 @@ class CityGenerator {
   /// The same, with each problem written to the log as a warning: what scene assembly calls at load.
   static CityLayout LoadFromAssets();
   static std::string AssetsConfigPath();
+
+  /// For benchmarks, not a game setting: every city generated from the assets from now on has at least
+  /// `count` traffic spawn points where its waypoint lines offer them (0: what the city file says). A
+  /// traffic population of N cars needs N points, since a point is used once per fill.
+  static void SetMinimumTrafficSpawnPoints(int count);
 };

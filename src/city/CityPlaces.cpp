@@ -62,6 +62,86 @@ CitySpawnPoint SpawnOnLane(const CityLayout& city, int laneIndex, CityRandom& ra
   return {lane.start + (lane.end - lane.start) * t, lane.YawDegrees(), laneIndex};
 }
 
+bool InIntersection(const CityLayout& city, glm::vec3 p, float margin) {
+  for (const CityIntersection& x : city.intersections) {
+    const float half = x.size * 0.5f + margin;
+    if (std::abs(p.x - x.centre.x) < half && std::abs(p.z - x.centre.z) < half) return true;
+  }
+  return false;
+}
+
+/// The lane whose centre line runs through `p` in direction `d` (on its stretch), or -1.
+int LaneThrough(const CityLayout& city, glm::vec3 p, glm::vec3 d) {
+  for (std::size_t i = 0; i < city.lanes.size(); ++i) {
+    const CityLane& lane = city.lanes[i];
+    const glm::vec3 dir = lane.Direction();
+    if (glm::dot(dir, d) < 0.9999f) continue;
+    const glm::vec3 along = p - lane.start;
+    const float t = glm::dot(along, dir);
+    if (t < 0.0f || t > glm::length(lane.end - lane.start)) continue;
+    if (glm::length(along - dir * t) < 0.01f) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+/// Whether a car at `p` heading along `d` takes a waypoint ahead on a line leading on along `d` as its
+/// first: the waypoint nearest to it of all lines (the first on a tie, as the traffic driver takes it).
+bool FirstWaypointLeadsOn(const CityLayout& city, glm::vec3 p, glm::vec3 d) {
+  const CityWaypointLine* nearestLine = nullptr;
+  std::size_t nearest = 0;
+  float best = 1e30f;
+  for (const CityWaypointLine& line : city.waypointLines) {
+    for (std::size_t k = 0; k < line.points.size(); ++k) {
+      const glm::vec3 q = line.points[k] - p;
+      const float distance = glm::dot(q, q);
+      if (distance < best) {
+        best = distance;
+        nearestLine = &line;
+        nearest = k;
+      }
+    }
+  }
+  if (!nearestLine) return false;
+  const glm::vec3 w = nearestLine->points[nearest];
+  const glm::vec3 next = nearestLine->points[(nearest + 1) % nearestLine->points.size()];
+  constexpr float kStraight = 0.9998f;  // cosine of about 1 degree
+  return glm::length(w - p) > 0.01f && glm::dot(glm::normalize(w - p), d) > kStraight &&
+         glm::dot(glm::normalize(next - w), d) > kStraight;
+}
+
+// Traffic starts on a waypoint line, a few metres short of one of its waypoints and facing along the line,
+// so the waypoint nearest to a new car is the one just ahead on its own lane: on a two-way street the other
+// lane's line is twice the lane offset away, farther than that waypoint, and the car drives straight on
+// instead of turning round. Waypoints at intersections are left out, so no car starts on a crossing.
+void AddTrafficSpawnPoints(const CityConfig& config, CityLayout& city, CityRandom& random,
+                           const std::vector<glm::vec2>& keepAwayFrom) {
+  constexpr float kShortOfWaypoint = 3.0f;      // m; below the 2 x lane offset to the other lane's line
+  constexpr float kIntersectionMargin = 3.0f;   // m round a crossing where no car starts
+  constexpr float kSamePlace = 1.0f;            // m: lines sharing a lane share its waypoints
+  std::vector<CitySpawnPoint> candidates;
+  std::vector<glm::vec2> where;
+  for (const CityWaypointLine& line : city.waypointLines) {
+    const std::size_t n = line.points.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const glm::vec3 a = line.points[i], b = line.points[(i + 1) % n];
+      if (glm::length(b - a) < 2.0f * kShortOfWaypoint) continue;
+      const glm::vec3 d = glm::normalize(b - a);
+      const glm::vec3 p = b - d * kShortOfWaypoint;
+      if (InIntersection(city, b, kIntersectionMargin) || InIntersection(city, p, kIntersectionMargin)) continue;
+      const int lane = LaneThrough(city, p, d);
+      if (lane < 0 || !FirstWaypointLeadsOn(city, p, d)) continue;
+      const glm::vec2 p2(p.x, p.z);
+      const bool known = std::any_of(where.begin(), where.end(), [&](glm::vec2 q) { return glm::distance(q, p2) < kSamePlace; });
+      if (known) continue;
+      candidates.push_back({p, city.lanes[static_cast<std::size_t>(lane)].YawDegrees(), lane});
+      where.push_back(p2);
+    }
+  }
+  std::vector<char> taken(candidates.size(), 0);
+  for (int k : CityGeometry::PickSpread(where, config.trafficSpawnPoints, random, taken, keepAwayFrom))
+    city.trafficSpawnPoints.push_back(candidates[static_cast<std::size_t>(k)]);
+}
+
 void AddSpawnPoints(const CityConfig& config, CityLayout& city, CityRandom& random) {
   std::vector<glm::vec2> mids;
   for (const CityLane& lane : city.lanes) {
@@ -86,9 +166,7 @@ void AddSpawnPoints(const CityConfig& config, CityLayout& city, CityRandom& rand
     city.policeSpawnPoints.push_back(SpawnOnLane(city, lane, random));
     placed.push_back(mids[static_cast<std::size_t>(lane)]);
   }
-  for (int lane : CityGeometry::PickSpread(mids, config.trafficSpawnPoints, random, taken, placed)) {
-    city.trafficSpawnPoints.push_back(SpawnOnLane(city, lane, random));
-  }
+  AddTrafficSpawnPoints(config, city, random, placed);
 }
 
 void AddPickupSpots(const CityConfig& config, CityLayout& city, CityRandom& random) {

@@ -18,6 +18,7 @@
 #include "scenes/ShellScenes.h"
 #include "scenes/TestingScene.h"
 #include "session/SessionReport.h"
+#include "session/TrafficReport.h"
 
 void ConfigureGame(const Options& options) {
   Options::SetCurrent(options);
@@ -66,6 +67,7 @@ void CollectRunStats() {
   if (SceneManager::activeSceneName() == "Gameplay") {
     CollectPlayerDrive();
     ReportSession();
+    ReportTraffic();
     ReportMinimap();
     ReportWanted();
   }

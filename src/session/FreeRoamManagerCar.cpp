@@ -27,6 +27,7 @@
 #include "police/WantedManager.h"
 #include "session/LaterFeature.h"
 #include "session/SessionReport.h"
+#include "session/TrafficReport.h"
 #include "vehicle/DamageManager.h"
 #include "vehicle/PlayerManager.h"
 
@@ -62,7 +63,10 @@ double FreeRoamManagerCar::EarlyGameFactor(int count) {
   }
 }
 
-void FreeRoamManagerCar::OnDestroy() { RunStats::Set("session", SessionSection(*this)); }
+void FreeRoamManagerCar::OnDestroy() {
+  RunStats::Set("session", SessionSection(*this));
+  RunStats::Set("traffic", TrafficSection(*this));
+}
 
 void FreeRoamManagerCar::RegisterWorkshopBlips() {
   const GameMode mode = ActiveMode();
@@ -249,34 +253,12 @@ void FreeRoamManagerCar::OnGameStarted() {
     default: break;
   }
   Log::Info("Experimental coroutine starting...");
-  // The traffic relocation routine (cars left behind moved ahead of the player) starts here.
-  LaterFeature::Skip("AbrakaDabra (moves cars left behind ahead of the player)", "the traffic");
-}
-
-// The traffic population answers the requests for one more traffic car here.
-GameObject* FreeRoamManagerCar::GetFarthestAiSpawnPoint() {
-  if (!player) {
-    Log::Error("GetFarthestAiSpawnPoint: no player car to measure from");
-    return nullptr;
+  // Once per game: a second call (there is none in play) would not start a second relocation.
+  if (!relocationStarted_) {
+    relocationStarted_ = true;
+    StartRoutine(AbrakaDabra());
+    InvokeRepeating([this] { CountTrafficNearPlayer(); }, 1.0, 1.0);
   }
-  const glm::vec3 from = player->transform().position();
-  GameObject* best = nullptr;
-  float bestDistance = -1.0f;
-  for (const Ref<GameObject>& point : aiSpawnPositions) {
-    if (!point) continue;
-    if (std::find(usedAiSpawnPositions.begin(), usedAiSpawnPositions.end(), point) != usedAiSpawnPositions.end())
-      continue;
-    const glm::vec3 d = point->transform().position() - from;
-    const float distance = glm::dot(d, d);
-    if (distance >= bestDistance) {
-      bestDistance = distance;
-      best = point.get();
-    }
-  }
-  if (!best) return nullptr;
-  lastUsedAiSpawnPosition = best;
-  usedAiSpawnPositions.emplace_back(best);
-  return best;
 }
 
 GameObject* FreeRoamManagerCar::FarthestAiSpawnPointAsDestination() const {
@@ -295,13 +277,8 @@ GameObject* FreeRoamManagerCar::FarthestAiSpawnPointAsDestination() const {
   return best;
 }
 
-void FreeRoamManagerCar::RepeatingSpawnAI() { LaterFeature::Skip("RepeatingSpawnAI", "the traffic"); }
-
 // The workshops open and close here.
 void FreeRoamManagerCar::SetActiveWorkshops(bool /*active*/) { LaterFeature::Skip("SetActiveWorkshops", "the workshops"); }
-
-// The pickups (health, bomb, coin, star by mode) are placed at the pickup spots here.
-void FreeRoamManagerCar::SpawnPickups() { LaterFeature::Skip("SpawnPickups", "the pickups"); }
 
 // Leaving the workshop garage, with and without a repair, is handled here.
 void FreeRoamManagerCar::OnReturnFromWorkshop() { LaterFeature::Skip("OnReturnFromWorkshop", "the workshops"); }

@@ -4,16 +4,20 @@
 // The traffic population and the workshops hang on it too.
 #pragma once
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "data/GameMode.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
 #include "platform/core/Singleton.h"
 #include "session/SessionRecord.h"
 
 class Camera;
 class PlayerManager;
+class Template;
 
 class FreeRoamManagerCar : public Component, public Singleton<FreeRoamManagerCar> {
  public:
@@ -34,6 +38,22 @@ class FreeRoamManagerCar : public Component, public Singleton<FreeRoamManagerCar
   Ref<GameObject> lastUsedAiSpawnPosition;
   Ref<GameObject> lastUsedPlayerSpawnedPosition;
   bool canEnterWorkshop = false;
+
+  // relocation of the cars the player has left behind, rebuilt every second
+  std::vector<Ref<GameObject>> spawnPointsInFrontOfPlayer;
+  Ref<GameObject> lastUsedFrontSpawnPosition;  // the relocation target chosen last
+  std::vector<Ref<GameObject>> trafficCarsBehindPlayer;
+  std::vector<Ref<GameObject>> policeCarsBehindPlayer;
+  /// Why the relocation routine stopped for this game: "gameOver", "noPointAhead" or "noTarget"; empty
+  /// while it runs or before it started.
+  std::string relocationEnded;
+  /// Traffic cars within 150 m of the player, counted once a second of game time while the game is on.
+  std::vector<int> trafficNearPlayerSamples;
+
+  // pickups: templates and counts are scene data; a kind without a template is not placed
+  std::shared_ptr<const Template> healthPickupTemplate, bombPickupTemplate, coinPickupTemplate, starPickupTemplate;
+  int maxHealthPickups = 0, maxBombPickups = 0, maxCoinPickups = 0, maxStarPickups = 0;
+  std::vector<Ref<GameObject>> pickups;  // the placed pickups, each a child of its spot
 
   /// What this game did, for the run's report: its result, payouts and times on the unscaled clock.
   SessionRecord record;
@@ -65,11 +85,30 @@ class FreeRoamManagerCar : public Component, public Singleton<FreeRoamManagerCar
   /// The traffic spawn point farthest from the player's car, used or not, marking nothing: a destination
   /// for a car sent away, which must not take a point from the traffic. Null without a player or a point.
   GameObject* FarthestAiSpawnPointAsDestination() const;
-  /// A request for one more traffic car (the traffic population answers it).
+  /// One more traffic car while the population is below maxAiCars; once it is full, the traffic spawn
+  /// points are freed for the next fill.
   void RepeatingSpawnAI();
+  /// Creates traffic car number `aiNumber` at a traffic spawn point; nothing (logged) when there is no
+  /// free point, no model or no template.
+  void SpawnAI(int aiNumber);
+  /// A random traffic spawn point other than the last one used (Survival); null when there is none.
+  GameObject* GetRandomAiSpawnPoint();
+  /// A random point of `points` farther than 100 m from the player, never the one chosen last time; null
+  /// when there is none. Either way the answer becomes lastUsedFrontSpawnPosition.
+  GameObject* GetFarTeleportPositionFrom(const std::vector<Ref<GameObject>>& points);
+  /// Once a second, one traffic car and one police car left behind are moved to a spawn point ahead of
+  /// the player. Ends for the game when the game is over, no point is ahead or no target is found.
+  Routine AbrakaDabra();
+  /// A random pickup spot with nothing placed on it (the pickup spots are reordered); null when all are
+  /// taken.
+  GameObject* GetRandomAvailablePickupSpot();
+  /// The police cars chasing the player that the relocation may move: the dispatch's chasing cars whose
+  /// drivers are on and not sent away, and that are not wrecks.
+  static std::vector<GameObject*> ActivePoliceCars();
   /// Workshops on offer or not (the workshops answer it).
   void SetActiveWorkshops(bool active);
-  /// Places the pickups of the mode at the pickup spots (the pickups answer it).
+  /// Places the pickups of the mode at free pickup spots (none in Survival or Delivery; stars only in the
+  /// police run).
   void SpawnPickups();
   /// Leaving the workshop garage, with or without a repair (the workshops answer them).
   void OnReturnFromWorkshop();
@@ -92,6 +131,14 @@ class FreeRoamManagerCar : public Component, public Singleton<FreeRoamManagerCar
   /// A workshop blip on the minimap for every child of workshopsRoot, in the modes that show workshops.
   void RegisterWorkshopBlips();
   void SetCashText(const std::string& text);
+  /// One pass of the relocation; `goOn` turns false when the routine is to end (relocationEnded says why).
+  Routine RelocationPass(bool& goOn);
+  /// Moves `car` to `target`: frozen, stilled and placed over three waits of 0.1 s of game time. `moved`
+  /// stays false when the car was wrecked or destroyed on the way (it is then left where it is).
+  Routine MoveCar(Ref<GameObject> car, Ref<GameObject> target, bool& moved);
+  void PlacePickups(const std::shared_ptr<const Template>& tmpl, int count, const char* kind);
+  void CountTrafficNearPlayer();
   bool cutsceneStarted_ = false;
   bool paidOut_ = false;
+  bool relocationStarted_ = false;
 };

@@ -306,14 +306,17 @@ Routine DamageManager::AfterAIDeath() {
     if (WantedManager* wanted = WantedManager::Instance()) wanted->DestroyDeadPolice(playerManager->vehicleChaseInput.get());
     co_return;
   }
+  bool wasTraffic = false;
   if (FreeRoamManagerCar* session = FreeRoamManagerCar::Instance()) {
     session->destroyedAiCars += 1;
-    session->currentAiCars -= 1;
-    std::erase_if(session->opponents, [this](const Ref<PlayerManager>& p) { return !p || p == playerManager; });
+    wasTraffic = playerManager &&
+                 std::erase_if(session->opponents, [this](const Ref<PlayerManager>& p) { return p == playerManager; }) > 0;
+    std::erase_if(session->opponents, [](const Ref<PlayerManager>& p) { return !p; });
+    if (wasTraffic) session->currentAiCars -= 1;
   }
   if (RigidBody* body = GetComponent<RigidBody>()) body->SetKinematic(true);
   transform().SetPosition({0.0f, -8000.0f, 0.0f});  // out of sight below the city until it goes
-  if (FreeRoamManagerCar* session = FreeRoamManagerCar::Instance()) session->RepeatingSpawnAI();
+  if (FreeRoamManagerCar* session = FreeRoamManagerCar::Instance(); session && wasTraffic) session->RepeatingSpawnAI();
   co_await WaitForSecondsRealtime(kAIDestroySeconds);
   Destroy(gameObject());
 }

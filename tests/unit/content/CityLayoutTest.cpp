@@ -78,6 +78,53 @@ TEST(CityLayout, EverySpawnPointStandsOnALaneFacingAlongIt) {
   }
 }
 
+TEST(CityLayout, ANewTrafficCarsNearestWaypointIsJustAheadOnItsOwnLine) {
+  const CityLayout& city = CityNavFixture::City();
+  // Enough points for the traffic cap of 25: each is used once until the population is full.
+  EXPECT_GE(city.trafficSpawnPoints.size(), 25u);
+  for (std::size_t i = 0; i < city.trafficSpawnPoints.size(); ++i) {
+    const CitySpawnPoint& s = city.trafficSpawnPoints[i];
+    // The nearest waypoint of all lines, the first on a tie, as a traffic driver takes it.
+    const CityWaypointLine* nearestLine = nullptr;
+    std::size_t nearest = 0;
+    float best = 1e30f;
+    for (const CityWaypointLine& line : city.waypointLines) {
+      for (std::size_t k = 0; k < line.points.size(); ++k) {
+        const float d = glm::distance(line.points[k], s.position);
+        if (d < best) {
+          best = d;
+          nearestLine = &line;
+          nearest = k;
+        }
+      }
+    }
+    ASSERT_NE(nearestLine, nullptr);
+    const glm::vec3 w = nearestLine->points[nearest];
+    const glm::vec3 next = nearestLine->points[(nearest + 1) % nearestLine->points.size()];
+    const float heading = CityGeometry::YawOf(w - s.position);
+    EXPECT_LT(AngleBetweenYaws(heading, s.yawDegrees), 1.0f) << "spawn point " << i << ": its first waypoint is not ahead";
+    EXPECT_LT(AngleBetweenYaws(CityGeometry::YawOf(next - w), s.yawDegrees), 1.0f)
+        << "spawn point " << i << ": its line leads another way";
+    // Not on a crossing.
+    for (const CityIntersection& x : city.intersections) {
+      EXPECT_FALSE(std::abs(s.position.x - x.centre.x) < x.size / 2 && std::abs(s.position.z - x.centre.z) < x.size / 2)
+          << "spawn point " << i;
+    }
+  }
+}
+
+TEST(CityLayout, ABenchmarkCityOffersAHundredTrafficSpawnPoints) {
+  CityGenerator::SetMinimumTrafficSpawnPoints(100);
+  std::vector<std::string> problems;
+  const CityLayout city = CityGenerator::GenerateFromAssets(problems);
+  CityGenerator::SetMinimumTrafficSpawnPoints(0);
+  EXPECT_GE(city.trafficSpawnPoints.size(), 100u);
+  for (std::size_t i = 0; i < city.trafficSpawnPoints.size(); ++i)
+    for (std::size_t k = i + 1; k < city.trafficSpawnPoints.size(); ++k)
+      EXPECT_GT(glm::distance(city.trafficSpawnPoints[i].position, city.trafficSpawnPoints[k].position), 8.0f);
+  EXPECT_LT(CityGenerator::GenerateFromAssets(problems).trafficSpawnPoints.size(), 100u) << "the game's city is as its file says";
+}
+
 TEST(CityLayout, WaypointLinesFollowLanesInTheirDrivingDirection) {
   const CityLayout& city = CityNavFixture::City();
   for (const CityWaypointLine& line : city.waypointLines) {

@@ -78,8 +78,8 @@ TEST_F(GameSetupTest, EachModeAppliesItsRulesAtSetUpAndAtTheStart) {
     const char* skipped;     // a rule of a later part of the game, logged as skipped
   };
   const Row rows[] = {
-      {GameMode::FreeRoam, true, 25, 25, false, "AbrakaDabra"},
-      {GameMode::PoliceRun, true, 25, 25, false, "AbrakaDabra"},
+      {GameMode::FreeRoam, true, 25, 25, false, "SpawnPickups (health)"},
+      {GameMode::PoliceRun, true, 25, 25, false, "SpawnPickups (star)"},
       {GameMode::Survival, true, 0, 0, false, "SurvivalModeManager.SpawnAllCheckpoints"},
       {GameMode::Delivery, true, 25, 2, false, "DeliveryModeManager.SpawnAllDeliveryLocations"},
       {GameMode::PlayerPolice, false, 25, 25, true, "PlayerPoliceModeManager (creates the player's police car)"},
