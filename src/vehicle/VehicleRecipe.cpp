@@ -140,7 +140,9 @@ void VehicleRecipe::AddDetachableParts(GameObject& root) {
     GameObject& panel = *child->gameObject();
     const PanelHinge* hinge = panel.GetComponent<PanelHinge>();
     if (!hinge) continue;
-    panel.AddComponent<DetachablePart>()->thisPanel = &panel;
+    auto* detachable = panel.AddComponent<DetachablePart>();
+    detachable->thisPanel = &panel;
+    detachable->hitTreshold = hinge->hitTreshold;
     auto* part = panel.AddComponent<HingeJointPart>();
     part->bodyPart = static_cast<HingeJointPart::BodyPart>(hinge->bodyPart);
     // The model's own swing wins where it differs from the body part's usual one.
