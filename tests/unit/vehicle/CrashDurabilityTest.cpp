@@ -149,8 +149,8 @@ TEST_F(CrashDurabilityTest, APlayersCarIsAWreckAfterAFewDozenHardCrashes) {
     const char* kind = r.kind == CrashKind::HeadOn ? "head-on" : "side swipe";
     SCOPED_TRACE(std::string(r.model) + " " + kind);
     const CrashRun run = CrashUntilWrecked(r.model, r.kind, 120);
-    std::printf("%s, %s at 20 m/s: a wreck after %d crashes (damage %.0f, %d panels loose, %d tires off)\n",
-                r.model, kind, run.crashes, run.damage, run.panelsLoose, run.tiresOff);
+    std::printf("%s, %s at 20 m/s: %s after %d crashes (damage %.0f, %d panels loose, %d tires off)\n", r.model,
+                kind, run.wrecked ? "a wreck" : "still driving", run.crashes, run.damage, run.panelsLoose, run.tiresOff);
     EXPECT_TRUE(run.wrecked) << "still driving after " << run.crashes << " crashes, damage " << run.damage;
     EXPECT_GE(run.crashes, 8) << "a car is no egg shell";
   }
