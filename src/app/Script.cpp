@@ -85,6 +85,9 @@ bool Script::Parse(const std::string& text) {
            (a.args[1] == "down" || a.args[1] == "up" || a.args[1] == "tap");
     } else if (a.verb == "damage") {
       ok = a.args.size() == 2 && a.args[0] == "player" && ParseNumber(a.args[1], x) && x >= 0;
+    } else if (a.verb == "crash") {
+      ok = (a.args.size() == 2 || (a.args.size() == 3 && a.args[2] == "side")) && a.args[0] == "player" &&
+           ParseNumber(a.args[1], x) && x != 0;
     } else if (a.verb != "quit") {
       ok = false;
     }
@@ -139,6 +142,10 @@ void Script::Run(double now, std::vector<std::string>& screenshots) {
       double fraction = 0.0;
       ParseNumber(a.args[1], fraction);
       DevCommands::DamagePlayer(static_cast<float>(fraction));
+    } else if (a.verb == "crash") {
+      double speed = 0.0;
+      ParseNumber(a.args[1], speed);
+      DevCommands::CrashPlayer(static_cast<float>(speed), a.args.size() == 3);
     }
   }
 }

@@ -10,6 +10,9 @@
 #include "vehicle/DamageManager.h"
 #include "vehicle/DetachablePart.h"
 #include "vehicle/DetachableTire.h"
+#include "vehicle/ParticleManager.h"
+#include "vehicle/PlayerManager.h"
+#include "platform/graphics/ParticleSystem.h"
 #include "platform/core/SceneManager.h"
 #include "platform/sdk/DataFolder.h"
 #include "scenes/GalleryScene.h"
@@ -46,9 +49,11 @@ void CollectPlayerDrive() {
     if (const auto* damage = stats->GetComponent<DamageManager>()) {
       // Panels swinging on their hinges or lying in the street, and tires off.
       int loose = 0, off = 0, tires = 0;
+      JsonValue looseNames = JsonValue::Array();
       for (const Ref<DetachablePart>& part : damage->detachableParts) {
         if (!part || !part->detached) continue;
         ++loose;
+        looseNames.Push(JsonValue(part->name()));
         const Transform* parent = part->transform().parent();
         off += parent == nullptr || !parent->IsChildOf(stats->transform());
       }
@@ -57,6 +62,13 @@ void CollectPlayerDrive() {
       player["panelsLoose"] = loose;
       player["panelsOff"] = off;
       player["tiresOff"] = tires;
+      player["loosePanelNames"] = looseNames;
+      const PlayerManager* car = stats->GetComponent<PlayerManager>();
+      const ParticleManager* effects = car ? car->particleManager.get() : nullptr;
+      bool smoking = false;
+      if (effects)
+        for (const Ref<ParticleSystem>& smoke : effects->smokeParticles) smoking = smoking || (smoke && smoke->isEmitting());
+      player["smoking"] = smoking;
     }
     RunStats::Set("player", player);
   }

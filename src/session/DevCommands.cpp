@@ -2,7 +2,15 @@
 
 #include <cmath>
 
+#include "content/ContentLook.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshBuilder.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
 #include "session/FreeRoamManagerCar.h"
 #include "vehicle/DamageManager.h"
 #include "vehicle/PlayerManager.h"
@@ -17,5 +25,56 @@ bool DevCommands::DamagePlayer(float fraction) {
   // A plain hit: not weighted by what the car last touched.
   damage->lastCollisionOtherTag.clear();
   damage->AddDamage(static_cast<int>(std::ceil(fraction * damage->maxDamage)));
+  return true;
+}
+
+namespace {
+
+constexpr const char* kCrashWall = "CrashWall";
+constexpr float kSwipeDegrees = 15.0f;  // between the car's path and the wall it swipes
+
+// A plain concrete wall, static and untagged like the city's buildings.
+void PlaceWall(glm::vec3 centre, glm::quat rotation, glm::vec3 size) {
+  if (GameObject* old = GameObject::Find(kCrashWall)) Destroy(old);
+  GameObject* wall = GameObject::Create(kCrashWall);
+  const int map = Layers::NameToLayer("Map");
+  if (map >= 0) wall->SetLayer(map);
+  wall->transform().SetPositionAndRotation(centre, rotation);
+  wall->AddComponent<BoxCollider>()->SetSize(size);
+  static const auto concrete = Material::Create("Standard", "CrashWall", Color(0.62f, 0.6f, 0.56f));
+  ContentLook::Attach(*wall, MeshBuilder::CreateBox(size), concrete);
+}
+
+}  // namespace
+
+bool DevCommands::CrashPlayer(float speed, bool swipe) {
+  FreeRoamManagerCar* session = FreeRoamManagerCar::Instance();
+  PlayerManager* car = session ? session->player.get() : nullptr;
+  glm::vec3 forward = car ? car->transform().forward() : glm::vec3(0.0f);
+  forward.y = 0.0f;
+  if (!car || !std::isfinite(speed) || speed == 0.0f || glm::length(forward) < 0.1f) {
+    Log::Error("crash player: no player's car standing on its wheels, or no speed other than 0");
+    return false;
+  }
+  forward = glm::normalize(forward);
+  const glm::vec3 up(0.0f, 1.0f, 0.0f), right = glm::cross(up, forward);
+  const glm::vec3 at = car->transform().position();
+  const glm::quat heading = Math::LookRotation(forward);  // the wall's z along the car's heading
+  const float ahead = speed > 0.0f ? 1.0f : -1.0f;
+  glm::vec3 velocity = forward * speed;
+  if (swipe) {
+    // Alongside on the left, the car drifting into it.
+    PlaceWall(at - right * 2.2f + forward * (ahead * 8.0f) + up * 1.5f, heading, {1.0f, 3.0f, 26.0f});
+    velocity = forward * (speed * std::cos(glm::radians(kSwipeDegrees))) -
+               right * (std::abs(speed) * std::sin(glm::radians(kSwipeDegrees)));
+  } else {
+    PlaceWall(at + forward * (ahead * 4.5f) + up * 1.5f, heading, {8.0f, 3.0f, 1.0f});
+  }
+  // The whole car at once, hinged panels too, so that the start strains no hinge.
+  for (RigidBody* body : car->gameObject()->GetComponentsInChildren<RigidBody>()) {
+    if (body->isKinematic()) continue;
+    body->SetVelocity(glm::vec3(velocity.x, body->velocity().y, velocity.z));
+    body->SetAngularVelocity(glm::vec3(0.0f));
+  }
   return true;
 }

@@ -8,4 +8,9 @@ namespace DevCommands {
 /// it). False, logged, without a player's car.
 bool DamagePlayer(float fraction);
 
+/// Crashes the player's car into a wall: puts a plain wall just ahead of it (behind it for a negative
+/// `speed`), square to its heading, or along its left side for a `swipe`, in place of the last such wall,
+/// and sends the car at it at `speed` m/s. False, logged, without a player's car.
+bool CrashPlayer(float speed, bool swipe);
+
 }  // namespace DevCommands

@@ -1,5 +1,7 @@
 #include "vehicle/DetachablePart.h"
 
+#include <string>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
@@ -92,13 +94,23 @@ void DetachablePart::OnImpactCollider(const Collision& collision) {
 
   currentHitCount += 1;
   if (impacted) return;  // in the cooldown hits are only counted
-  if (collision.gameObject && IsRecordedTag(collision.gameObject->tag()))
-    damageManager->lastCollisionOtherTag = collision.gameObject->tag();
+  std::string recordedTag;
+  if (collision.gameObject && IsRecordedTag(collision.gameObject->tag())) {
+    recordedTag = collision.gameObject->tag();
+    damageManager->lastCollisionOtherTag = recordedTag;
+  }
   impacted = true;
   if (cooldownTimer_) CancelInvoke(cooldownTimer_);
-  cooldownTimer_ = Invoke([this] {
+  // The weight that what the player's car touched gives its damage (the road barely counts, police cars
+  // hurt) lasts for the crash it came with, this hit's cooldown; kept longer, one graze of the road would
+  // soften every later crash into a wall, whose buildings carry no tag to replace it. A computer car
+  // keeps it: it says who wrecked it.
+  const bool expires = playersCar && !recordedTag.empty();
+  cooldownTimer_ = Invoke([this, expires, recordedTag] {
     impacted = false;
     cooldownTimer_ = 0;
+    if (expires && damageManager && damageManager->lastCollisionOtherTag == recordedTag)
+      damageManager->lastCollisionOtherTag.clear();
   }, kImpactCooldown);
 
   if (currentHitCount > hitTreshold) {

@@ -19,6 +19,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/vehicle/VehicleStandardInput.h"
 #include "platform/vehicle/WheelCollider.h"
+#include "vehicle/BlueLightFlicker.h"
 #include "vehicle/BrakeLights.h"
 #include "vehicle/CanvasAI.h"
 #include "vehicle/CustomizationManager.h"
@@ -29,6 +30,7 @@
 #include "vehicle/ParticleManager.h"
 #include "vehicle/PlayerManager.h"
 #include "vehicle/PoliceEffects.h"
+#include "vehicle/RedLightFlicker.h"
 #include "vehicle/TuningPartParent.h"
 #include "vehicle/VehicleBodyPart.h"
 #include "vehicle/VehicleNitro.h"
@@ -86,6 +88,10 @@ void AddPoliceEffects(GameObject& root) {
   police->redLight = ComponentOn<Light>(rt, VehicleNames::kRedLight);
   police->blueLight = ComponentOn<Light>(rt, VehicleNames::kBlueLight);
   police->SetEnabled(false);
+  // The lamps' own flicker: the blue one flickers through the car's first seconds on the street, the red
+  // one only when something asks it to.
+  if (police->blueLight) police->blueLight->gameObject()->AddComponent<BlueLightFlicker>();
+  if (police->redLight) police->redLight->gameObject()->AddComponent<RedLightFlicker>();
 }
 
 // A car longer or taller than a family sedan is followed from that much further back and higher up.
@@ -140,7 +146,9 @@ void VehicleRecipe::AddDetachableParts(GameObject& root) {
     GameObject& panel = *child->gameObject();
     const PanelHinge* hinge = panel.GetComponent<PanelHinge>();
     if (!hinge) continue;
-    panel.AddComponent<DetachablePart>()->thisPanel = &panel;
+    auto* detachable = panel.AddComponent<DetachablePart>();
+    detachable->thisPanel = &panel;
+    detachable->hitTreshold = hinge->hitTreshold;
     auto* part = panel.AddComponent<HingeJointPart>();
     part->bodyPart = static_cast<HingeJointPart::BodyPart>(hinge->bodyPart);
     // The model's own swing wins where it differs from the body part's usual one.

@@ -1,4 +1,5 @@
-// On each swinging panel of a car: the hinge the damage model gives it when it comes loose.
+// On each swinging panel of a car: the hinge the damage model gives it when it comes loose, and how many
+// hits it holds before that.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -6,7 +7,7 @@
 #include "content/vehicles/VehicleModel.h"
 #include "platform/core/Component.h"
 
-/// How the panel hinges. Plain data: it does nothing by itself.
+/// How the panel hinges and how sturdy it is. Plain data: it does nothing by itself.
 class PanelHinge : public Component {
  public:
   VehiclePanelKind bodyPart = VehiclePanelKind::LeftDoor;
@@ -14,4 +15,5 @@ class PanelHinge : public Component {
   glm::vec3 anchor{0.0f};            // panel-local; the panel's origin is its hinge line
   float lowerLimit = 0.0f;           // degrees
   float upperLimit = 90.0f;
+  int hitTreshold = 0;  // hits before it comes loose; 0 leaves it to the car's role
 };

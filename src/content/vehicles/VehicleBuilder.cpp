@@ -88,6 +88,7 @@ GameObject* VehicleBuilder::Build(const std::shared_ptr<const VehicleModel>& mod
     hinge->axis = p.axis;
     hinge->lowerLimit = p.lowerLimit;
     hinge->upperLimit = p.upperLimit;
+    hinge->hitTreshold = p.hitTreshold;
     for (const VehicleSlot& s : m.slots) {
       if (s.parentName == p.node.name) Slot(s, go->transform());
     }

@@ -167,17 +167,16 @@ void HealthBar(Transform& root, const VehicleModel& m) {
 
 MeshFilter* FilterOf(Transform* t) { return t ? t->gameObject()->GetComponent<MeshFilter>() : nullptr; }
 
-// The body and its panels dent; the panels and lamps on the body are pushed and turned as nodes. Only the
-// shown meshes are listed, so a car copies just those when it first takes damage-ready form.
+// The body and its panels dent; the lamps are pushed and turned as nodes. The panels dent in place: pushed
+// back as nodes, a bumper hid behind the body's collider, which keeps its shape, and the bare body took
+// every later crash (1 to 3 damage instead of the panel's 25 to 29). Only the shown meshes are listed, so a
+// car copies just those when it first takes damage-ready form.
 void Damage(GameObject& root) {
   static constexpr const char* kDenting[] = {VehicleNames::kBody,      VehicleNames::kDoorLeft,
                                              VehicleNames::kDoorRight, VehicleNames::kHood,
                                              VehicleNames::kTrunk,     VehicleNames::kBumperFront,
                                              VehicleNames::kBumperRear};
-  static constexpr const char* kMoving[] = {VehicleNames::kDoorLeft,    VehicleNames::kDoorRight,
-                                            VehicleNames::kHood,        VehicleNames::kTrunk,
-                                            VehicleNames::kBumperFront, VehicleNames::kBumperRear,
-                                            VehicleNames::kHeadLights,  VehicleNames::kTailLightLeft,
+  static constexpr const char* kMoving[] = {VehicleNames::kHeadLights, VehicleNames::kTailLightLeft,
                                             VehicleNames::kTailLightRight};
   auto* damage = root.AddComponent<MeshDamage>();
   Transform& rt = root.transform();

@@ -39,6 +39,7 @@ struct VehiclePanel {
   glm::vec3 axis{1.0f, 0.0f, 0.0f};  // hinge axis in the panel's local frame
   float lowerLimit = 0.0f;           // degrees
   float upperLimit = 90.0f;
+  int hitTreshold = 0;               // hits it holds before it comes loose; 0 leaves it to the car's role
 };
 
 /// The visual slots, numbered as the game's tuning parts.

@@ -1,6 +1,7 @@
 #include "content/vehicles/VehiclePanels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "content/vehicles/VehicleDrawing.h"
@@ -131,6 +132,23 @@ void BuildBumpers(VehicleModel& model, const VehicleShape& car) {
   }
 }
 
+// How many hits the bumpers, the hood and the trunk hold before they come loose: one per 80 of the car's
+// damage capacity (9 on a compact, 10 on a sedan, 19 on a truck). A car's damage comes mostly from hits
+// on its panels, each 25 to 29 on the player's car, while a hit on the bare body adds 1 to 3; a head-on
+// crash reaches only the bumper and the hood, a rear one the bumper and the trunk. Panels that come off
+// at their first hit leave a body that takes hundreds of crashes to wreck; held this long, a player's
+// car is a wreck after a few dozen hard crashes, a sturdier car after more. The doors keep the role's
+// choice: a traffic car still loses a door at the first hit.
+constexpr float kCapacityPerHeldHit = 80.0f;
+
+void SetSturdiness(VehicleModel& model) {
+  const int held = std::max(1, static_cast<int>(std::lround(model.spec.maxDamage / kCapacityPerHeldHit)));
+  for (VehiclePanel& panel : model.panels) {
+    const bool door = panel.kind == VehiclePanelKind::LeftDoor || panel.kind == VehiclePanelKind::RightDoor;
+    panel.hitTreshold = door ? 0 : held;
+  }
+}
+
 }  // namespace
 
 VehiclePose BuildPanels(VehicleModel& model, const VehicleShape& car) {
@@ -138,5 +156,6 @@ VehiclePose BuildPanels(VehicleModel& model, const VehicleShape& car) {
   BuildHood(model, car);
   const VehiclePose spoilerBase = BuildTrunk(model, car);
   BuildBumpers(model, car);
+  SetSturdiness(model);
   return spoilerBase;
 }

@@ -286,7 +286,8 @@ TEST_F(VehicleTemplatesTest, EveryCarCarriesItsFittingsAndParkedCarsStayQuiet) {
     EXPECT_TRUE(damage->enabled());
     ASSERT_FALSE(damage->meshes.empty());
     EXPECT_EQ(damage->meshes.front().get(), Deep(car, N::kBody)->gameObject()->GetComponent<MeshFilter>());
-    EXPECT_GE(damage->nodes.size(), 6u) << "the six panels at least";
+    EXPECT_EQ(damage->nodes.size(), 3u) << "the lamps; the panels dent in place";
+    EXPECT_EQ(damage->meshes.size(), 7u) << "the body and its six panels";
     ASSERT_NE(car->GetComponent<VehicleAudio>(), nullptr);
     EXPECT_FALSE(car->GetComponent<VehicleAudio>()->enabled()) << "parked cars make no sound";
     EXPECT_NE(car->GetComponent<TireEffects>(), nullptr);
@@ -356,7 +357,7 @@ TEST_F(VehicleTemplatesTest, EveryCarCarriesItsFittingsAndParkedCarsStayQuiet) {
 }
 
 // An impact the controller reports dents this car's body and pushes its panel, and no other car's.
-TEST_F(VehicleTemplatesTest, AnImpactDentsTheBodyAndPushesThePanelsOfThatCarOnly) {
+TEST_F(VehicleTemplatesTest, AnImpactDentsTheBodyAndThePanelsOfThatCarOnly) {
   auto model = VehicleTemplates::Find("Sedan_Regent", false);
   ASSERT_NE(model, nullptr);
   Template t = VehicleTemplates::TemplateOf(model);
@@ -368,6 +369,7 @@ TEST_F(VehicleTemplatesTest, AnImpactDentsTheBodyAndPushesThePanelsOfThatCarOnly
   const std::vector<glm::vec3> otherBefore = bodyMesh(other)->vertices;
   Transform* bumper = Deep(hit, N::kBumperFront);
   const glm::vec3 bumperBefore = bumper->localPosition();
+  const std::vector<glm::vec3> bumperMeshBefore = bumper->gameObject()->GetComponent<MeshFilter>()->sharedMesh->vertices;
 
   // A head-on hit at 14 m/s on the front of the car.
   VehicleImpact impact;
@@ -381,7 +383,9 @@ TEST_F(VehicleTemplatesTest, AnImpactDentsTheBodyAndPushesThePanelsOfThatCarOnly
   ASSERT_EQ(after.size(), before.size());
   for (std::size_t i = 0; i < before.size(); ++i) moved += before[i] != after[i];
   EXPECT_GT(moved, 0) << "the body is dented";
-  EXPECT_LT(bumper->localPosition().z, bumperBefore.z) << "the bumper is pushed in";
+  EXPECT_EQ(bumper->localPosition(), bumperBefore) << "the bumper dents in place, still the car's front";
+  EXPECT_NE(bumper->gameObject()->GetComponent<MeshFilter>()->sharedMesh->vertices, bumperMeshBefore)
+      << "the bumper is dented";
   EXPECT_EQ(bodyMesh(other)->vertices, otherBefore) << "the other car's body is its own";
 }
 

@@ -279,20 +279,71 @@ TEST_F(DetachablePartsTest, APlayersFirstPanelHitAddsTwentyFiveToTwentyNineWhenI
 
 TEST_F(DetachablePartsTest, ATrafficCarsPanelComesOffAtItsFirstHitWithoutHitDamage) {
   PlayerManager* car = Car(VariantType::Ai);
-  DetachablePart* bumper = Part(*car, VehicleNames::kBumperFront);
-  EXPECT_EQ(bumper->gameObject()->layer(), Layers::NameToLayer("BodyAi"));
-  Hit(*car, bumper->meshCollider.get(), WallCollider());
-  EXPECT_TRUE(bumper->detached);
-  EXPECT_EQ(bumper->hitTreshold, 0);
+  DetachablePart* door = Part(*car, VehicleNames::kDoorLeft);
+  EXPECT_EQ(door->gameObject()->layer(), Layers::NameToLayer("BodyAi"));
+  Hit(*car, door->meshCollider.get(), WallCollider());
+  EXPECT_TRUE(door->detached);
+  EXPECT_EQ(door->hitTreshold, 0);
   EXPECT_FLOAT_EQ(car->damageManager->currentDamage, 0.0f);
 
-  // A template that gives a computer car's panel a threshold gets the traffic's hit damage.
+  // The template's bumpers, hood and trunk hold several hits, each with the traffic's hit damage.
   DetachablePart* trunk = Part(*car, VehicleNames::kTrunk);
-  trunk->hitTreshold = 2;
+  EXPECT_EQ(trunk->hitTreshold, 10);  // the sedan's 780 of capacity
   Hit(*car, trunk->meshCollider.get(), WallCollider());
   EXPECT_FALSE(trunk->detached);
   EXPECT_GE(car->damageManager->currentDamage, 22.0f);
   EXPECT_LE(car->damageManager->currentDamage, 35.0f);
+}
+
+// The bumpers, the hood and the trunk of the player's car take a damaging hit after each cooldown until
+// their threshold, then swing; the doors come off at their second hit as the role decides.
+TEST_F(DetachablePartsTest, APlayersBumperTakesItsTemplatesHitsBeforeItSwings) {
+  wall->SetTag("Untagged");
+  PlayerManager* car = Car(VariantType::Player);
+  DamageManager& damage = *car->damageManager;
+  DetachablePart* bumper = Part(*car, VehicleNames::kBumperFront);
+  ASSERT_EQ(bumper->hitTreshold, 10);
+  for (int hit = 1; hit <= 10; ++hit) {
+    const float before = damage.currentDamage;
+    Hit(*car, bumper->meshCollider.get(), WallCollider());
+    EXPECT_GE(damage.currentDamage - before, 25.0f) << "hit " << hit;
+    EXPECT_FALSE(bumper->detached) << "hit " << hit;
+    StepSeconds(0.9 / Time::timeScale());
+  }
+  Hit(*car, bumper->meshCollider.get(), WallCollider());
+  EXPECT_TRUE(bumper->detached);
+  EXPECT_NE(bumper->GetComponent<HingeJoint>(), nullptr);
+  EXPECT_EQ(Part(*car, VehicleNames::kDoorRight)->hitTreshold, 1) << "the car's first hit chose the doors' one";
+}
+
+// What a panel of the player's car touched weighs the damage for that crash only: a graze of the road
+// must not soften every later crash into the untagged buildings. A computer car keeps who hit it last.
+TEST_F(DetachablePartsTest, ThePlayersFloorWeightLastsForItsCrashOnly) {
+  struct Row {
+    VariantType role;
+    const char* afterCooldown;
+  };
+  for (const Row r : {Row{VariantType::Player, ""}, Row{VariantType::Ai, "MapFloor"}}) {
+    SCOPED_TRACE(static_cast<int>(r.role));
+    PlayerManager* car = Car(r.role);
+    DamageManager& damage = *car->damageManager;
+    Hit(*car, Part(*car, VehicleNames::kHood)->meshCollider.get(), WallCollider());  // the wall is tagged as floor
+    EXPECT_EQ(damage.lastCollisionOtherTag, "MapFloor");
+    StepSeconds(0.5 / Time::timeScale());
+    EXPECT_EQ(damage.lastCollisionOtherTag, "MapFloor") << "the crash's own impacts are weighed down";
+    StepSeconds(0.4 / Time::timeScale());
+    EXPECT_EQ(damage.lastCollisionOtherTag, r.afterCooldown);
+    if (r.role == VariantType::Player) {
+      // A later tag stays until its own hit's cooldown ends.
+      damage.lastCollisionOtherTag = "BodyPolice";
+      Hit(*car, Part(*car, VehicleNames::kDoorLeft)->meshCollider.get(), WallCollider());
+      damage.lastCollisionOtherTag = "BodyPolice";  // a police car touched another panel meanwhile
+      StepSeconds(0.9 / Time::timeScale());
+      EXPECT_EQ(damage.lastCollisionOtherTag, "BodyPolice");
+    }
+    Destroy(car->gameObject());
+    StepFrames(1);
+  }
 }
 
 TEST_F(DetachablePartsTest, WornTiresComeOffPastTheSmokeThresholdTwoAtMost) {

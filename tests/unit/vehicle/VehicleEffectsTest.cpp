@@ -29,6 +29,7 @@
 #include "ai/VehicleBotInput.h"
 #include "vehicle/PlayerManager.h"
 #include "vehicle/PoliceEffects.h"
+#include "vehicle/RedLightFlicker.h"
 
 namespace {
 
@@ -258,6 +259,48 @@ TEST_F(CarEffectsTest, AFlickerLightFlickersForFiveSeconds) {
   const float last = light->intensity;
   StepSeconds(0.5);
   EXPECT_FLOAT_EQ(light->intensity, last);
+}
+
+// On the police car's light bar the blue lamp flickers through the car's first 5 s and then keeps its
+// last intensity; the red lamp keeps its own until asked, then takes one from 0 to 3. Other cars have
+// neither.
+TEST_F(CarEffectsTest, ThePoliceLightBarsLampsFlicker) {
+  PlayerManager* sedan = Car(kSedan, VariantType::Ai);
+  EXPECT_EQ(sedan->GetComponentInChildren<BlueLightFlicker>(true), nullptr);
+  EXPECT_EQ(sedan->GetComponentInChildren<RedLightFlicker>(true), nullptr);
+  Remove(sedan);
+
+  PlayerManager* car = Car(kPolice, VariantType::PoliceAi);
+  auto* police = car->GetComponentInChildren<PoliceEffects>();
+  ASSERT_NE(police, nullptr);
+  Light& blue = *police->blueLight;
+  Light& red = *police->redLight;
+  Ref<BlueLightFlicker> flicker(blue.GetComponent<BlueLightFlicker>());
+  auto* redFlicker = red.GetComponent<RedLightFlicker>();
+  ASSERT_TRUE(flicker);
+  ASSERT_NE(redFlicker, nullptr);
+  const float redIntensity = red.intensity;
+  std::vector<float> seen;
+  StepSeconds(0.05);
+  for (int i = 0; i < 40; ++i) {
+    StepSeconds(0.1);
+    seen.push_back(blue.intensity);
+    EXPECT_FLOAT_EQ(red.intensity, redIntensity) << "the red lamp waits to be asked";
+  }
+  for (float v : seen) {
+    EXPECT_GE(v, 0.0f);
+    EXPECT_LE(v, 3.0f);
+  }
+  EXPECT_GT(*std::max_element(seen.begin(), seen.end()) - *std::min_element(seen.begin(), seen.end()), 0.5f);
+  StepSeconds(1.2);
+  EXPECT_FALSE(flicker) << "the blue flicker ends after 5 s";
+  const float last = blue.intensity;
+  StepSeconds(0.5);
+  EXPECT_FLOAT_EQ(blue.intensity, last);
+  redFlicker->ChangeIntensity();
+  EXPECT_GE(red.intensity, 0.0f);
+  EXPECT_LE(red.intensity, 3.0f);
+  EXPECT_NE(red.intensity, redIntensity);
 }
 
 }  // namespace
