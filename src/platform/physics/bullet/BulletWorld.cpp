@@ -54,6 +54,7 @@ World::Impl::Impl(const PhysicsLayers& l) : layers(l) {
   gCompoundChildShapePairCallback = &ChildPairAllowed;
   gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
   gContactAddedCallback = &CombineMaterials;
+  gDeactivationTime = kSleepSeconds;
 }
 
 World::Impl::~Impl() {
