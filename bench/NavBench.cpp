@@ -128,6 +128,7 @@ void BM_CityAgentsFrame(benchmark::State& state) {
     ++frame;
   }
   state.counters["agents"] = count;
+  state.counters["spawnPoints"] = static_cast<double>(city.trafficSpawnPoints.size());  // fewer than agents: some start together
   state.counters["agentFrameUs"] = benchmark::Counter(
       static_cast<double>(count) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   Engine::Shutdown();
