@@ -300,6 +300,9 @@ void RenderSystem::BuildParticles(ParticleSystem& ps, const Camera&, const glm::
 }
 
 void RenderSystem::RememberView(const Camera& cam, const Frustum& frustum, uint64_t frame) {
+  // Views older than the last rendered frame answer nothing; cameras drawn by hand between frames
+  // must not pile them up.
+  std::erase_if(views_, [&](const View& v) { return v.frame < lastRenderedFrame_; });
   views_.push_back(View{frustum, cam.cullingMask, frame});
   std::vector<Ref<Renderer>> seen;
   for (Renderer* r : renderers_) {
