@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Template.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
 
 static void BM_ContentCarModel(benchmark::State& state) {
   const VehicleSpec spec = VehicleSpec::ForStyle(BodyStyle::Sedan);
@@ -45,7 +46,7 @@ static void BM_ContentCarInstance(benchmark::State& state) {
 BENCHMARK(BM_ContentCarInstance)->Unit(benchmark::kMicrosecond);
 
 // N parked cars (built as the sandbox parks them) standing on flat ground; one iteration is one frame at
-// 60 frames per second. /0 is the frame of the empty ground.
+// 60 frames per second. /0 is the frame of the empty ground. `asleep` counts the bodies asleep at the end.
 static void BM_ContentParkedCarsFrame(benchmark::State& state) {
   Log::SetConsole(false);
   Engine::Init();
@@ -69,6 +70,9 @@ static void BM_ContentParkedCarsFrame(benchmark::State& state) {
     Engine::simulatedClock()->Advance(1.0 / 60.0);
     Engine::Frame();
   }
+  int asleep = 0;
+  for (RigidBody* body : FindObjectsOfType<RigidBody>()) asleep += body->IsSleeping() ? 1 : 0;
+  state.counters["asleep"] = asleep;
   Engine::Shutdown();
 }
 BENCHMARK(BM_ContentParkedCarsFrame)->Arg(0)->Arg(30)->Unit(benchmark::kMicrosecond);

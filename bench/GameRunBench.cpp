@@ -1,8 +1,13 @@
-// A whole game, headless, as `--play MODE --car 0 --autopilot --game-time 120` plays it: the menu's
-// managers, the gameplay scene in the city, the countdown, two minutes on the clock under the autopilot,
+// A whole game, headless, as `--play MODE --car 0 --autopilot --game-time S` plays it: the menu's
+// managers, the gameplay scene in the city, the countdown, the game on the clock under the autopilot,
 // the end sequence and the payout. One iteration is one frame at the gameplay scene's 30 frames a second;
 // the counters give the frame rate on the wall clock, the median and 99th percentile of the work per
-// frame, and how the game went.
+// frame (the simulation's milliseconds per frame), and how the game went.
+//
+// FreeRoam plays two minutes. PoliceRun plays three with five police cars chasing, its argument being
+// the traffic cap set on the session manager once the scene is up (the game's cap is 25; 100 shows how
+// the cost grows with traffic). Run it beside the per-car physics figures:
+//   wreckway_bench --benchmark_filter='BM_GameRun/PoliceRun|BM_VehicleStep|BM_BulletRaycastVehicleStep'
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,8 +22,26 @@
 #include "platform/core/RunStats.h"
 #include "platform/core/Time.h"
 #include "scenes/Scenes.h"
+#include "session/FreeRoamManagerCar.h"
+#include "session/LaterFeature.h"
 
-static void BM_GameRun(benchmark::State& state, const char* mode) {
+namespace {
+
+/// The police run's settings once its session manager is up: the traffic cap and the wanted level.
+/// Returns true once applied.
+bool ApplyPoliceRunSettings(int trafficCap) {
+  FreeRoamManagerCar* session = FreeRoamManagerCar::Instance();
+  if (!session) return false;
+  session->maxAiCars = trafficCap;
+  // Five stars from the start, as --wanted 5 sets them: five police cars chasing.
+  LaterFeature::Skip("WantedManager.SetWantedLevel(5)", "the wanted level");
+  return true;
+}
+
+}  // namespace
+
+// `trafficCapArgument`: the benchmark's argument is the traffic cap to set once the scene is up.
+static void BM_GameRun(benchmark::State& state, const char* mode, double gameSeconds, bool trafficCapArgument) {
   const auto dataDir = std::filesystem::temp_directory_path() / "wreckway-bench-game";
   std::filesystem::remove_all(dataDir);
   Options options;
@@ -26,7 +49,7 @@ static void BM_GameRun(benchmark::State& state, const char* mode) {
   options.play = mode;
   options.car = 0;
   options.autopilot = true;
-  options.gameTime = 120.0;
+  options.gameTime = gameSeconds;
   options.seed = 1;
   options.dataDir = dataDir.string();
   if (!StartGame(options, true)) {
@@ -35,11 +58,29 @@ static void BM_GameRun(benchmark::State& state, const char* mode) {
   }
   SimulatedClock* clock = Engine::simulatedClock();
   FrameRecorder frames(state);
+  const int trafficCap = trafficCapArgument ? static_cast<int>(state.range(0)) : -1;
+  bool applied = trafficCap < 0;
+  double trafficSum = 0.0;
+  int trafficMax = 0, trafficFrames = 0;
   for (auto _ : state) {
+    // Outside the timed frame: looking for the session manager scans the scene until it is there.
+    if (!applied) applied = ApplyPoliceRunSettings(trafficCap);
     clock->Advance(1.0 / std::max(1, Application::targetFrameRate));
     frames.Frame();
+    if (trafficCap >= 0 && applied) {
+      if (FreeRoamManagerCar* session = FreeRoamManagerCar::Instance()) {
+        trafficSum += session->currentAiCars;
+        trafficMax = std::max(trafficMax, session->currentAiCars);
+        ++trafficFrames;
+      }
+    }
   }
   frames.Report(state);
+  if (trafficCap >= 0) {
+    state.counters["trafficCap"] = trafficCap;
+    state.counters["trafficCarsMean"] = trafficFrames > 0 ? trafficSum / trafficFrames : 0.0;
+    state.counters["trafficCarsMax"] = trafficMax;
+  }
   state.counters["simSeconds"] = Time::unscaledTime();
   CollectRunStats();
   if (const JsonValue* session = RunStats::Get().Find("session")) {
@@ -55,4 +96,10 @@ static void BM_GameRun(benchmark::State& state, const char* mode) {
   std::filesystem::remove_all(dataDir);
 }
 // 130 s of the program's clock at 30 frames a second: the countdown, the 120 s game, its end and payout.
-BENCHMARK_CAPTURE(BM_GameRun, FreeRoam, "FreeRoam")->Iterations(3900)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GameRun, FreeRoam, "FreeRoam", 120.0, false)->Iterations(3900)->Unit(benchmark::kMillisecond);
+// 190 s: the countdown, the 180 s game, its end and payout; traffic caps of 25 and 100.
+BENCHMARK_CAPTURE(BM_GameRun, PoliceRun, "PoliceRun", 180.0, true)
+    ->Arg(25)
+    ->Arg(100)
+    ->Iterations(5700)
+    ->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 // Frame cost of the Gallery scene with 2,000 extra crates and 200 extra widgets at 1280x720: culling,
-// batching and UI building (null backend), and the whole frame drawn by the GL backend (run it under
+// batching and UI building (the null backend counting the draw lists: /1), a headless frame that builds
+// no draw lists (/0), and the whole frame drawn by the GL backend (run it under
 // Xvfb, or with SDL_VIDEODRIVER=offscreen, for Mesa's software renderer). Counters: draw calls,
 // instances and triangles per frame, UI widgets laid out; the GL run also gives the median and 99th
 // percentile of its frame times.
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -43,14 +45,17 @@ void Report(benchmark::State& state) {
 
 void BM_GalleryFrameNullBackend(benchmark::State& state) {
   Log::SetConsole(false);
+  const std::unique_ptr<RenderBackend> counting = CreateNullBackend(/*countDraws=*/true);
+  if (state.range(0) != 0) Graphics::SetBackend(counting.get());
   Engine::Init(EngineConfig{});
   Screen::SetSize(1280, 720);
   LoadBenchGallery();
   for (auto _ : state) Step();
   Report(state);
   Engine::Shutdown();
+  Graphics::SetBackend(nullptr);
 }
-BENCHMARK(BM_GalleryFrameNullBackend)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GalleryFrameNullBackend)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_GalleryFrameGl(benchmark::State& state) {
   Log::SetConsole(false);

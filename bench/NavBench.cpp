@@ -92,15 +92,17 @@ BENCHMARK(BM_CityPathShortHop)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
-// 30 agents on the city's lanes (a full traffic cap of 25 and five police cars), each sent to the far end
-// of its lane and back again whenever it arrives; one iteration is one frame at 30 frames per second.
+// N agents on the city's lanes (30: a full traffic cap of 25 and five police cars; 105: a cap of 100),
+// each sent to the far end of its lane and back again whenever it arrives; one iteration is one frame at
+// 30 frames per second. agentFrameUs is the frame's cost per agent.
 void BM_CityAgentsFrame(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
   Log::SetConsole(false);
   Engine::Init();
   const CityLayout& city = City();
   Navigation::BuildAndSet(city.drivableSurface.vertices, city.drivableSurface.indices);
   std::vector<NavMeshAgent*> agents;
-  for (int i = 0; i < 30; ++i) {
+  for (int i = 0; i < count; ++i) {
     const CitySpawnPoint& spawn = city.trafficSpawnPoints[static_cast<std::size_t>(i) % city.trafficSpawnPoints.size()];
     GameObject* go = GameObject::Create("Navigator");
     go->transform().SetPosition(spawn.position);
@@ -125,8 +127,12 @@ void BM_CityAgentsFrame(benchmark::State& state) {
     Engine::Frame();
     ++frame;
   }
+  state.counters["agents"] = count;
+  state.counters["spawnPoints"] = static_cast<double>(city.trafficSpawnPoints.size());  // fewer than agents: some start together
+  state.counters["agentFrameUs"] = benchmark::Counter(
+      static_cast<double>(count) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   Engine::Shutdown();
 }
-BENCHMARK(BM_CityAgentsFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CityAgentsFrame)->Arg(30)->Arg(105)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

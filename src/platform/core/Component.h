@@ -26,6 +26,7 @@ struct ComponentTypeInfo {
   bool hasFixedUpdate = false;
   bool hasUpdate = false;
   bool hasLateUpdate = false;
+  bool hasWillRenderObject = false;
   /// Copies a component onto another object for Instantiate(object); null when the class cannot be copied.
   Component* (*copy)(const Component& source, GameObject& target) = nullptr;
 };

@@ -87,6 +87,7 @@ const ComponentTypeInfo* TypeInfoFor() {
     i.hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>;
     i.hasUpdate = !std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>;
     i.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>;
+    i.hasWillRenderObject = !std::is_same_v<decltype(&T::OnWillRenderObject), decltype(&Component::OnWillRenderObject)>;
     if constexpr (std::is_copy_constructible_v<T>) {
       i.copy = [](const Component& source, GameObject& target) -> Component* {
         return target.AddComponent<T>(static_cast<const T&>(source));

@@ -139,6 +139,9 @@ class RenderBackend {
   virtual ~RenderBackend() = default;
   virtual const char* name() const = 0;
   virtual bool drawsPixels() const = 0;
+  /// The backend reads the passes' draw lists. When it does not (headless), the renderer builds none:
+  /// it neither culls, sorts nor batches, and answers visibility when asked (Renderer::isVisible).
+  virtual bool readsDrawLists() const { return true; }
   /// The device draws on the CPU (a software GL): every pixel and triangle is dear, so the game starts at
   /// its lowest detail there.
   virtual bool softwareRasterizer() const { return false; }
@@ -161,5 +164,7 @@ class RenderBackend {
   RenderStats lastStats_;
 };
 
-/// The headless backend (graphics/null/): draws nothing; everything above it runs as with a window.
-std::unique_ptr<RenderBackend> CreateNullBackend();
+/// The headless backend (graphics/null/): draws nothing. With `countDraws` it is handed every pass's
+/// draw lists and counts them as the GL backend would batch them (for benchmarks of that work); without
+/// it, the renderer skips building them.
+std::unique_ptr<RenderBackend> CreateNullBackend(bool countDraws = false);

@@ -148,7 +148,10 @@ void RenderSystem::AddCamera(Camera* c) { AddUnique(cameras_, c); }
 void RenderSystem::RemoveCamera(Camera* c) { Remove(cameras_, c); }
 void RenderSystem::AddLight(Light* l) { AddUnique(lights_, l); }
 void RenderSystem::RemoveLight(Light* l) { Remove(lights_, l); }
-void RenderSystem::AddRenderer(Renderer* r) { AddUnique(renderers_, r); }
+void RenderSystem::AddRenderer(Renderer* r) {
+  AddUnique(renderers_, r);
+  newRenderers_.emplace_back(r);
+}
 void RenderSystem::RemoveRenderer(Renderer* r) { Remove(renderers_, r); }
 void RenderSystem::AddParticles(ParticleSystem* p) { AddUnique(particles_, p); }
 void RenderSystem::RemoveParticles(ParticleSystem* p) { Remove(particles_, p); }
@@ -167,6 +170,10 @@ void RenderSystem::Render() {
   RenderBackend& backend = Graphics::backend();
   backend.BeginFrame(Screen::width(), Screen::height());
   inFrame_ = true;
+  // Views of earlier frames are stale; cameras drawn by hand earlier in this one still count.
+  const uint64_t thisFrame = Time::frameCount();
+  std::erase_if(views_, [&](const View& v) { return v.frame < thisFrame; });
+  if (backend.readsDrawLists()) newRenderers_.clear(); else ReleaseNewMeshes();
   std::vector<RenderHook*> hooks = hooks_;
   for (RenderHook* h : hooks) h->BeginRender();
   std::vector<Camera*> order;
@@ -204,15 +211,20 @@ void RenderSystem::RenderCamera(Camera& cam) {
   const glm::mat4 viewProj = pass.projection * pass.view;
   const Frustum frustum = Frustum::FromMatrix(viewProj);
   const uint64_t frame = Time::frameCount();
-  CollectLights(pass);
-  // Cull, flag, call back. Callbacks may create, destroy or render other cameras (mirrors).
-  const std::vector<Ref<Renderer>> seen = CullRenderers(cam, frustum, frame);
-  CallWillRenderObject(seen);
-  current_ = &cam;
-  // Coarser copies only where pixels are drawn: headless, they would cost time and memory for nothing.
-  CollectDrawItems(cam, seen, frame, backend.drawsPixels(), pass);
-  SortDrawItems(pass);
-  CollectParticles(cam, frustum, pass);
+  if (backend.readsDrawLists()) {
+    CollectLights(pass);
+    // Cull, flag, call back. Callbacks may create, destroy or render other cameras (mirrors).
+    const std::vector<Ref<Renderer>> seen = CullRenderers(cam, frustum, frame);
+    CallWillRenderObject(seen);
+    current_ = &cam;
+    // Coarser copies only where pixels are drawn: headless, they would cost time and memory for nothing.
+    CollectDrawItems(cam, seen, frame, backend.drawsPixels(), pass);
+    SortDrawItems(pass);
+    CollectParticles(cam, frustum, pass);
+  } else {
+    RememberView(cam, frustum, frame);
+    current_ = &cam;
+  }
   std::vector<RenderHook*> hooks = hooks_;
   for (RenderHook* h : hooks) h->CollectWorldUi(cam, viewProj, pass.worldUi);
 
@@ -285,4 +297,43 @@ void RenderSystem::BuildParticles(ParticleSystem& ps, const Camera&, const glm::
   }
   d.depth = ps.particles().empty() ? 0.0f : depthSum / static_cast<float>(ps.particles().size());
   out.push_back(std::move(d));
+}
+
+void RenderSystem::RememberView(const Camera& cam, const Frustum& frustum, uint64_t frame) {
+  // Views older than the last rendered frame answer nothing; cameras drawn by hand between frames
+  // must not pile them up.
+  std::erase_if(views_, [&](const View& v) { return v.frame < lastRenderedFrame_; });
+  views_.push_back(View{frustum, cam.cullingMask, frame});
+  std::vector<Ref<Renderer>> seen;
+  for (Renderer* r : renderers_) {
+    if (!r->isActiveAndEnabled() || !r->HasRenderListener()) continue;
+    if ((cam.cullingMask & (1u << (r->gameObject()->layer() & 31))) == 0) continue;
+    if (frustum.Intersects(r->bounds())) seen.emplace_back(r);
+  }
+  CallWillRenderObject(seen);
+}
+
+bool RenderSystem::InRememberedView(const Renderer& r) const {
+  if (views_.empty() || !r.isActiveAndEnabled()) return false;
+  const uint32_t layerBit = 1u << (r.gameObject()->layer() & 31);
+  bool boundsKnown = false;
+  Bounds box;
+  for (const View& v : views_) {
+    if (v.frame < lastRenderedFrame_ || (v.cullingMask & layerBit) == 0) continue;
+    if (!boundsKnown) {
+      box = r.bounds();
+      boundsKnown = true;
+    }
+    if (v.frustum.Intersects(box)) return true;
+  }
+  return false;
+}
+
+void RenderSystem::ReleaseNewMeshes() {
+  for (const Ref<Renderer>& ref : newRenderers_) {
+    if (!ref) continue;
+    const Mesh* mesh = ref->drawMesh();
+    if (mesh && !mesh->keepReadable) const_cast<Mesh*>(mesh)->ReleaseArrays();
+  }
+  newRenderers_.clear();
 }

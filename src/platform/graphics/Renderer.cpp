@@ -1,5 +1,7 @@
 #include "platform/graphics/Renderer.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/graphics/RenderSystem.h"
@@ -29,7 +31,21 @@ std::shared_ptr<Material> Renderer::material() {
 bool Renderer::isVisible() const {
   // Seen in the last finished render step, or by a camera drawn by hand since then.
   auto* rs = Engine::GetSystem<RenderSystem>();
-  return rs && visibleFrame_ != 0 && visibleFrame_ >= rs->lastRenderedFrame();
+  if (!rs) return false;
+  if (visibleFrame_ != 0 && visibleFrame_ >= rs->lastRenderedFrame()) return true;
+  return rs->InRememberedView(*this);
+}
+
+bool Renderer::HasRenderListener() const {
+  const auto& components = gameObject()->components();
+  if (components.size() != listenerScanCount_) {
+    listenerScanCount_ = components.size();
+    hasListener_ = std::any_of(components.begin(), components.end(), [](const auto& c) {
+      const ComponentTypeInfo* info = c->typeInfo_ptr();
+      return info && info->hasWillRenderObject;
+    });
+  }
+  return hasListener_;
 }
 
 void Renderer::OnEnable() { RenderSystem::Get().AddRenderer(this); }

@@ -29,8 +29,11 @@ class Renderer : public Component {
   bool hasInstances() const { return ownMade_; }
 
   /// Seen by an enabled camera (or one drawn by hand) whose culling mask holds this layer, in the last
-  /// rendered frame.
+  /// rendered frame. Headless nothing is culled, so the question is answered when asked: the bounds as
+  /// they are now against those cameras' views as they were then.
   bool isVisible() const;
+  /// Some component on this object wants OnWillRenderObject.
+  bool HasRenderListener() const;
   /// World-space box used for culling.
   virtual Bounds bounds() const = 0;
   /// The mesh to draw, or null.
@@ -45,6 +48,8 @@ class Renderer : public Component {
   std::vector<std::shared_ptr<Material>> own_;
   bool ownMade_ = false;
   uint64_t visibleFrame_ = 0;
+  mutable size_t listenerScanCount_ = 0;  // components on the object at the last look for a listener
+  mutable bool hasListener_ = false;
 };
 
 /// Draws the mesh of the object's MeshFilter.

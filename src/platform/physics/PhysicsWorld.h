@@ -17,6 +17,13 @@ namespace physics {
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
+/// A dynamic body falls asleep once it and everything it touches or is jointed to have moved slower than
+/// 0.1 m/s and 0.1 rad/s for this long; asleep it is not simulated and costs almost nothing per step.
+/// Steady forces on an awake body do not keep it awake. It wakes when pushed (any force on a sleeping
+/// body, any impulse or velocity change), given a velocity, teleported, switched from kinematic, when
+/// its colliders change, when a moving body touches it and when something it touches leaves the world.
+inline constexpr float kSleepSeconds = 2.0f;
+
 struct Pose {
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -113,6 +120,7 @@ class Body {
   virtual glm::vec3 centerOfMass() const = 0;
   /// Inertia about the principal axes at the centre of mass.
   virtual glm::vec3 inertiaTensor() const = 0;
+  /// Wakes the body and starts its time at rest again (see kSleepSeconds).
   virtual void WakeUp() = 0;
   virtual bool isSleeping() const = 0;
   virtual int shapeCount() const = 0;

@@ -65,6 +65,7 @@ void VehicleController::FixedUpdate() {
   if (!rb) return;
   physics::Body* body = rb->body();
   if (!body || body->isKinematic()) return;
+  if (StaysAsleep(*body)) return;
 
   // Wheels that went away (a tire thrown off and destroyed) drop out.
   if (std::any_of(wheels_.begin(), wheels_.end(), [](const Ref<WheelCollider>& w) { return !w.alive(); }))
@@ -139,4 +140,24 @@ void VehicleController::RaiseImpact() {
   clearOnNextContact_ = true;
   const VehicleImpact impact{impactPosition, localImpactPosition, localImpactVelocity};
   onImpact.Invoke(impact);
+}
+
+bool VehicleController::StaysAsleep(physics::Body& body) {
+  // A car at rest sleeps with its body (see physics::kSleepSeconds): no wheel rays, no forces. Contacts,
+  // pushes, teleports and kinematic switches wake the body; here a change of the pedals, the handbrake
+  // or the steering wakes it too. A held throttle keeps it awake: a car pushing against a wall must not
+  // nod off and then sit still once the wall goes.
+  constexpr float kInputChange = 1e-3f;
+  const VehicleInputs now{steerInput, throttleInput, brakeInput, handbrakeInput};
+  const bool changed = std::abs(now.steer - restInputs_.steer) > kInputChange ||
+                       std::abs(now.throttle - restInputs_.throttle) > kInputChange ||
+                       std::abs(now.brake - restInputs_.brake) > kInputChange ||
+                       std::abs(now.handbrake - restInputs_.handbrake) > kInputChange;
+  if (body.isSleeping() && !changed) {
+    if (impactPending_ && Time::time() - lastImpactTime_ >= impactInterval) RaiseImpact();
+    return true;
+  }
+  restInputs_ = now;
+  if (body.isSleeping() || now.throttle != 0.0f) body.WakeUp();
+  return false;
 }

@@ -15,6 +15,9 @@
 #include "platform/vehicle/WheelCollider.h"
 
 class RigidBody;
+namespace physics {
+class Body;
+}
 
 /// One impact event: where and how hard, accumulated since the previous event.
 struct VehicleImpact {
@@ -61,6 +64,8 @@ class VehicleController : public Component, public VehicleSettings {
 
  private:
   void RaiseImpact();
+  /// True while the car sleeps at rest and nothing its driver does wakes it: the step is skipped.
+  bool StaysAsleep(physics::Body& body);
 
   std::vector<Ref<WheelCollider>> wheels_;
   std::vector<WheelGeometry> geometry_;
@@ -69,4 +74,5 @@ class VehicleController : public Component, public VehicleSettings {
   bool impactPending_ = false;
   bool clearOnNextContact_ = false;
   float strongestContact_ = -1.0f;
+  VehicleInputs restInputs_;  // the inputs of the last step simulated; a change wakes a sleeping car
 };

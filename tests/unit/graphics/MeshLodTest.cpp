@@ -180,8 +180,9 @@ TEST_F(MeshLodTest, NothingIsDrawnWhollyBeyondTheFog) {
   EXPECT_TRUE(inFog->GetComponent<MeshRenderer>()->isVisible());
 }
 
-TEST_F(MeshLodTest, HeadlessDrawsWholeMeshesButStillSkipsSpecks) {
-  Graphics::SetBackend(nullptr);  // the null backend: nothing reaches the screen
+TEST_F(MeshLodTest, ABackendDrawingNoPixelsGetsWholeMeshesButStillNoSpecks) {
+  const std::unique_ptr<RenderBackend> counting = CreateNullBackend(/*countDraws=*/true);
+  Graphics::SetBackend(counting.get());  // the null backend, counting what it is handed
   MeshFilter* ball = Ball(100.0f);
   EXPECT_EQ(DrawnTriangles(), static_cast<int>(ball->sharedMesh->triangleCount()));
   EXPECT_FALSE(ball->sharedMesh->lod) << "no coarser copies made for nothing";

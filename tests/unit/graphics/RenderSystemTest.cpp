@@ -44,6 +44,9 @@ class RenderProbe : public Component {
 }  // namespace
 
 TEST_F(RenderTest, FrustumVisibilityInFrontBehindAndOutside) {
+  // Headless, visibility is answered when asked; a backend handed the draw lists flags it while culling.
+  // Both give the same answers.
+  const std::unique_ptr<RenderBackend> counting = CreateNullBackend(/*countDraws=*/true);
   MakeCamera({0, 0, 0});
   struct Case {
     const char* what;
@@ -60,11 +63,44 @@ TEST_F(RenderTest, FrustumVisibilityInFrontBehindAndOutside) {
   };
   std::vector<MeshRenderer*> renderers;
   for (const auto& c : cases) renderers.push_back(Box(c.position)->GetComponent<MeshRenderer>());
-  StepFrames(1);
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    SCOPED_TRACE(cases[i].what);
-    EXPECT_EQ(renderers[i]->isVisible(), cases[i].visible);
+  for (RenderBackend* backend : {static_cast<RenderBackend*>(nullptr), counting.get()}) {
+    SCOPED_TRACE(backend ? "counting null backend" : "headless");
+    Graphics::SetBackend(backend);
+    StepFrames(1);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      SCOPED_TRACE(cases[i].what);
+      EXPECT_EQ(renderers[i]->isVisible(), cases[i].visible);
+    }
   }
+  Graphics::SetBackend(nullptr);
+}
+
+TEST_F(RenderTest, HeadlessFramesBuildNoDrawListsYetAnswerVisibilityWithTheBoundsOfNow) {
+  Camera* cam = MakeCamera({0, 0, 0});
+  GameObject* box = Box({0, 0, 10});
+  auto* renderer = box->GetComponent<MeshRenderer>();
+  auto city = std::make_shared<Mesh>(*MeshBuilder::CreateBox());
+  city->keepReadable = false;  // like the city's blocks: drawn as built
+  GameObject* block = Box({0, 0, -30});
+  block->GetComponent<MeshFilter>()->sharedMesh = city;
+  StepFrames(1);
+  EXPECT_EQ(Graphics::lastFrameStats().instances, 0) << "nothing batched for a backend that reads nothing";
+  EXPECT_EQ(Graphics::lastFrameStats().passes, 1);
+  EXPECT_TRUE(city->released()) << "its arrays go as the GL backend drops them after the upload";
+  EXPECT_TRUE(renderer->isVisible());
+  box->transform().SetPosition({0, 0, -10});
+  EXPECT_FALSE(renderer->isVisible()) << "moved behind the camera: asked now, it is not in the view";
+  box->transform().SetPosition({0, 0, 10});
+  cam->transform().SetForward({0, 0, -1});
+  EXPECT_TRUE(renderer->isVisible()) << "the camera's view is the one of the last rendered frame";
+  box->SetLayer(4);
+  cam->cullingMask = ~(1u << 4);
+  cam->transform().SetForward({0, 0, 1});
+  StepFrames(1);
+  EXPECT_FALSE(renderer->isVisible()) << "a layer outside the culling mask";
+  renderer->SetEnabled(false);
+  box->SetLayer(0);
+  EXPECT_FALSE(renderer->isVisible()) << "a disabled renderer";
 }
 
 TEST_F(RenderTest, VisibilityFollowsTheLastRenderedFrame) {

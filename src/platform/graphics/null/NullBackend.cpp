@@ -4,8 +4,10 @@ namespace {
 
 class NullBackend final : public RenderBackend {
  public:
+  explicit NullBackend(bool countDraws) : countDraws_(countDraws) {}
   const char* name() const override { return "null"; }
   bool drawsPixels() const override { return false; }
+  bool readsDrawLists() const override { return countDraws_; }
   void BeginFrame(int, int) override { stats_ = {}; }
   void DrawPass(const RenderPass& pass) override {
     // Counted as the GL backend would batch them, so benchmarks and tests can compare.
@@ -35,8 +37,11 @@ class NullBackend final : public RenderBackend {
     rgba.clear();
     return false;
   }
+
+ private:
+  bool countDraws_;
 };
 
 }  // namespace
 
-std::unique_ptr<RenderBackend> CreateNullBackend() { return std::make_unique<NullBackend>(); }
+std::unique_ptr<RenderBackend> CreateNullBackend(bool countDraws) { return std::make_unique<NullBackend>(countDraws); }

@@ -57,6 +57,7 @@ void BodyImpl::Rebuild() {
   rb->setInterpolationWorldTransform(t);
   ApplyGravity();
   RefreshInWorld();
+  rb->activate(true);  // new mass or shape: simulate it again
   if (comMoved)
     for (HingeImpl* h : hinges) h->pending = true;
 }
@@ -74,6 +75,7 @@ void BodyImpl::SetKinematic(bool k) {
   } else {
     flags &= ~btCollisionObject::CF_KINEMATIC_OBJECT;
     rb->forceActivationState(ACTIVE_TAG);
+    rb->activate(true);  // its time at rest starts now, not from before it was frozen
   }
   rb->setCollisionFlags(flags);
   dirty = true;
@@ -83,7 +85,7 @@ void BodyImpl::SetKinematic(bool k) {
 void BodyImpl::AddForce(const glm::vec3& f, ForceMode mode) {
   if (kinematic || !Finite(f)) return;
   Rebuild();
-  rb->activate(true);
+  WakeForPush(mode);
   switch (mode) {
     case ForceMode::Force: rb->applyCentralForce(ToBt(f)); break;
     case ForceMode::Acceleration: rb->applyCentralForce(ToBt(f * massKg)); break;
@@ -95,7 +97,7 @@ void BodyImpl::AddForce(const glm::vec3& f, ForceMode mode) {
 void BodyImpl::AddForceAtPosition(const glm::vec3& f, const glm::vec3& p, ForceMode mode) {
   if (kinematic || !Finite(f) || !Finite(p)) return;
   Rebuild();
-  rb->activate(true);
+  WakeForPush(mode);
   const btVector3 rel = ToBt(p) - rb->getCenterOfMassPosition();
   switch (mode) {
     case ForceMode::Force: rb->applyForce(ToBt(f), rel); break;
@@ -108,7 +110,7 @@ void BodyImpl::AddForceAtPosition(const glm::vec3& f, const glm::vec3& p, ForceM
 void BodyImpl::AddTorque(const glm::vec3& t, ForceMode mode) {
   if (kinematic || !Finite(t)) return;
   Rebuild();
-  rb->activate(true);
+  WakeForPush(mode);
   switch (mode) {
     case ForceMode::Force: rb->applyTorque(ToBt(t)); break;
     case ForceMode::Acceleration: rb->applyTorque(ToBt(WorldInertiaTimes(t))); break;

@@ -31,7 +31,10 @@ class BodyImpl final : public Body {
     world->world.addRigidBody(rb.get());
     Rebuild();
   }
-  ~BodyImpl() override { world->world.removeRigidBody(rb.get()); }
+  ~BodyImpl() override {
+    world->WakeTouching(rb.get());
+    world->world.removeRigidBody(rb.get());
+  }
 
   void SetMass(float kg) override {
     if (!std::isfinite(kg) || kg <= 0.0f) {
@@ -140,6 +143,13 @@ class BodyImpl final : public Body {
     return inertia;
   }
   void WakeUp() override { rb->activate(true); }
+  // A steady force wakes a sleeping body but does not hold an awake one awake, so a body kept at rest by
+  // steady forces (a parked car on its springs) still falls asleep. A kick (impulse, velocity change)
+  // restarts its time at rest, so that it is never lost to the island falling asleep in the same step.
+  void WakeForPush(ForceMode mode) {
+    if (mode == ForceMode::Impulse || mode == ForceMode::VelocityChange || rb->getActivationState() == ISLAND_SLEEPING)
+      rb->activate(true);
+  }
   bool isSleeping() const override { return rb->getActivationState() == ISLAND_SLEEPING; }
   int shapeCount() const override { return static_cast<int>(children.size()); }
 
@@ -148,7 +158,9 @@ class BodyImpl final : public Body {
   // pushes given before the next step already see them.
   void Refresh() const { const_cast<BodyImpl*>(this)->Rebuild(); }
   void RefreshInWorld() {
-    // Re-adding the body drops its broadphase pairs so filters apply from the next step.
+    // Re-adding the body drops its broadphase pairs so filters apply from the next step; whatever rested
+    // on it wakes to find out whether it still does.
+    world->WakeTouching(rb.get());
     world->world.removeRigidBody(rb.get());
     world->world.addRigidBody(rb.get());
     ApplyGravity();  // adding a body gives it the world's gravity

@@ -58,6 +58,23 @@ void World::Impl::ForgetShape(ShapeImpl* s) {
       it = (it->second.a == s || it->second.b == s) ? map->erase(it) : std::next(it);
 }
 
+void World::Impl::WakeTouching(const btCollisionObject* object) {
+  const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+  if (!proxy) return;
+  struct Waker : btBroadphaseAabbCallback {
+    const btCollisionObject* self = nullptr;
+    bool process(const btBroadphaseProxy* p) override {
+      auto* other = static_cast<const btCollisionObject*>(p->m_clientObject);
+      if (other != self && other->getActivationState() == ISLAND_SLEEPING && !other->isStaticOrKinematicObject())
+        other->activate(true);
+      return true;
+    }
+  } waker;
+  waker.self = object;
+  const btVector3 margin(kRestReach, kRestReach, kRestReach);
+  broadphase.aabbTest(proxy->m_aabbMin - margin, proxy->m_aabbMax + margin, waker);
+}
+
 void World::Impl::ReportContacts() {
   begun.clear();
   triggerEvents.clear();

@@ -34,6 +34,7 @@ inline bool Finite(const btTransform& t) {
 
 inline constexpr float kTouchDistance = 0.01f;  // a manifold point this close or closer counts as touching
 inline constexpr float kMinExtent = 0.001f;
+inline constexpr float kRestReach = 1.5f;  // m: a car's body rides this far or less above what its wheels stand on
 
 class BodyImpl;
 class ShapeImpl;
@@ -115,6 +116,9 @@ struct World::Impl {
     return false;
   }
   void ForgetShape(bullet::ShapeImpl* s);
+  /// Wakes every sleeping body within kRestReach of `object`'s bounds (before it leaves the world or
+  /// changes): a body may rest on something it does not touch, as a car stands on its wheels' rays.
+  void WakeTouching(const btCollisionObject* object);
   void ReportContacts();
   void CheckBodies();
   void CheckHinges(float dt);

@@ -92,6 +92,7 @@ void ShapeImpl::AddOwnObject() {
 
 void ShapeImpl::RemoveOwnObject() {
   if (!own) return;
+  world->WakeTouching(own.get());  // a body asleep on it must not hang in the air once it is gone
   world->world.removeCollisionObject(own.get());
   own.reset();
 }

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "platform/physics/PhysicsLog.h"
 #include "platform/physics/bullet/BulletBody.h"
@@ -54,6 +55,7 @@ World::Impl::Impl(const PhysicsLayers& l) : layers(l) {
   gCompoundChildShapePairCallback = &ChildPairAllowed;
   gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
   gContactAddedCallback = &CombineMaterials;
+  gDeactivationTime = kSleepSeconds;
 }
 
 World::Impl::~Impl() {
@@ -256,6 +258,9 @@ bool World::Raycast(const glm::vec3& origin, const glm::vec3& direction, float m
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
   const btCollisionObject* skip = ignore ? static_cast<const BodyImpl*>(ignore)->rb.get() : nullptr;
   RayCallback cb(from, to, layerMask, skip);
+  // Against convex shapes Bullet casts by default with a method that strays by millimetres; GJK hits
+  // the face where it is, so wheels standing on a box come to rest.
+  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   impl->world.rayTest(from, to, cb);
   if (!cb.hasHit() || !cb.hitShape) return false;
   hit.point = ToGlm(cb.m_hitPointWorld);
