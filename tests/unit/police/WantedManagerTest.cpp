@@ -164,10 +164,13 @@ TEST_F(WantedManagerTest, DispatchMakesOneCarAtTheEndOfTheFrameThenOneEveryTwoGa
 TEST_F(WantedManagerTest, NoTwoDispatchesInARowUseTheSameSpawnPoint) {
   WantedManager* w = Load();
   w->SetWantedLevel(5, false, true);
-  StepSeconds(10.0);
-  ASSERT_EQ(w->activePolice.size(), 5u);
+  // Where each car is created: a car made on a point still taken by an earlier one pushes it off.
   std::vector<int> points;
-  for (const Ref<VehicleChaseInput>& police : w->activePolice) points.push_back(SpawnIndexOf(*police));
+  for (int step = 0; step < 120 && points.size() < 5; ++step) {
+    StepSeconds(0.1);
+    for (size_t i = points.size(); i < w->activePolice.size(); ++i) points.push_back(SpawnIndexOf(*w->activePolice[i]));
+  }
+  ASSERT_EQ(w->activePolice.size(), 5u);
   // The farthest point (0) first, then the next farthest, taking turns: never one twice in a row.
   EXPECT_EQ(points, (std::vector<int>{0, 1, 0, 1, 0}));
 }
