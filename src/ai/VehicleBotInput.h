@@ -18,6 +18,12 @@ class NavMeshAgent;
 class NodeWaypoint;
 class VehicleController;
 
+/// value / divisor, or 0 when the divisor is 0 or below or either is not a number: a car tuned with no
+/// top speed or no steering lock gets no throttle or steering from its driver, never a NaN.
+float SafeRatio(float value, float divisor);
+/// The rate (m/s²) the drivers' riding agent plans its slowing with, from the car's brakes and mass.
+float CarBrakingRate(const VehicleController* car);
+
 class VehicleBotInput : public Component {
  public:
   std::string botName;
@@ -67,6 +73,8 @@ class VehicleBotInput : public Component {
   Routine ResetBack();
   void Resetting();
   float ForwardSpeed() const;
+  /// Where the riding agent is sent: see the note in the source.
+  glm::vec3 AgentDestination(glm::vec3 aim) const;
 
   bool started_ = false;
 };

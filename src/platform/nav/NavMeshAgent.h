@@ -3,8 +3,10 @@
 // object there, once per frame (frame step 7) in game time.
 //
 // It steers its velocity toward the next corner of its path, changing it by at most `acceleration` per
-// second; with auto-braking its desired speed is min(speed, sqrt(2 * acceleration * max(0, remaining -
-// stoppingDistance))). Moving its object (carried by a parent, put back on a car, teleported) keeps the
+// second. It plans its slowing at `braking` (a rate a car can brake at; no more than `acceleration`): with
+// auto-braking its desired speed is min(speed, sqrt(2 * braking * max(0, remaining - stoppingDistance))),
+// and it slows for the turns of its path ahead so that it reaches each turn no faster than a car takes it
+// (a right angle at about 8 m/s, a gentle bend much faster). Moving its object (carried by a parent, put back on a car, teleported) keeps the
 // velocity: the next update starts from the object's position projected onto the mesh. Off the mesh it
 // does not move, keeps its destination and velocity, and reports not-on-mesh.
 //
@@ -32,6 +34,16 @@ class NavMeshAgent : public Component {
   int avoidancePriority = 50;      ///< 0 most important .. 99 least; see Avoidance above
   bool autoBraking = true;         ///< slow down to stop at the destination
   bool isStopped = false;          ///< when set, brakes to a halt and keeps its path
+  float braking = 0.0f;            ///< m/s² it plans its slowing with (turns, the stop); 0 or above acceleration: acceleration
+
+  /// Sideways acceleration (m/s²) and radius (m) of the right-angle turn the corner speeds are planned for.
+  static constexpr float kCornerLateral = 6.0f;
+  static constexpr float kCornerRadius = 10.0f;
+  /// How far ahead (m) turns are looked for, and over how much path (m) closely following corners add up.
+  static constexpr float kCornerLookAhead = 400.0f;
+  static constexpr float kCornerSpan = 12.0f;
+  /// The speed (m/s) a turn of `turnRadians` is taken at.
+  static float CornerSpeed(float turnRadians);
 
   NavMeshAgent() = default;
   /// A copy takes the settings; path, velocity and destination start fresh.
@@ -69,6 +81,9 @@ class NavMeshAgent : public Component {
 
  private:
   bool Sync();
+  float PlannedBraking(float accel) const;
+  /// The fastest the agent may go now and still slow at `slowing` to each turn's speed ahead.
+  float CornerSpeedLimit(float slowing) const;
   void Replan();
   void UpdateCorners();
   /// The speed along `direction` that keeps clear of the agents this one yields to; `room` receives how

@@ -17,6 +17,7 @@ constexpr float kTopSpeedDriveLoss = 0.4f; // share of the drive force gone on t
 constexpr float kForceLift = 0.65f;        // tire forces act this share of the way up to the centre of mass
 constexpr float kBumpStiffness = 8.0f;     // bump stop, in springs, once the tire is pressed into its top
 constexpr size_t kMaxWheels = 8;           // wheels a step works out; any beyond are left as they are
+constexpr float kPedalBlendSpeed = 1.0f;   // m/s over which a brake pressed with the throttle bites in
 
 float Clamp01(float x) { return std::clamp(x, 0.0f, 1.0f); }
 float Finite(float x, float fallback) { return std::isfinite(x) ? x : fallback; }
@@ -166,17 +167,32 @@ float DriveForce(float throttle, float maxDriveForce, float speed, float topSpee
          Clamp01((1.0f - v) / kTopSpeedBand);
 }
 
+// Share of the brake that bites when throttle and brake are pressed together. A driver with a foot on each
+// pedal asks for a speed: the throttle's share of the top speed in the direction it drives. The brake bites
+// while the car runs faster than that (blending in over kPedalBlendSpeed) and yields to the drive below it,
+// so a car is never held at a standstill against its own throttle. The brake alone always bites.
+float BrakeShareWithThrottle(const VehicleSettings& s, const ClampedInputs& c, float forwardSpeed) {
+  if (c.throttle == 0.0f || c.brake <= 0.0f) return 1.0f;
+  const bool forward = c.throttle > 0.0f;
+  const float top = std::max(0.0f, Finite(forward ? s.maxSpeedForward : s.maxSpeedReverse, 0.0f));
+  const float asked = std::abs(c.throttle) * top;
+  const float going = forward ? forwardSpeed : -forwardSpeed;
+  return Clamp01((going - asked) / kPedalBlendSpeed);
+}
+
 DriveAndBrake DriveDemand(const VehicleSettings& s, const ClampedInputs& c, float forwardSpeed) {
   DriveAndBrake d;
-  if (c.throttle > 0.0f) {
-    d.driveTotal = DriveForce(c.throttle, s.maxDriveForce, forwardSpeed, s.maxSpeedForward);
-  } else if (c.throttle < 0.0f) {
-    d.driveTotal = DriveForce(c.throttle, s.maxDriveForce, -forwardSpeed, s.maxSpeedReverse);
+  const float brakeShare = BrakeShareWithThrottle(s, c, forwardSpeed);
+  const float throttle = c.throttle * (c.brake > 0.0f ? 1.0f - brakeShare : 1.0f);
+  if (throttle > 0.0f) {
+    d.driveTotal = DriveForce(throttle, s.maxDriveForce, forwardSpeed, s.maxSpeedForward);
+  } else if (throttle < 0.0f) {
+    d.driveTotal = DriveForce(throttle, s.maxDriveForce, -forwardSpeed, s.maxSpeedReverse);
   }
   d.driveTotal = Finite(d.driveTotal, 0.0f);
   d.driveFront = Clamp01(s.driveBalance);
   d.brakeFront = Clamp01(s.brakeBalance);
-  d.brakeTotal = c.brake * std::max(0.0f, Finite(s.maxBrakeForce, 0.0f));
+  d.brakeTotal = c.brake * brakeShare * std::max(0.0f, Finite(s.maxBrakeForce, 0.0f));
   return d;
 }
 
