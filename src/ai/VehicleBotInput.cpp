@@ -27,8 +27,9 @@ float SafeRatio(float value, float divisor) {
 float CarBrakingRate(const VehicleController* car) {
   const RigidBody* body = car ? car->rigidBody() : nullptr;
   if (!body || !(body->mass() > 0.0f)) return 4.0f;
-  // The drivers brake with 1 - throttle, so about half the brakes are on while a car slows for a turn.
-  const float rate = 0.5f * SafeRatio(car->maxBrakeForce, body->mass());
+  // The drivers brake with 1 - throttle, so not even half the brakes are on while a car starts slowing for a
+  // turn.
+  const float rate = 0.4f * SafeRatio(car->maxBrakeForce, body->mass());
   return std::clamp(rate, 1.5f, 8.0f);
 }
 
@@ -130,10 +131,18 @@ glm::vec3 VehicleBotInput::AgentDestination(glm::vec3 aim) const {
   // sent to the path's next corner it would stop for good where a street bends within that radius of the
   // car, and sent to the waypoint it would stop just outside the radius. So it heads for the waypoint after
   // the one the car steers for: it slows for the turns on the way and never for the waypoint itself.
+  // The agent's pace on a straight is what still lets it stop there, so it is sent a good way along the
+  // line: the first waypoint after the current one that lies kAgentLeadMeters beyond it.
   if (!currentTarget || !nodeTarget) return aim;
-  for (const Ref<NodeWaypoint>& after : nodeTarget->next)
-    if (after) return after->transform().position();
-  return currentTarget->transform().position();
+  const glm::vec3 from = currentTarget->transform().position();
+  const NodeWaypoint* lead = nodeTarget.get();
+  for (int step = 0; step < 8; ++step) {
+    const NodeWaypoint* after = lead->next.empty() ? nullptr : lead->next[0].get();
+    if (!after || after == nodeTarget.get()) break;
+    lead = after;
+    if (glm::distance(lead->transform().position(), from) >= kAgentLeadMeters) break;
+  }
+  return lead->transform().position();
 }
 
 float VehicleBotInput::ForwardSpeed() const { return m_vehicle ? m_vehicle->speed() : 0.0f; }

@@ -56,6 +56,8 @@ class VehicleBotInput : public Component {
   static constexpr double kReverseSeconds = 2.0;
   /// A car on its side at walking pace this long is put back on its wheels 3 s later.
   static constexpr float kResetWaitSeconds = 5.0f;
+  /// How far along its line (m) beyond the waypoint it steers for the riding agent is sent.
+  static constexpr float kAgentLeadMeters = 50.0f;
 
   void Start() override;
   void FixedUpdate() override;

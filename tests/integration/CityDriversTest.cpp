@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "ai/NodeWaypoint.h"
 #include "ai/VehicleBotInput.h"
 #include "ai/VehicleChaseInput.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "city/CityGenerator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -124,6 +126,18 @@ TrafficRun RunTraffic(int seed, int count) {
       }
       const auto* controller = t.car->GetComponent<VehicleController>();
       const float speed = controller ? std::abs(controller->speed()) : 0.0f;
+      const char* only = std::getenv("DRIVERS_CAR");
+      if (only && f.name == only && Time::time() > std::atof(std::getenv("DRIVERS_FROM")) &&
+          Time::time() < std::atof(std::getenv("DRIVERS_FROM")) + 6) {
+        const glm::vec3 p = t.car->transform().position(), fw = t.car->transform().forward();
+        const auto& pts = t.driver->pathPoints;
+        const glm::vec3 aim = pts.size() >= 2 ? pts[1] : pts.empty() ? glm::vec3(0) : pts[0];
+        const glm::vec3 tp = target ? target->transform().position() : glm::vec3(0);
+        const glm::vec3 ag = t.driver->navigator ? t.driver->navigator->velocity() : glm::vec3(0);
+        std::printf("CAR t=%.2f p=(%.1f,%.1f) fw=(%.2f,%.2f) v=%.1f agent=%.1f tgt=(%.1f,%.1f) aim=(%.1f,%.1f) n=%zu steer=%.2f thr=%.2f brk=%.2f %s%s\n",
+                    Time::time(), p.x, p.z, fw.x, fw.z, speed, glm::length(ag), tp.x, tp.z, aim.x, aim.z, pts.size(),
+                    controller->steerInput, controller->throttleInput, controller->brakeInput, "", "");
+      }
       if (speed < 1.0f) {
         f.slowSeconds += dt;
         continue;
@@ -132,6 +146,16 @@ TrafficRun RunTraffic(int seed, int count) {
       const LaneJudge::Verdict v = judge.Judge(t.car->transform().position(), t.car->transform().forward());
       if (v.offLane) f.offLaneSeconds += dt;
       if (v.wrongWay) f.wrongWaySeconds += dt;
+      if ((v.wrongWay || v.offLane) && std::getenv("DRIVERS_DUMP")) {
+        const glm::vec3 p = t.car->transform().position(), fw = t.car->transform().forward();
+        float nearestX = 1e9f;
+        glm::vec3 xc(0.0f);
+        for (const CityIntersection& x : city.intersections)
+          if (glm::distance(x.centre, p) < nearestX) nearestX = glm::distance(x.centre, p), xc = x.centre;
+        std::printf("DUMP %s t=%.1f %s%s rel=(%.1f,%.1f) fw=(%.2f,%.2f) v=%.1f tgt=%s\n", f.name.c_str(), Time::time(),
+                    v.offLane ? "off " : "", v.wrongWay ? "wrong" : "", p.x - xc.x, p.z - xc.z, fw.x, fw.z, speed,
+                    target ? target->gameObject()->name().c_str() : "-");
+      }
     }
   }
   double alive = 0, slow = 0, moving = 0, off = 0, wrong = 0;

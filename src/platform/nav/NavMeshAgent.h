@@ -6,7 +6,7 @@
 // second. It plans its slowing at `braking` (a rate a car can brake at; no more than `acceleration`): with
 // auto-braking its desired speed is min(speed, sqrt(2 * braking * max(0, remaining - stoppingDistance))),
 // and it slows for the turns of its path ahead so that it reaches each turn no faster than a car takes it
-// (a right angle at about 8 m/s, a gentle bend much faster). Moving its object (carried by a parent, put back on a car, teleported) keeps the
+// (a street corner at about 5 m/s, a gentle bend much faster). Moving its object (carried by a parent, put back on a car, teleported) keeps the
 // velocity: the next update starts from the object's position projected onto the mesh. Off the mesh it
 // does not move, keeps its destination and velocity, and reports not-on-mesh.
 //
@@ -38,7 +38,7 @@ class NavMeshAgent : public Component {
 
   /// Sideways acceleration (m/s²) and radius (m) of the right-angle turn the corner speeds are planned for.
   static constexpr float kCornerLateral = 6.0f;
-  static constexpr float kCornerRadius = 10.0f;
+  static constexpr float kCornerRadius = 4.0f;
   /// How far ahead (m) turns are looked for, and over how much path (m) closely following corners add up.
   static constexpr float kCornerLookAhead = 400.0f;
   static constexpr float kCornerSpan = 12.0f;
