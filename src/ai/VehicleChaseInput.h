@@ -50,10 +50,15 @@ class VehicleChaseInput : public Component {
   static constexpr double kReverseSeconds = 2.0;
   /// Seconds after SetRedundant before the car may be removed.
   static constexpr double kRedundantDelaySeconds = 5.0;
+  /// A car on its side at walking pace this long is put back on its wheels 3 s later.
+  static constexpr float kResetWaitSeconds = 5.0f;
+  /// Within this many metres of its target the car aims through it (it rams the player).
+  static constexpr float kRamReachMeters = 40.0f;
 
   void Start() override;
   void FixedUpdate() override;
   void Update() override;
+  void OnDestroy() override;
 
   /// Chases the player's car (nothing without a session manager).
   void GetTarget();
@@ -66,6 +71,13 @@ class VehicleChaseInput : public Component {
  private:
   Routine MarkRedundantLater();
   Routine StopBack();
+  Routine ResetBack();
+  /// The path, its markers, the agent and the pedals; false when the stuck rule ended the step.
+  bool Steer();
+  void Resetting();
+  float ForwardSpeed() const;
+  /// Where the riding agent is sent: see the note in the source.
+  glm::vec3 AgentDestination(glm::vec3 aim) const;
   /// Removes the car's police blip (the last one registered for it) and the car.
   void RemoveCarAndBlip();
 

@@ -49,7 +49,7 @@ std::unique_ptr<InProcessGame> StartCityGame(int seed, bool autopilot) {
 
 GameObject* SpawnCar(const std::string& model, const std::string& name, glm::vec3 position, glm::quat rotation,
                      VariantType role) {
-  auto tmpl = Resources::Load("Player/Vehicles/" + model);
+  auto tmpl = Resources::Load((role == VariantType::PoliceAi ? "Player/Police/" : "Player/Vehicles/") + model);
   if (!tmpl) return nullptr;
   GameObject* car = Instantiate(*tmpl, position + glm::vec3(0.0f, 0.35f, 0.0f), rotation);
   car->SetName(name);
