@@ -24,12 +24,10 @@ float SafeRatio(float value, float divisor) {
   return value / divisor;
 }
 
-float CarBrakingRate(const VehicleController* car) {
+float CarBrakingRate(const VehicleController* car, float share) {
   const RigidBody* body = car ? car->rigidBody() : nullptr;
   if (!body || !(body->mass() > 0.0f)) return 4.0f;
-  // The drivers brake with 1 - throttle, so not even half the brakes are on while a car starts slowing for a
-  // turn.
-  const float rate = 0.4f * SafeRatio(car->maxBrakeForce, body->mass());
+  const float rate = share * SafeRatio(car->maxBrakeForce, body->mass());
   return std::clamp(rate, 1.5f, 8.0f);
 }
 
@@ -50,7 +48,7 @@ void VehicleBotInput::Start() {
     agent->radius = 2.0f;
     agent->speed = m_vehicle ? m_vehicle->maxSpeedForward : 20.0f;
     agent->acceleration = 20.0f;
-    agent->braking = CarBrakingRate(m_vehicle.get());
+    agent->braking = CarBrakingRate(m_vehicle.get(), kBrakingShare);
     agent->stoppingDistance = distanceTreshold;
     agent->height = 2.0f;
     agent->avoidancePriority = 99;

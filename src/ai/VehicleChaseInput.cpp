@@ -40,7 +40,8 @@ void VehicleChaseInput::Start() {
     agent->radius = 2.0f;
     agent->speed = m_vehicle ? m_vehicle->maxSpeedForward : 75.0f;
     agent->acceleration = 35.0f;
-    agent->braking = CarBrakingRate(m_vehicle.get());
+    agent->braking = CarBrakingRate(m_vehicle.get(), kBrakingShare);
+    agent->cornerSpeed = kCornerSpeed;
     agent->stoppingDistance = distanceTreshold;
     agent->height = 2.0f;
     agent->avoidancePriority = 99;

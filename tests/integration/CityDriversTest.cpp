@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -189,6 +190,8 @@ TrafficRun RunTraffic(int seed, int count) {
 
 struct PoliceCar {
   Ref<GameObject> car;
+  double speedSum = 0.0;
+  float topSpeed = 0.0f;
   PoliceFigures figures;
 };
 
@@ -239,6 +242,18 @@ PoliceRun RunPolice(int seed, bool autopilot) {
       const float d = glm::distance(c->car->transform().position(), player->transform().position());
       f.minDistance = std::min<double>(f.minDistance, d);
       if (d <= 30.0f) f.nearSeconds += dt;
+      if (std::getenv("DRIVERS_POLICE") && std::fmod(Time::time(), 3.0) < dt) {
+        const auto* chase = c->car->GetComponent<VehicleChaseInput>();
+        const auto* vc = c->car->GetComponent<VehicleController>();
+        const glm::vec3 p = c->car->transform().position();
+        std::printf("POL %s t=%.0f d=%.0f v=%.1f agent=%.1f back=%d n=%zu p=(%.0f,%.0f) thr=%.2f brk=%.2f steer=%.2f\n", f.name.c_str(), Time::time(), d,
+                    vc ? vc->speed() : 0.0f, chase && chase->navigator ? glm::length(chase->navigator->velocity()) : -1.0f,
+                    chase ? chase->throttleBack : 0, chase ? chase->pathPoints.size() : 0, p.x, p.z, vc->throttleInput, vc->brakeInput, vc->steerInput);
+      }
+      if (const auto* vc = c->car->GetComponent<VehicleController>()) {
+        c->speedSum += std::abs(vc->speed()) * dt;
+        c->topSpeed = std::max(c->topSpeed, std::abs(vc->speed()));
+      }
     }
   }
   double alive = 0, near = 0;
@@ -248,8 +263,9 @@ PoliceRun RunPolice(int seed, bool autopilot) {
     alive += f.aliveSeconds;
     near += f.nearSeconds;
     if (f.contacts > 0) ++run.touched;
-    std::printf("  %-16s alive %5.1f s  near %4.1f%%  min %6.1f m  contacts %d\n", f.name.c_str(), f.aliveSeconds,
-                f.aliveSeconds > 0 ? 100 * f.nearSeconds / f.aliveSeconds : 0.0, f.minDistance, f.contacts);
+    std::printf("  %-16s alive %5.1f s  near %4.1f%%  min %6.1f m  contacts %d  mean %.1f m/s  top %.1f m/s\n",
+                f.name.c_str(), f.aliveSeconds, f.aliveSeconds > 0 ? 100 * f.nearSeconds / f.aliveSeconds : 0.0,
+                f.minDistance, f.contacts, f.aliveSeconds > 0 ? c->speedSum / f.aliveSeconds : 0.0, c->topSpeed);
   }
   run.nearShare = alive > 0 ? near / alive : 0.0;
   std::printf("police seed %d %s: near %.1f%%, touched %d of %zu\n", seed, autopilot ? "autopilot" : "standing",

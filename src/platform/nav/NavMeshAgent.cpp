@@ -22,7 +22,8 @@ NavMeshAgent::NavMeshAgent(const NavMeshAgent& other)
       avoidancePriority(other.avoidancePriority),
       autoBraking(other.autoBraking),
       isStopped(other.isStopped),
-      braking(other.braking) {}
+      braking(other.braking),
+      cornerSpeed(other.cornerSpeed) {}
 
 void NavMeshAgent::OnEnable() { Engine::GetOrAddSystem<NavigationSystem>().Register(this); }
 
@@ -129,12 +130,12 @@ float NavMeshAgent::PlannedBraking(float accel) const {
   return std::min(rate, accel);
 }
 
-float NavMeshAgent::CornerSpeed(float turnRadians) {
-  // A turn of `turnRadians` is driven on a curve of kCornerRadius / (1 - cos turn): 90° on the radius itself,
-  // a gentle bend on a much wider one, at a sideways acceleration of kCornerLateral.
+float NavMeshAgent::CornerSpeed(float turnRadians, float rightAngleSpeed) {
+  // A turn is driven on a curve whose radius goes with 1 / (1 - cos turn): a right angle on the radius its
+  // speed is set for, a gentle bend on a much wider one, at the same sideways acceleration.
   const float bend = 1.0f - std::cos(std::min(turnRadians, 3.14159265f));
-  if (bend < 1e-4f) return 1e30f;
-  return std::sqrt(kCornerLateral * kCornerRadius / bend);
+  if (bend < 1e-4f || !std::isfinite(rightAngleSpeed)) return 1e30f;
+  return std::max(rightAngleSpeed, 0.5f) / std::sqrt(bend);
 }
 
 float NavMeshAgent::CornerSpeedLimit(float slowing) const {
@@ -156,7 +157,7 @@ float NavMeshAgent::CornerSpeedLimit(float slowing) const {
       run += lo;
       in = out;
     }
-    const float v = CornerSpeed(turn);
+    const float v = CornerSpeed(turn, cornerSpeed);
     limit = std::min(limit, std::sqrt(v * v + 2.0f * slowing * along));
     along += glm::distance(corners_[i], corners_[i + 1]);
   }

@@ -6,7 +6,7 @@
 // second. It plans its slowing at `braking` (a rate a car can brake at; no more than `acceleration`): with
 // auto-braking its desired speed is min(speed, sqrt(2 * braking * max(0, remaining - stoppingDistance))),
 // and it slows for the turns of its path ahead so that it reaches each turn no faster than a car takes it
-// (a street corner at about 5 m/s, a gentle bend much faster). Moving its object (carried by a parent, put back on a car, teleported) keeps the
+// (`cornerSpeed` at a right angle, a gentle bend much faster). Moving its object (carried by a parent, put back on a car, teleported) keeps the
 // velocity: the next update starts from the object's position projected onto the mesh. Off the mesh it
 // does not move, keeps its destination and velocity, and reports not-on-mesh.
 //
@@ -35,15 +35,16 @@ class NavMeshAgent : public Component {
   bool autoBraking = true;         ///< slow down to stop at the destination
   bool isStopped = false;          ///< when set, brakes to a halt and keeps its path
   float braking = 0.0f;            ///< m/s² it plans its slowing with (turns, the stop); 0 or above acceleration: acceleration
+  float cornerSpeed = kStreetCornerSpeed;  ///< m/s it takes a right-angle turn at; gentler bends faster
 
-  /// Sideways acceleration (m/s²) and radius (m) of the right-angle turn the corner speeds are planned for.
-  static constexpr float kCornerLateral = 6.0f;
-  static constexpr float kCornerRadius = 4.0f;
+  /// A street corner taken on its lane: a 4 m radius at 6 m/s² sideways.
+  static constexpr float kStreetCornerSpeed = 4.9f;
   /// How far ahead (m) turns are looked for, and over how much path (m) closely following corners add up.
   static constexpr float kCornerLookAhead = 400.0f;
   static constexpr float kCornerSpan = 12.0f;
-  /// The speed (m/s) a turn of `turnRadians` is taken at.
-  static float CornerSpeed(float turnRadians);
+  /// The speed (m/s) a turn of `turnRadians` is taken at by an agent that takes a right angle at
+  /// `rightAngleSpeed`.
+  static float CornerSpeed(float turnRadians, float rightAngleSpeed);
 
   NavMeshAgent() = default;
   /// A copy takes the settings; path, velocity and destination start fresh.

@@ -20,6 +20,7 @@ constexpr size_t kMaxWheels = 8;           // wheels a step works out; any beyon
 constexpr float kMaxWheelAngle = 80.0f;    // degrees: the inner front wheel turns no further
 constexpr float kAckermannFadeStart = 2.0f, kAckermannFadeEnd = 6.0f;  // m/s
 constexpr float kPedalBlendSpeed = 1.0f;   // m/s over which a brake pressed with the throttle bites in
+constexpr float kPedalPullSpeed = 3.0f;    // m/s short of the pedals' speed where the drive pulls in full
 
 float Clamp01(float x) { return std::clamp(x, 0.0f, 1.0f); }
 float Finite(float x, float fallback) { return std::isfinite(x) ? x : fallback; }
@@ -171,23 +172,34 @@ float DriveForce(float throttle, float maxDriveForce, float speed, float topSpee
          Clamp01((1.0f - v) / kTopSpeedBand);
 }
 
-// Share of the brake that bites when throttle and brake are pressed together. A driver with a foot on each
-// pedal asks for a speed: the throttle's share of the top speed in the direction it drives. The brake bites
-// while the car runs faster than that (blending in over kPedalBlendSpeed) and yields to the drive below it,
-// so a car is never held at a standstill against its own throttle. The brake alone always bites.
-float BrakeShareWithThrottle(const VehicleSettings& s, const ClampedInputs& c, float forwardSpeed) {
-  if (c.throttle == 0.0f || c.brake <= 0.0f) return 1.0f;
+// Throttle and brake pressed together. A driver with a foot on each pedal asks for a speed: the throttle's
+// share of the top speed in the direction it drives. Below it the brake yields and the drive pulls, harder
+// the further the car is short of that speed (full drive kPedalPullSpeed short of it), so a car is never
+// held at a standstill against its own throttle; above it the drive lets go and the brake bites (blending
+// over kPedalBlendSpeed). The brake alone, and the throttle alone, work as they always do.
+struct PedalsTogether {
+  float throttle = 0.0f;     // the drive the step applies, -1 … 1
+  float brakeShare = 1.0f;   // share of the brake pedal that bites
+};
+
+PedalsTogether BothPedals(const VehicleSettings& s, const ClampedInputs& c, float forwardSpeed) {
+  PedalsTogether p{c.throttle, 1.0f};
+  if (c.throttle == 0.0f || c.brake <= 0.0f) return p;
   const bool forward = c.throttle > 0.0f;
   const float top = std::max(0.0f, Finite(forward ? s.maxSpeedForward : s.maxSpeedReverse, 0.0f));
   const float asked = std::abs(c.throttle) * top;
   const float going = forward ? forwardSpeed : -forwardSpeed;
-  return Clamp01((going - asked) / kPedalBlendSpeed);
+  p.brakeShare = Clamp01((going - asked) / kPedalBlendSpeed);
+  const float pull = std::max(std::abs(c.throttle), Clamp01((asked - going) / kPedalPullSpeed));
+  p.throttle = (forward ? 1.0f : -1.0f) * pull * (1.0f - p.brakeShare);
+  return p;
 }
 
 DriveAndBrake DriveDemand(const VehicleSettings& s, const ClampedInputs& c, float forwardSpeed) {
   DriveAndBrake d;
-  const float brakeShare = BrakeShareWithThrottle(s, c, forwardSpeed);
-  const float throttle = c.throttle * (c.brake > 0.0f ? 1.0f - brakeShare : 1.0f);
+  const PedalsTogether pedals = BothPedals(s, c, forwardSpeed);
+  const float brakeShare = pedals.brakeShare;
+  const float throttle = pedals.throttle;
   if (throttle > 0.0f) {
     d.driveTotal = DriveForce(throttle, s.maxDriveForce, forwardSpeed, s.maxSpeedForward);
   } else if (throttle < 0.0f) {
