@@ -278,7 +278,7 @@ PoliceRun RunPolice(int seed, bool autopilot) {
 class CityTraffic : public ::testing::TestWithParam<int> {};
 
 TEST_P(CityTraffic, TwentyCarsKeepMovingAlongTheirLanes) {
-  const TrafficRun run = RunTraffic(GetParam(), 20);
+  const TrafficRun run = RunTraffic(GetParam(), std::getenv("DRIVERS_N") ? std::atoi(std::getenv("DRIVERS_N")) : 20);
   EXPECT_GE(run.minPerMinute, 0.0);
 }
 

@@ -164,6 +164,17 @@ float NavMeshAgent::CornerSpeedLimit(float slowing) const {
   return limit;
 }
 
+float NavMeshAgent::FacingSpeedLimit(glm::vec3 toCorner) const {
+  if (!transform().parent()) return 1e30f;
+  glm::vec3 facing = transform().forward();
+  facing.y = 0.0f;
+  toCorner.y = 0.0f;
+  const float lf = glm::length(facing), lc = glm::length(toCorner);
+  if (lf < 1e-3f || lc < 1e-3f) return 1e30f;
+  const float turn = std::acos(std::clamp(glm::dot(facing, toCorner) / (lf * lc), -1.0f, 1.0f));
+  return CornerSpeed(turn, cornerSpeed);
+}
+
 float NavMeshAgent::YieldSpeed(glm::vec3 direction, float desiredSpeed, const std::vector<NavMeshAgent*>& others,
                                float& room) const {
   const glm::vec3 here = current_.position;
@@ -212,6 +223,7 @@ void NavMeshAgent::UpdateAgent(float dt, const std::vector<NavMeshAgent*>& other
         desiredSpeed = 0.0f;
       }
       desiredSpeed = std::min(desiredSpeed, CornerSpeedLimit(slowing));
+      desiredSpeed = std::min(desiredSpeed, FacingSpeedLimit(toCorner));
       const glm::vec3 direction = toCorner / cornerDistance;
       const glm::vec3 flat(direction.x, 0.0f, direction.z);
       if (others.size() > 1 && glm::length(flat) > 1e-4f) {

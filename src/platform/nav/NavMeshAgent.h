@@ -6,7 +6,9 @@
 // second. It plans its slowing at `braking` (a rate a car can brake at; no more than `acceleration`): with
 // auto-braking its desired speed is min(speed, sqrt(2 * braking * max(0, remaining - stoppingDistance))),
 // and it slows for the turns of its path ahead so that it reaches each turn no faster than a car takes it
-// (`cornerSpeed` at a right angle, a gentle bend much faster). Moving its object (carried by a parent, put back on a car, teleported) keeps the
+// (`cornerSpeed` at a right angle, a gentle bend much faster). An agent carried by a parent object (one
+// that rides along with a car) faces the way its parent faces, and goes no faster than the turn from that
+// facing to its way ahead allows: the car it rides on is not urged on before it has turned. Moving its object (carried by a parent, put back on a car, teleported) keeps the
 // velocity: the next update starts from the object's position projected onto the mesh. Off the mesh it
 // does not move, keeps its destination and velocity, and reports not-on-mesh.
 //
@@ -85,6 +87,8 @@ class NavMeshAgent : public Component {
   float PlannedBraking(float accel) const;
   /// The fastest the agent may go now and still slow at `slowing` to each turn's speed ahead.
   float CornerSpeedLimit(float slowing) const;
+  /// For an agent carried by a parent: the speed of the turn from the parent's facing to `toCorner`.
+  float FacingSpeedLimit(glm::vec3 toCorner) const;
   void Replan();
   void UpdateCorners();
   /// The speed along `direction` that keeps clear of the agents this one yields to; `room` receives how
