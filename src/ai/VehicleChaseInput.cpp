@@ -10,6 +10,7 @@
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/Navigation.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/vehicle/VehicleController.h"
 #include "minimap/Blip.h"
 #include "minimap/Minimap.h"
@@ -89,6 +90,7 @@ bool VehicleChaseInput::Steer() {
   }
   if (navigatorObject) {
     navigatorObject->transform().SetLocalPosition(glm::vec3(0.0f));  // the agent rides with the car
+    // A destination off the mesh is refused and the agent keeps its last one, a step old.
     if (currentSubTarget && navigator && navigator->isOnNavMesh())
       navigator->SetDestination(AgentDestination(currentSubTarget->transform().position()));
   }
@@ -124,8 +126,17 @@ glm::vec3 VehicleChaseInput::AgentDestination(glm::vec3 aim) const {
   // is meant to ram. So it heads for the target itself, and when the target is in reach, for a point that
   // far beyond it along the line of approach: the agent's stop falls on the target and the police car
   // drives into it.
+  // A target on the move is led by the distance the agent needs to slow from the target's speed, so
+  // that following it the agent may always go at least as fast as it.
   if (!currentTarget) return aim;
-  const glm::vec3 goal = currentTarget->transform().position();
+  glm::vec3 goal = currentTarget->transform().position();
+  if (const RigidBody* moving = currentTarget->GetComponent<RigidBody>()) {
+    glm::vec3 v = moving->velocity();
+    v.y = 0.0f;
+    const float speed = glm::length(v);
+    const float slowing = navigator ? std::max(navigator->braking, 0.5f) : 4.0f;
+    if (speed > 1.0f) goal += v / speed * std::min(speed * speed / (2.0f * slowing), kLeadMeters);
+  }
   glm::vec3 approach = goal - transform().position();
   approach.y = 0.0f;
   const float distance = glm::length(approach);

@@ -54,10 +54,12 @@ class VehicleChaseInput : public Component {
   static constexpr float kResetWaitSeconds = 5.0f;
   /// Within this many metres of its target the car aims through it (it rams the player).
   static constexpr float kRamReachMeters = 40.0f;
+  /// The most (m) the agent leads a moving target by.
+  static constexpr float kLeadMeters = 150.0f;
   /// The share of the car's brakes its agent plans with, and the speed (m/s) it takes a right angle at:
   /// a police car's grip takes street corners faster than traffic, off its lane.
-  static constexpr float kBrakingShare = 0.5f;
-  static constexpr float kCornerSpeed = 7.0f;
+  static constexpr float kBrakingShare = 0.7f;
+  static constexpr float kCornerSpeed = 10.0f;
 
   void Start() override;
   void FixedUpdate() override;

@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, CityTraffic, ::testing::Values(1, 2, 3, 4, 5),
 class CityPolice : public ::testing::TestWithParam<bool> {};
 
 TEST_P(CityPolice, FivePoliceCarsCloseInOnThePlayer) {
-  const PoliceRun run = RunPolice(1, GetParam());
+  const PoliceRun run = RunPolice(std::getenv("DRIVERS_SEED") ? std::atoi(std::getenv("DRIVERS_SEED")) : 1, GetParam());
   EXPECT_GE(run.touched, 0);
 }
 
