@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +15,6 @@
 #include "ai/NodeWaypoint.h"
 #include "ai/VehicleBotInput.h"
 #include "ai/VehicleChaseInput.h"
-#include "platform/nav/NavMeshAgent.h"
 #include "city/CityGenerator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -127,18 +124,6 @@ TrafficRun RunTraffic(int seed, int count) {
       }
       const auto* controller = t.car->GetComponent<VehicleController>();
       const float speed = controller ? std::abs(controller->speed()) : 0.0f;
-      const char* only = std::getenv("DRIVERS_CAR");
-      if (only && f.name == only && Time::time() > std::atof(std::getenv("DRIVERS_FROM")) &&
-          Time::time() < std::atof(std::getenv("DRIVERS_FROM")) + 6) {
-        const glm::vec3 p = t.car->transform().position(), fw = t.car->transform().forward();
-        const auto& pts = t.driver->pathPoints;
-        const glm::vec3 aim = pts.size() >= 2 ? pts[1] : pts.empty() ? glm::vec3(0) : pts[0];
-        const glm::vec3 tp = target ? target->transform().position() : glm::vec3(0);
-        const glm::vec3 ag = t.driver->navigator ? t.driver->navigator->velocity() : glm::vec3(0);
-        std::printf("CAR t=%.2f p=(%.1f,%.1f) fw=(%.2f,%.2f) v=%.1f agent=%.1f tgt=(%.1f,%.1f) aim=(%.1f,%.1f) n=%zu steer=%.2f thr=%.2f brk=%.2f %s%s\n",
-                    Time::time(), p.x, p.z, fw.x, fw.z, speed, glm::length(ag), tp.x, tp.z, aim.x, aim.z, pts.size(),
-                    controller->steerInput, controller->throttleInput, controller->brakeInput, "", "");
-      }
       if (speed < 1.0f) {
         f.slowSeconds += dt;
         continue;
@@ -147,16 +132,6 @@ TrafficRun RunTraffic(int seed, int count) {
       const LaneJudge::Verdict v = judge.Judge(t.car->transform().position(), t.car->transform().forward());
       if (v.offLane) f.offLaneSeconds += dt;
       if (v.wrongWay) f.wrongWaySeconds += dt;
-      if ((v.wrongWay || v.offLane) && std::getenv("DRIVERS_DUMP")) {
-        const glm::vec3 p = t.car->transform().position(), fw = t.car->transform().forward();
-        float nearestX = 1e9f;
-        glm::vec3 xc(0.0f);
-        for (const CityIntersection& x : city.intersections)
-          if (glm::distance(x.centre, p) < nearestX) nearestX = glm::distance(x.centre, p), xc = x.centre;
-        std::printf("DUMP %s t=%.1f %s%s rel=(%.1f,%.1f) fw=(%.2f,%.2f) v=%.1f tgt=%s\n", f.name.c_str(), Time::time(),
-                    v.offLane ? "off " : "", v.wrongWay ? "wrong" : "", p.x - xc.x, p.z - xc.z, fw.x, fw.z, speed,
-                    target ? target->gameObject()->name().c_str() : "-");
-      }
     }
   }
   double alive = 0, slow = 0, moving = 0, off = 0, wrong = 0;
@@ -242,14 +217,6 @@ PoliceRun RunPolice(int seed, bool autopilot) {
       const float d = glm::distance(c->car->transform().position(), player->transform().position());
       f.minDistance = std::min<double>(f.minDistance, d);
       if (d <= 30.0f) f.nearSeconds += dt;
-      if (std::getenv("DRIVERS_POLICE") && std::fmod(Time::time(), 3.0) < dt) {
-        const auto* chase = c->car->GetComponent<VehicleChaseInput>();
-        const auto* vc = c->car->GetComponent<VehicleController>();
-        const glm::vec3 p = c->car->transform().position();
-        std::printf("POL %s t=%.0f d=%.0f v=%.1f agent=%.1f back=%d n=%zu p=(%.0f,%.0f) thr=%.2f brk=%.2f steer=%.2f\n", f.name.c_str(), Time::time(), d,
-                    vc ? vc->speed() : 0.0f, chase && chase->navigator ? glm::length(chase->navigator->velocity()) : -1.0f,
-                    chase ? chase->throttleBack : 0, chase ? chase->pathPoints.size() : 0, p.x, p.z, vc->throttleInput, vc->brakeInput, vc->steerInput);
-      }
       if (const auto* vc = c->car->GetComponent<VehicleController>()) {
         c->speedSum += std::abs(vc->speed()) * dt;
         c->topSpeed = std::max(c->topSpeed, std::abs(vc->speed()));
@@ -275,22 +242,42 @@ PoliceRun RunPolice(int seed, bool autopilot) {
 
 }  // namespace
 
+// Every car alive a minute or more reaches 3 waypoints a minute and the median 8; the fleet crawls below
+// 1 m/s less than 15 % of its time and spends less than 2 % of its moving time off its lane or against it
+// (asserted with a small margin).
 class CityTraffic : public ::testing::TestWithParam<int> {};
 
 TEST_P(CityTraffic, TwentyCarsKeepMovingAlongTheirLanes) {
-  const TrafficRun run = RunTraffic(GetParam(), std::getenv("DRIVERS_N") ? std::atoi(std::getenv("DRIVERS_N")) : 20);
-  EXPECT_GE(run.minPerMinute, 0.0);
+  const TrafficRun run = RunTraffic(GetParam(), 20);
+  EXPECT_GE(run.minPerMinute, 3.3);
+  EXPECT_GE(run.medianPerMinute, 9.0);
+  EXPECT_LT(run.slowShare, 0.135);
+  EXPECT_LT(run.offLaneShare, 0.018);
+  EXPECT_LT(run.wrongWayShare, 0.018);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, CityTraffic, ::testing::Values(1, 2, 3, 4, 5),
                          [](const auto& seed) { return "Seed" + std::to_string(seed.param); });
 
-class CityPolice : public ::testing::TestWithParam<bool> {};
+// Five police cars from the police spawn points close in on the player's car and ram it, whether it
+// stands still or the autopilot drives it round the city.
+struct PoliceCase {
+  int seed;
+  bool driving;
+};
+
+class CityPolice : public ::testing::TestWithParam<PoliceCase> {};
 
 TEST_P(CityPolice, FivePoliceCarsCloseInOnThePlayer) {
-  const PoliceRun run = RunPolice(std::getenv("DRIVERS_SEED") ? std::atoi(std::getenv("DRIVERS_SEED")) : 1, GetParam());
-  EXPECT_GE(run.touched, 0);
+  const PoliceRun run = RunPolice(GetParam().seed, GetParam().driving);
+  EXPECT_GE(run.nearShare, 0.25);
+  EXPECT_GE(run.touched, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Player, CityPolice, ::testing::Values(false, true),
-                         [](const auto& p) { return std::string(p.param ? "Driving" : "Standing"); });
+INSTANTIATE_TEST_SUITE_P(Player, CityPolice,
+                         ::testing::Values(PoliceCase{1, false}, PoliceCase{2, false}, PoliceCase{3, false},
+                                           PoliceCase{1, true}, PoliceCase{2, true}, PoliceCase{3, true}),
+                         [](const auto& p) {
+                           return std::string(p.param.driving ? "Driving" : "Standing") + "Seed" +
+                                  std::to_string(p.param.seed);
+                         });
