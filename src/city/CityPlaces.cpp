@@ -53,10 +53,12 @@ void AddWaypointLines(const CityConfig& config, CityLayout& city, CityRandom& ra
       const int pieces = std::max(1, static_cast<int>(std::ceil(glm::length(b - a) / config.waypointSpacing)));
       // A car heads for a waypoint until it is within reach of it and then for the next one, so it rounds
       // a corner inside the lanes' crossing: the corner's waypoint sits that much outside the crossing, and
-      // the car's turn runs through it.
+      // the car's turn runs through it. Only right turns: a left turn's outside is the far kerb, and at
+      // the city's rim the wall.
       const glm::vec3 in = glm::normalize(a - corners[(c + n - 1) % n]);
       const glm::vec3 out = glm::normalize(b - a);
-      line.points.push_back(a + glm::normalize(in - out) * config.waypointCornerOffset);
+      const float offset = loops[k].clockwise ? config.waypointCornerOffset : 0.0f;
+      line.points.push_back(a + glm::normalize(in - out) * offset);
       for (int i = 1; i < pieces; ++i) line.points.push_back(a + (b - a) * (static_cast<float>(i) / static_cast<float>(pieces)));
     }
     city.waypointLines.push_back(std::move(line));
