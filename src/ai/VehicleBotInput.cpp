@@ -10,6 +10,7 @@
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/Navigation.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/vehicle/VehicleController.h"
 #include "session/GameManager.h"
 #include "vehicle/DamageManager.h"
@@ -17,6 +18,18 @@
 namespace {
 constexpr float kRadToDeg = 57.29578f;
 }  // namespace
+
+float SafeRatio(float value, float divisor) {
+  if (!std::isfinite(value) || !std::isfinite(divisor) || divisor <= 0.0f) return 0.0f;
+  return value / divisor;
+}
+
+float CarBrakingRate(const VehicleController* car, float share) {
+  const RigidBody* body = car ? car->rigidBody() : nullptr;
+  if (!body || !(body->mass() > 0.0f)) return 4.0f;
+  const float rate = share * SafeRatio(car->maxBrakeForce, body->mass());
+  return std::clamp(rate, 1.5f, 8.0f);
+}
 
 void VehicleBotInput::Start() {
   botName = gameObject()->name();
@@ -35,6 +48,7 @@ void VehicleBotInput::Start() {
     agent->radius = 2.0f;
     agent->speed = m_vehicle ? m_vehicle->maxSpeedForward : 20.0f;
     agent->acceleration = 20.0f;
+    agent->braking = CarBrakingRate(m_vehicle.get(), kBrakingShare);
     agent->stoppingDistance = distanceTreshold;
     agent->height = 2.0f;
     agent->avoidancePriority = 99;
@@ -52,8 +66,8 @@ void VehicleBotInput::GetTarget() {
   if (!nodeTarget) nodeTarget = manager->GetNearestWaypointFrom(*gameObject());
   if (!nodeTarget) return;
   NodeWaypoint* goal = currentTarget ? manager->GetNextWaypointForNode(*nodeTarget) : nodeTarget.get();
-  if (!goal) return;
-  currentTarget = goal->gameObject();
+  // A waypoint that leads nowhere ends the route: no target, and the no-target rule drives the car.
+  currentTarget = goal ? goal->gameObject() : nullptr;
   nodeTarget = goal;
   currentSubTarget = nullptr;
 }
@@ -102,12 +116,31 @@ void VehicleBotInput::Calculate() {
   }
   if (navigatorObject) {
     navigatorObject->transform().SetLocalPosition(glm::vec3(0.0f));  // the agent rides with the car
-    if (navigator && navigator->isOnNavMesh()) navigator->SetDestination(aim);
+    if (navigator && navigator->isOnNavMesh()) navigator->SetDestination(AgentDestination(aim));
   }
   if (aim != glm::vec3(0.0f)) {
     const glm::vec3 local = transform().InverseTransformPoint(aim);
     targetAngle = std::atan2(local.x, local.z) * kRadToDeg;
   }
+}
+
+glm::vec3 VehicleBotInput::AgentDestination(glm::vec3 aim) const {
+  // The agent stops its stopping distance short of its destination, and that distance is the reach radius:
+  // sent to the path's next corner it would stop for good where a street bends within that radius of the
+  // car, and sent to the waypoint it would stop just outside the radius. So it heads for the waypoint after
+  // the one the car steers for: it slows for the turns on the way and never for the waypoint itself.
+  // The agent's pace on a straight is what still lets it stop there, so it is sent a good way along the
+  // line: the first waypoint after the current one that lies kAgentLeadMeters beyond it.
+  if (!currentTarget || !nodeTarget) return aim;
+  const glm::vec3 from = currentTarget->transform().position();
+  const NodeWaypoint* lead = nodeTarget.get();
+  for (int step = 0; step < 8; ++step) {
+    const NodeWaypoint* after = lead->next.empty() ? nullptr : lead->next[0].get();
+    if (!after || after == nodeTarget.get()) break;
+    lead = after;
+    if (glm::distance(lead->transform().position(), from) >= kAgentLeadMeters) break;
+  }
+  return lead->transform().position();
 }
 
 float VehicleBotInput::ForwardSpeed() const { return m_vehicle ? m_vehicle->speed() : 0.0f; }
@@ -124,15 +157,16 @@ void VehicleBotInput::FixedUpdate() {
       return;
     }
   }
-  m_targetSteer = std::clamp(targetAngle / std::max(1e-3f, m_vehicle->maxSteerAngle), -1.0f, 1.0f);
+  m_targetSteer = std::clamp(SafeRatio(targetAngle, m_vehicle->maxSteerAngle), -1.0f, 1.0f);
   m_vehicle->steerInput = m_targetSteer;
   if (throttleBack) m_targetThrottle = -1.0f;
 
   const float agentSpeed = navigator ? glm::length(navigator->velocity()) : 0.0f;
-  const float topSpeed = std::max(1e-3f, isCrazy ? m_vehicle->maxSpeedForward / 2.5f : m_vehicle->maxSpeedForward);
-  const float throttle = std::clamp(agentSpeed / topSpeed, -1.0f, 1.0f);
+  const float topSpeed = isCrazy ? m_vehicle->maxSpeedForward / 2.5f : m_vehicle->maxSpeedForward;
+  const float throttle = std::clamp(SafeRatio(agentSpeed, topSpeed), -1.0f, 1.0f);
   m_vehicle->throttleInput = throttleBack ? m_targetThrottle : throttle;
-  m_vehicle->brakeInput = std::clamp(1.0f - throttle, 0.0f, 1.0f);
+  // Backing out brakes nothing: a brake of 1 - throttle would cancel the very reverse it asks for.
+  m_vehicle->brakeInput = throttleBack ? 0.0f : std::clamp(1.0f - throttle, 0.0f, 1.0f);
   m_vehicle->antiRoll = antiRollCacheVal + ForwardSpeed() / antiRollFactor;
   Resetting();
 }

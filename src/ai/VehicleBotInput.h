@@ -18,6 +18,14 @@ class NavMeshAgent;
 class NodeWaypoint;
 class VehicleController;
 
+/// value / divisor, or 0 when the divisor is 0 or below or either is not a number: a car tuned with no
+/// top speed or no steering lock gets no throttle or steering from its driver, never a NaN.
+float SafeRatio(float value, float divisor);
+/// The rate (m/s²) the drivers' riding agent plans its slowing with: `share` of what the car's brakes do
+/// to its mass (the drivers brake with 1 - throttle, so only part of the brakes is on as a car starts
+/// slowing from speed).
+float CarBrakingRate(const VehicleController* car, float share);
+
 class VehicleBotInput : public Component {
  public:
   std::string botName;
@@ -50,6 +58,10 @@ class VehicleBotInput : public Component {
   static constexpr double kReverseSeconds = 2.0;
   /// A car on its side at walking pace this long is put back on its wheels 3 s later.
   static constexpr float kResetWaitSeconds = 5.0f;
+  /// How far along its line (m) beyond the waypoint it steers for the riding agent is sent.
+  static constexpr float kAgentLeadMeters = 50.0f;
+  /// The share of the car's brakes its agent plans with (at traffic pace about half the brakes are on).
+  static constexpr float kBrakingShare = 0.4f;
 
   void Start() override;
   void FixedUpdate() override;
@@ -67,6 +79,8 @@ class VehicleBotInput : public Component {
   Routine ResetBack();
   void Resetting();
   float ForwardSpeed() const;
+  /// Where the riding agent is sent: see the note in the source.
+  glm::vec3 AgentDestination(glm::vec3 aim) const;
 
   bool started_ = false;
 };

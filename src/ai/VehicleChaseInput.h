@@ -50,10 +50,21 @@ class VehicleChaseInput : public Component {
   static constexpr double kReverseSeconds = 2.0;
   /// Seconds after SetRedundant before the car may be removed.
   static constexpr double kRedundantDelaySeconds = 5.0;
+  /// A car on its side at walking pace this long is put back on its wheels 3 s later.
+  static constexpr float kResetWaitSeconds = 5.0f;
+  /// Within this many metres of its target the car aims through it (it rams the player).
+  static constexpr float kRamReachMeters = 40.0f;
+  /// The most (m) the agent leads a moving target by.
+  static constexpr float kLeadMeters = 150.0f;
+  /// The share of the car's brakes its agent plans with, and the speed (m/s) it takes a right angle at:
+  /// a police car's grip takes street corners faster than traffic, off its lane.
+  static constexpr float kBrakingShare = 0.7f;
+  static constexpr float kCornerSpeed = 10.0f;
 
   void Start() override;
   void FixedUpdate() override;
   void Update() override;
+  void OnDestroy() override;
 
   /// Chases the player's car (nothing without a session manager).
   void GetTarget();
@@ -66,6 +77,13 @@ class VehicleChaseInput : public Component {
  private:
   Routine MarkRedundantLater();
   Routine StopBack();
+  Routine ResetBack();
+  /// The path, its markers, the agent and the pedals; false when the stuck rule ended the step.
+  bool Steer();
+  void Resetting();
+  float ForwardSpeed() const;
+  /// Where the riding agent is sent: see the note in the source.
+  glm::vec3 AgentDestination(glm::vec3 aim) const;
   /// Removes the car's police blip (the last one registered for it) and the car.
   void RemoveCarAndBlip();
 

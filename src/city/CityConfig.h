@@ -36,6 +36,7 @@ struct CityConfig {
 
   int waypointLines = 16;
   float waypointSpacing = 25.0f;
+  float waypointCornerOffset = 2.0f;  // m a right turn's waypoint sits outside the crossing of its lanes
   int trafficSpawnPoints = 60;
   int playerSpawnPoints = 6;
   int policeSpawnPoints = 14;

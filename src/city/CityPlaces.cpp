@@ -46,11 +46,20 @@ void AddWaypointLines(const CityConfig& config, CityLayout& city, CityRandom& ra
     const std::vector<glm::vec3> corners = LoopCorners(city, loops[k]);
     CityWaypointLine line;
     line.name = std::string("WaypointLine_") + (k < 10 ? "0" : "") + std::to_string(k);
-    for (std::size_t c = 0; c < corners.size(); ++c) {
+    const std::size_t n = corners.size();
+    for (std::size_t c = 0; c < n; ++c) {
       const glm::vec3 a = corners[c];
-      const glm::vec3 b = corners[(c + 1) % corners.size()];
+      const glm::vec3 b = corners[(c + 1) % n];
       const int pieces = std::max(1, static_cast<int>(std::ceil(glm::length(b - a) / config.waypointSpacing)));
-      for (int i = 0; i < pieces; ++i) line.points.push_back(a + (b - a) * (static_cast<float>(i) / static_cast<float>(pieces)));
+      // A car heads for a waypoint until it is within reach of it and then for the next one, so it rounds
+      // a corner inside the lanes' crossing: the corner's waypoint sits that much outside the crossing, and
+      // the car's turn runs through it. Only right turns: a left turn's outside is the far kerb, and at
+      // the city's rim the wall.
+      const glm::vec3 in = glm::normalize(a - corners[(c + n - 1) % n]);
+      const glm::vec3 out = glm::normalize(b - a);
+      const float offset = loops[k].clockwise ? config.waypointCornerOffset : 0.0f;
+      line.points.push_back(a + glm::normalize(in - out) * offset);
+      for (int i = 1; i < pieces; ++i) line.points.push_back(a + (b - a) * (static_cast<float>(i) / static_cast<float>(pieces)));
     }
     city.waypointLines.push_back(std::move(line));
   }

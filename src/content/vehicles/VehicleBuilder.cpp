@@ -141,6 +141,7 @@ GameObject* VehicleBuilder::Build(const std::shared_ptr<const VehicleModel>& mod
   vc->maxSpeedForward = m.spec.maxSpeedForward;
   vc->maxSpeedReverse = m.spec.maxSpeedReverse;
   vc->maxDriveForce = m.spec.maxDriveForce;
+  vc->maxBrakeForce = m.spec.maxBrakeForce;
   vc->maxSteerAngle = m.spec.maxSteeringAngle;
   vc->tireFriction = m.spec.tireFriction;
   vc->impactInterval = m.spec.impactInterval;

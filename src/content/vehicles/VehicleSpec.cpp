@@ -39,6 +39,8 @@ const StyleRow& RowOf(BodyStyle style) {
   return kStyles[2];
 }
 
+constexpr float kBrakeNewtonsPerKilogram = 5.0f;
+
 }  // namespace
 
 const char* VehicleSpec::StyleName(BodyStyle style) { return RowOf(style).name; }
@@ -68,6 +70,8 @@ VehicleSpec VehicleSpec::ForStyle(BodyStyle style) {
   s.maxSpeedForward = r.speed;
   s.maxSpeedReverse = r.reverse;
   s.maxDriveForce = r.force;
+  // Brakes that stop every body alike: 7000 N up to 1400 kg, then 5 N per kilogram.
+  s.maxBrakeForce = std::max(7000.0f, r.mass * kBrakeNewtonsPerKilogram);
   s.maxSteeringAngle = r.steer;
   s.maxDamage = r.maxDamage;
   s.addToDistance = r.addDistance;
@@ -120,6 +124,10 @@ bool VehicleSpec::FromJson(const std::string& text, const std::string& sourceNam
   f.Number("maxSpeedForward", s.maxSpeedForward, 1.0f, 150.0f);
   f.Number("maxSpeedReverse", s.maxSpeedReverse, 1.0f, 60.0f);
   f.Number("maxDriveForce", s.maxDriveForce, 1.0f, 100000.0f);
+  // A car file that sets its mass and not its brakes brakes for that mass.
+  if (!f.Find("mass").IsMissing() && f.Find("maxBrakeForce").IsMissing())
+    s.maxBrakeForce = std::max(7000.0f, s.mass * kBrakeNewtonsPerKilogram);
+  f.Number("maxBrakeForce", s.maxBrakeForce, 100.0f, 200000.0f);
   f.Number("maxSteeringAngle", s.maxSteeringAngle, 5.0f, 60.0f);
   f.Number("tireFriction", s.tireFriction, 0.0f, 5.0f);
   f.Number("suspensionDistance", s.suspensionDistance, 0.05f, 0.8f);

@@ -34,6 +34,7 @@ struct VehicleSpec {
   float maxSpeedForward = 52.0f;  // m/s
   float maxSpeedReverse = 14.0f;  // m/s
   float maxDriveForce = 5200.0f;  // N at the driven wheels
+  float maxBrakeForce = 7000.0f;  // N, total; heavy bodies brake harder
   float maxSteeringAngle = 32.0f; // degrees at full lock
   float tireFriction = 1.0f;
   float suspensionDistance = 0.22f;  // m of travel

@@ -21,7 +21,9 @@ NavMeshAgent::NavMeshAgent(const NavMeshAgent& other)
       height(other.height),
       avoidancePriority(other.avoidancePriority),
       autoBraking(other.autoBraking),
-      isStopped(other.isStopped) {}
+      isStopped(other.isStopped),
+      braking(other.braking),
+      cornerSpeed(other.cornerSpeed) {}
 
 void NavMeshAgent::OnEnable() { Engine::GetOrAddSystem<NavigationSystem>().Register(this); }
 
@@ -123,10 +125,60 @@ void NavMeshAgent::UpdateCorners() {
   for (std::size_t i = 0; i + 1 < corners_.size(); ++i) remaining_ += glm::distance(corners_[i], corners_[i + 1]);
 }
 
+float NavMeshAgent::PlannedBraking(float accel) const {
+  const float rate = std::isfinite(braking) && braking > 0.0f ? braking : accel;
+  return std::min(rate, accel);
+}
+
+float NavMeshAgent::CornerSpeed(float turnRadians, float rightAngleSpeed) {
+  // A turn is driven on a curve whose radius goes with 1 / (1 - cos turn): a right angle on the radius its
+  // speed is set for, a gentle bend on a much wider one, at the same sideways acceleration.
+  const float bend = 1.0f - std::cos(std::min(turnRadians, 3.14159265f));
+  if (bend < 1e-4f || !std::isfinite(rightAngleSpeed)) return 1e30f;
+  return std::max(rightAngleSpeed, 0.5f) / std::sqrt(bend);
+}
+
+float NavMeshAgent::CornerSpeedLimit(float slowing) const {
+  if (corners_.size() < 3 || !(slowing > 0.0f)) return 1e30f;
+  float limit = 1e30f;
+  float along = glm::distance(current_.position, corners_[1]);
+  for (std::size_t i = 1; i + 1 < corners_.size() && along < kCornerLookAhead; ++i) {
+    // The turn at corner i, with the corners that follow it closely (a street corner rounded by a few
+    // corners of the path is one turn).
+    glm::vec3 in = corners_[i] - corners_[i - 1];
+    in.y = 0.0f;
+    float turn = 0.0f;
+    float run = 0.0f;
+    for (std::size_t j = i; j + 1 < corners_.size() && run < kCornerSpan; ++j) {
+      glm::vec3 out = corners_[j + 1] - corners_[j];
+      out.y = 0.0f;
+      const float li = glm::length(in), lo = glm::length(out);
+      if (li > 1e-3f && lo > 1e-3f) turn += std::acos(std::clamp(glm::dot(in, out) / (li * lo), -1.0f, 1.0f));
+      run += lo;
+      in = out;
+    }
+    const float v = CornerSpeed(turn, cornerSpeed);
+    limit = std::min(limit, std::sqrt(v * v + 2.0f * slowing * along));
+    along += glm::distance(corners_[i], corners_[i + 1]);
+  }
+  return limit;
+}
+
+float NavMeshAgent::FacingSpeedLimit(glm::vec3 toCorner) const {
+  if (!transform().parent()) return 1e30f;
+  glm::vec3 facing = transform().forward();
+  facing.y = 0.0f;
+  toCorner.y = 0.0f;
+  const float lf = glm::length(facing), lc = glm::length(toCorner);
+  if (lf < 1e-3f || lc < 1e-3f) return 1e30f;
+  const float turn = std::acos(std::clamp(glm::dot(facing, toCorner) / (lf * lc), -1.0f, 1.0f));
+  return CornerSpeed(turn, cornerSpeed);
+}
+
 float NavMeshAgent::YieldSpeed(glm::vec3 direction, float desiredSpeed, const std::vector<NavMeshAgent*>& others,
                                float& room) const {
   const glm::vec3 here = current_.position;
-  const float braking = std::max(acceleration, 0.0f);
+  const float slowing = PlannedBraking(std::max(acceleration, 0.0f));
   for (const NavMeshAgent* other : others) {
     if (other == this || other->avoidancePriority > avoidancePriority || !other->onMesh_) continue;
     const glm::vec3 there = other->transform().position();
@@ -136,10 +188,10 @@ float NavMeshAgent::YieldSpeed(glm::vec3 direction, float desiredSpeed, const st
     if (ahead <= 0.0f) continue;
     const float gap = std::max(radius, 0.0f) + std::max(other->radius, 0.0f);
     const float lateral = glm::length(offset - direction * ahead);
-    if (lateral >= gap || ahead > gap + desiredSpeed * desiredSpeed / std::max(2.0f * braking, 1e-3f) + gap) continue;
+    if (lateral >= gap || ahead > gap + desiredSpeed * desiredSpeed / std::max(2.0f * slowing, 1e-3f) + gap) continue;
     // Follow it: its speed along our way, plus what still lets us stop short of it.
     const float itsSpeed = std::max(0.0f, glm::dot(other->velocity_, direction));
-    desiredSpeed = std::min(desiredSpeed, itsSpeed + std::sqrt(2.0f * braking * std::max(0.0f, ahead - gap)));
+    desiredSpeed = std::min(desiredSpeed, itsSpeed + std::sqrt(2.0f * slowing * std::max(0.0f, ahead - gap)));
     room = std::min(room, std::max(0.0f, ahead - gap));
   }
   return desiredSpeed;
@@ -164,11 +216,14 @@ void NavMeshAgent::UpdateAgent(float dt, const std::vector<NavMeshAgent*>& other
     if (cornerDistance > 1e-5f) {
       float desiredSpeed = topSpeed;
       const float beyondStop = remaining_ - stopAt;
+      const float slowing = PlannedBraking(accel);
       if (autoBraking) {
-        desiredSpeed = std::min(topSpeed, std::sqrt(2.0f * accel * std::max(0.0f, beyondStop)));
+        desiredSpeed = std::min(topSpeed, std::sqrt(2.0f * slowing * std::max(0.0f, beyondStop)));
       } else if (beyondStop <= 0.0f) {
         desiredSpeed = 0.0f;
       }
+      desiredSpeed = std::min(desiredSpeed, CornerSpeedLimit(slowing));
+      desiredSpeed = std::min(desiredSpeed, FacingSpeedLimit(toCorner));
       const glm::vec3 direction = toCorner / cornerDistance;
       const glm::vec3 flat(direction.x, 0.0f, direction.z);
       if (others.size() > 1 && glm::length(flat) > 1e-4f) {

@@ -3,8 +3,12 @@
 // object there, once per frame (frame step 7) in game time.
 //
 // It steers its velocity toward the next corner of its path, changing it by at most `acceleration` per
-// second; with auto-braking its desired speed is min(speed, sqrt(2 * acceleration * max(0, remaining -
-// stoppingDistance))). Moving its object (carried by a parent, put back on a car, teleported) keeps the
+// second. It plans its slowing at `braking` (a rate a car can brake at; no more than `acceleration`): with
+// auto-braking its desired speed is min(speed, sqrt(2 * braking * max(0, remaining - stoppingDistance))),
+// and it slows for the turns of its path ahead so that it reaches each turn no faster than a car takes it
+// (`cornerSpeed` at a right angle, a gentle bend much faster). An agent carried by a parent object (one
+// that rides along with a car) faces the way its parent faces, and goes no faster than the turn from that
+// facing to its way ahead allows: the car it rides on is not urged on before it has turned. Moving its object (carried by a parent, put back on a car, teleported) keeps the
 // velocity: the next update starts from the object's position projected onto the mesh. Off the mesh it
 // does not move, keeps its destination and velocity, and reports not-on-mesh.
 //
@@ -32,6 +36,17 @@ class NavMeshAgent : public Component {
   int avoidancePriority = 50;      ///< 0 most important .. 99 least; see Avoidance above
   bool autoBraking = true;         ///< slow down to stop at the destination
   bool isStopped = false;          ///< when set, brakes to a halt and keeps its path
+  float braking = 0.0f;            ///< m/s² it plans its slowing with (turns, the stop); 0 or above acceleration: acceleration
+  float cornerSpeed = kStreetCornerSpeed;  ///< m/s it takes a right-angle turn at; gentler bends faster
+
+  /// A street corner taken on its lane: a 4 m radius at 6 m/s² sideways.
+  static constexpr float kStreetCornerSpeed = 4.9f;
+  /// How far ahead (m) turns are looked for, and over how much path (m) closely following corners add up.
+  static constexpr float kCornerLookAhead = 400.0f;
+  static constexpr float kCornerSpan = 12.0f;
+  /// The speed (m/s) a turn of `turnRadians` is taken at by an agent that takes a right angle at
+  /// `rightAngleSpeed`.
+  static float CornerSpeed(float turnRadians, float rightAngleSpeed);
 
   NavMeshAgent() = default;
   /// A copy takes the settings; path, velocity and destination start fresh.
@@ -69,6 +84,11 @@ class NavMeshAgent : public Component {
 
  private:
   bool Sync();
+  float PlannedBraking(float accel) const;
+  /// The fastest the agent may go now and still slow at `slowing` to each turn's speed ahead.
+  float CornerSpeedLimit(float slowing) const;
+  /// For an agent carried by a parent: the speed of the turn from the parent's facing to `toCorner`.
+  float FacingSpeedLimit(glm::vec3 toCorner) const;
   void Replan();
   void UpdateCorners();
   /// The speed along `direction` that keeps clear of the agents this one yields to; `room` receives how

@@ -17,6 +17,10 @@ constexpr float kTopSpeedDriveLoss = 0.4f; // share of the drive force gone on t
 constexpr float kForceLift = 0.65f;        // tire forces act this share of the way up to the centre of mass
 constexpr float kBumpStiffness = 8.0f;     // bump stop, in springs, once the tire is pressed into its top
 constexpr size_t kMaxWheels = 8;           // wheels a step works out; any beyond are left as they are
+constexpr float kMaxWheelAngle = 80.0f;    // degrees: the inner front wheel turns no further
+constexpr float kAckermannFadeStart = 2.0f, kAckermannFadeEnd = 6.0f;  // m/s
+constexpr float kPedalBlendSpeed = 1.0f;   // m/s over which a brake pressed with the throttle bites in
+constexpr float kPedalPullSpeed = 3.0f;    // m/s short of the pedals' speed where the drive pulls in full
 
 float Clamp01(float x) { return std::clamp(x, 0.0f, 1.0f); }
 float Finite(float x, float fallback) { return std::isfinite(x) ? x : fallback; }
@@ -44,6 +48,7 @@ struct CarFrame {
   glm::vec3 velocity{0.0f};  // m/s
   glm::vec3 gravity{0.0f};   // m/s²
   float forwardSpeed = 0.0f; // m/s along `forward`
+  float yawInertia = 0.0f;   // kg·m² about the upright axis
 };
 
 CarFrame MeasureCar(const physics::World& world, const physics::Body& body, const physics::Pose& pose) {
@@ -58,6 +63,7 @@ CarFrame MeasureCar(const physics::World& world, const physics::Body& body, cons
   car.velocity = body.velocity();
   car.gravity = world.gravity();
   car.forwardSpeed = glm::dot(car.velocity, car.forward);
+  car.yawInertia = Finite(body.inertiaTensor().y, 0.0f);
   return car;
 }
 
@@ -166,18 +172,60 @@ float DriveForce(float throttle, float maxDriveForce, float speed, float topSpee
          Clamp01((1.0f - v) / kTopSpeedBand);
 }
 
+// Throttle and brake pressed together. A driver with a foot on each pedal asks for a speed: the throttle's
+// share of the top speed in the direction it drives. Below it the brake yields and the drive pulls, harder
+// the further the car is short of that speed (full drive kPedalPullSpeed short of it), so a car is never
+// held at a standstill against its own throttle; above it the drive lets go and the brake bites (blending
+// over kPedalBlendSpeed). The brake alone, and the throttle alone, work as they always do.
+struct PedalsTogether {
+  float throttle = 0.0f;     // the drive the step applies, -1 … 1
+  float brakeShare = 1.0f;   // share of the brake pedal that bites
+};
+
+PedalsTogether BothPedals(const VehicleSettings& s, const ClampedInputs& c, float forwardSpeed) {
+  PedalsTogether p{c.throttle, 1.0f};
+  if (c.throttle == 0.0f || c.brake <= 0.0f) return p;
+  const bool forward = c.throttle > 0.0f;
+  const float top = std::max(0.0f, Finite(forward ? s.maxSpeedForward : s.maxSpeedReverse, 0.0f));
+  const float asked = std::abs(c.throttle) * top;
+  const float going = forward ? forwardSpeed : -forwardSpeed;
+  p.brakeShare = Clamp01((going - asked) / kPedalBlendSpeed);
+  const float pull = std::max(std::abs(c.throttle), Clamp01((asked - going) / kPedalPullSpeed));
+  p.throttle = (forward ? 1.0f : -1.0f) * pull * (1.0f - p.brakeShare);
+  return p;
+}
+
 DriveAndBrake DriveDemand(const VehicleSettings& s, const ClampedInputs& c, float forwardSpeed) {
   DriveAndBrake d;
-  if (c.throttle > 0.0f) {
-    d.driveTotal = DriveForce(c.throttle, s.maxDriveForce, forwardSpeed, s.maxSpeedForward);
-  } else if (c.throttle < 0.0f) {
-    d.driveTotal = DriveForce(c.throttle, s.maxDriveForce, -forwardSpeed, s.maxSpeedReverse);
+  const PedalsTogether pedals = BothPedals(s, c, forwardSpeed);
+  const float brakeShare = pedals.brakeShare;
+  const float throttle = pedals.throttle;
+  if (throttle > 0.0f) {
+    d.driveTotal = DriveForce(throttle, s.maxDriveForce, forwardSpeed, s.maxSpeedForward);
+  } else if (throttle < 0.0f) {
+    d.driveTotal = DriveForce(throttle, s.maxDriveForce, -forwardSpeed, s.maxSpeedReverse);
   }
   d.driveTotal = Finite(d.driveTotal, 0.0f);
   d.driveFront = Clamp01(s.driveBalance);
   d.brakeFront = Clamp01(s.brakeBalance);
-  d.brakeTotal = c.brake * std::max(0.0f, Finite(s.maxBrakeForce, 0.0f));
+  d.brakeTotal = c.brake * brakeShare * std::max(0.0f, Finite(s.maxBrakeForce, 0.0f));
   return d;
+}
+
+// A front wheel's own angle for the axle's `steerAngle` (degrees). At manoeuvring pace both front wheels
+// point round one centre on the line of the rear axle, the inner one turned further than the outer, so at
+// full lock they roll round the turn together instead of scrubbing against each other; from
+// kAckermannFadeStart to kAckermannFadeEnd m/s that gives way to both wheels at the axle's angle, where
+// the tires' slip angles steer the car.
+float AckermannAngle(float steerAngle, const WheelGeometry& w, const Axles& axles, float speed) {
+  const float share = Clamp01((kAckermannFadeEnd - std::abs(speed)) / (kAckermannFadeEnd - kAckermannFadeStart));
+  if (std::abs(steerAngle) < 0.01f || share <= 0.0f) return steerAngle;
+  const float reach = std::max(0.1f, w.localPosition.z - axles.rearZ);
+  const float radius = axles.wheelbase / std::tan(glm::radians(std::abs(steerAngle)));  // of the axle's centre
+  const float side = steerAngle > 0.0f ? w.localPosition.x : -w.localPosition.x;      // > 0 on the inside
+  const float angle = glm::degrees(std::atan2(reach, std::max(radius - side, 0.05f)));
+  const float ackermann = (steerAngle > 0.0f ? 1.0f : -1.0f) * std::min(angle, kMaxWheelAngle);
+  return steerAngle + (ackermann - steerAngle) * share;
 }
 
 // Per wheel: the top of its strut in the world and the load it presses on the ground.
@@ -190,7 +238,7 @@ struct Suspension {
 // Casts each wheel to the ground and fills its state; the load is the spring, damper and bump stop.
 Suspension CastWheels(physics::World& world, const physics::Body& body, const CarFrame& car,
                       std::span<const WheelGeometry> wheels, std::span<WheelState> states, float steerAngle,
-                      float dt, uint32_t groundMask) {
+                      const Axles& axles, float dt, uint32_t groundMask) {
   Suspension sus;
   for (size_t i = 0; i < wheels.size() && i < kMaxWheels; ++i) {
     const WheelGeometry& w = wheels[i];
@@ -201,7 +249,7 @@ Suspension CastWheels(physics::World& world, const physics::Body& body, const Ca
     physics::RayHit hit;
     const float previous = st.compression;
     st.grounded = world.Raycast(sus.mount[i], -car.up, travel + radius, hit, groundMask, &body);
-    st.steerAngle = w.front ? steerAngle : 0.0f;
+    st.steerAngle = w.front ? AckermannAngle(steerAngle, w, axles, car.forwardSpeed) : 0.0f;
     if (!st.grounded) {
       st.compression = 0.0f;
       st.suspensionLength = travel;
@@ -275,6 +323,8 @@ struct TireContact {
   float lateralBias = 1.0f;  // the handling bias's scale of the sideways grip
   float carried = 0.0f;      // kg of the car this tire carries, for forces that must not overshoot standing
                              // still in one step
+  float sideMass = 0.0f;     // kg the tire's share of the car weighs to a sideways push at the contact, the
+                             // turn about the upright axis counted
 };
 
 // False when the tire stands on a wall (the steered heading has no length along the ground).
@@ -302,7 +352,13 @@ bool MeasureTire(const physics::Body& body, const CarFrame& car, const ClampedIn
   t.load = load;
   t.grip = c.tireFriction * axleGrip * load;
   t.lateralBias = w.front ? 1.0f - c.bias : 1.0f + c.bias;
-  t.carried = totalLoad > 0.0f ? car.mass * load / totalLoad : car.mass / wheelCount;
+  const float share = totalLoad > 0.0f ? load / totalLoad : 1.0f / static_cast<float>(wheelCount);
+  t.carried = car.mass * share;
+  // Turning about the upright axis through the centre of mass: arm × side, over the yaw inertia.
+  const glm::vec3 arm = st.contactPoint - car.com;
+  const float lever = glm::dot(glm::cross(arm, t.side), car.up);
+  const float yawInertia = std::max(car.yawInertia, 1e-3f);
+  t.sideMass = car.mass > 0.0f ? share / (1.0f / car.mass + lever * lever / yawInertia) : 0.0f;
   return true;
 }
 
@@ -352,9 +408,14 @@ Longitudinal LongitudinalForce(const VehicleSettings& s, const CarFrame& car, co
 float LateralForce(const CarFrame& car, const TireContact& t, float dt) {
   const float slipAngle = std::atan2(t.vLat, std::max(std::abs(t.vLong), 0.5f));
   // At walking pace the tire holds sideways like static friction (no creep down a cambered road).
-  const float lateralCapacity =
-      t.grip * t.lateralBias * std::max(LateralCurve(slipAngle), Clamp01(1.0f - std::abs(t.vLong) * 0.5f));
-  return std::clamp(-t.carried * (t.vLat / dt + glm::dot(car.gravity, t.side)), -lateralCapacity, lateralCapacity);
+  const float hold = Clamp01(1.0f - std::abs(t.vLong) * 0.5f);
+  const float lateralCapacity = t.grip * t.lateralBias * std::max(LateralCurve(slipAngle), hold);
+  // The hold stops the sideways sliding of this tire's share of the car as the body answers a push there:
+  // a push at the front of a car turns it as well as moving it, so a steered tire lets the car roll round
+  // the turn instead of holding it where it stands.
+  const float mass = t.carried + (t.sideMass - t.carried) * hold;
+  return std::clamp(-mass * t.vLat / dt - t.carried * glm::dot(car.gravity, t.side), -lateralCapacity,
+                    lateralCapacity);
 }
 
 // The two forces held to the friction circle, as one world force.
@@ -440,7 +501,7 @@ void VehicleDynamics::Step(physics::World& world, physics::Body& body, const phy
   ApplyAerodynamics(body, car, s, axles);
   const float steerAngle = SteerAngle(body, car, s, c, axles);
   const DriveAndBrake demand = DriveDemand(s, c, car.forwardSpeed);
-  Suspension sus = CastWheels(world, body, car, wheels, states, steerAngle, dt, groundMask);
+  Suspension sus = CastWheels(world, body, car, wheels, states, steerAngle, axles, dt, groundMask);
   ShareAntiRoll(wheels, states, s.antiRoll, sus);
 
   // Wheel by wheel, in order: the body's forces add up in the same order every step.

@@ -63,8 +63,7 @@ class TrafficDriverTest : public ::testing::Test {
 TEST_F(TrafficDriverTest, ATrafficCarDrivesItsLineWaypointAfterWaypoint) {
   ASSERT_NE(NodeWayPointManager::Instance(), nullptr);
   ASSERT_GT(NodeWayPointManager::Instance()->waypoints.size(), 100u);
-  // A car whose first waypoint lies ahead. (One that must turn round at full lock from a standstill does
-  // not pull away yet: the traffic population will spawn cars along their lines.)
+  // A car whose first waypoint lies ahead.
   PlayerManager* car = TrafficCar(0, true);
   ASSERT_NE(car, nullptr);
   VehicleBotInput* driver = car->vehicleBotInput.get();
@@ -82,10 +81,8 @@ TEST_F(TrafficDriverTest, ATrafficCarDrivesItsLineWaypointAfterWaypoint) {
       EXPECT_EQ(last->lineId, line) << "a car keeps to its line";
     }
   }
-  // Along its own line, waypoint after waypoint. (For now it stalls where the path to its waypoint bends
-  // within its 10 m stopping distance: the riding agent stops short of that corner; and at full lock from
-  // walking pace the traffic tuning does not pull away. Both are the traffic work still to do.)
-  EXPECT_GE(reached.size(), 3u) << "waypoints reached in 40 s";
+  // Along its own line, waypoint after waypoint, round its corners.
+  EXPECT_GE(reached.size(), 10u) << "waypoints reached in 40 s";
   EXPECT_GT(glm::distance(car->transform().position(), start), 30.0f);
   EXPECT_GT(glm::dot(car->transform().up(), glm::vec3(0, 1, 0)), 0.8f) << "on its wheels";
   EXPECT_LE(car->driveController->speed(), 20.5f) << "traffic keeps to its top speed";
@@ -118,11 +115,69 @@ TEST_F(TrafficDriverTest, StandingTimesAddUpUntilTheCarBacksOutForTwoSeconds) {
   body->SetKinematic(false);
   game_->StepFrame();
   EXPECT_FLOAT_EQ(car->driveController->throttleInput, -1.0f);
+  EXPECT_FLOAT_EQ(car->driveController->brakeInput, 0.0f) << "backing out brakes nothing";
   game_->StepSeconds(1.4);
+  EXPECT_FLOAT_EQ(car->driveController->brakeInput, 0.0f);
+  EXPECT_LT(car->driveController->speed(), -1.0f) << "it really backs out";
   EXPECT_TRUE(driver->throttleBack) << "backs out for 2 s";
   game_->StepSeconds(0.8);
   EXPECT_FALSE(driver->throttleBack) << "and no longer";
   EXPECT_LT(driver->currentThrottleBackTime, 0.5f) << "the standing count starts again";
+}
+
+// A waypoint that leads nowhere, or a city without waypoints, leaves the driver without a target: the
+// agent is sent to the origin and the steering stays as it was. A car tuned with no top speed or no
+// steering lock gets no throttle or steering, never a NaN.
+TEST_F(TrafficDriverTest, NoTargetAndNoTuningGiveSafeInputs) {
+  NodeWayPointManager* network = NodeWayPointManager::Instance();
+  ASSERT_NE(network, nullptr);
+  PlayerManager* car = TrafficCar(2);
+  ASSERT_NE(car, nullptr);
+  VehicleBotInput* driver = car->vehicleBotInput.get();
+  ASSERT_TRUE(driver && driver->nodeTarget);
+  game_->StepSeconds(0.5);
+
+  NodeWaypoint* deadEnd = driver->nodeTarget.get();
+  deadEnd->next.clear();
+  driver->GetTarget();
+  EXPECT_FALSE(driver->currentTarget) << "a waypoint with no next gives no target";
+  EXPECT_FALSE(driver->nodeTarget);
+  const float angle = driver->targetAngle;
+  game_->StepSeconds(0.5);
+  EXPECT_FALSE(driver->currentTarget);
+  EXPECT_FLOAT_EQ(driver->targetAngle, angle) << "no target: the steering angle stays";
+
+  struct Row {
+    const char* what;
+    float topSpeed, lock;
+  };
+  for (const Row& row : {Row{"no top speed", 0.0f, 64.0f}, Row{"no steering lock", 20.0f, 0.0f},
+                         Row{"neither", 0.0f, 0.0f}}) {
+    SCOPED_TRACE(row.what);
+    PlayerManager* tuned = TrafficCar(3);
+    ASSERT_NE(tuned, nullptr);
+    game_->StepFrame();
+    tuned->driveController->maxSpeedForward = row.topSpeed;
+    tuned->driveController->maxSteerAngle = row.lock;
+    game_->StepSeconds(0.5);
+    const VehicleController& c = *tuned->driveController;
+    EXPECT_TRUE(std::isfinite(c.throttleInput) && std::isfinite(c.brakeInput) && std::isfinite(c.steerInput));
+    if (row.topSpeed == 0.0f) {
+      EXPECT_FLOAT_EQ(c.throttleInput, 0.0f);
+    }
+    if (row.lock == 0.0f) {
+      EXPECT_FLOAT_EQ(c.steerInput, 0.0f);
+    }
+    Destroy(tuned->gameObject());
+    game_->StepFrame();
+  }
+
+  network->waypoints.clear();
+  PlayerManager* lost = TrafficCar(4);
+  ASSERT_NE(lost, nullptr);
+  EXPECT_FALSE(lost->vehicleBotInput->currentTarget) << "no waypoints, no target";
+  game_->StepSeconds(0.5);
+  EXPECT_TRUE(std::isfinite(lost->driveController->steerInput));
 }
 
 TEST_F(TrafficDriverTest, ACarOnItsSideIsPutBackOnItsWheels) {

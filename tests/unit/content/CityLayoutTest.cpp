@@ -129,18 +129,27 @@ TEST(CityLayout, WaypointLinesFollowLanesInTheirDrivingDirection) {
   const CityLayout& city = CityNavFixture::City();
   for (const CityWaypointLine& line : city.waypointLines) {
     SCOPED_TRACE(line.name);
-    for (std::size_t i = 0; i < line.points.size(); ++i) {
+    const std::size_t n = line.points.size();
+    // Where the line turns, its waypoint sits a little outside the crossing of the two lanes.
+    auto corner = [&](std::size_t i) {
+      const glm::vec3 in = glm::normalize(line.points[i % n] - line.points[(i + n - 1) % n]);
+      const glm::vec3 out = glm::normalize(line.points[(i + 1) % n] - line.points[i % n]);
+      return glm::dot(in, out) < 0.9f;
+    };
+    for (std::size_t i = 0; i < n; ++i) {
       const glm::vec3 a = line.points[i];
-      const glm::vec3 b = line.points[(i + 1) % line.points.size()];
+      const glm::vec3 b = line.points[(i + 1) % n];
       const glm::vec3 d = glm::normalize(b - a);
-      // Some lane runs this way on the line through both waypoints.
+      const bool rounding = corner(i) || corner(i + 1);
+      const float alignment = rounding ? 0.99f : 0.9999f, reach = rounding ? 1.5f : 0.01f;
+      // Some lane runs this way on the line through both waypoints (near it, next to a corner).
       bool found = false;
       for (const CityLane& lane : city.lanes) {
-        if (glm::dot(lane.Direction(), d) < 0.9999f) continue;
+        if (glm::dot(lane.Direction(), d) < alignment) continue;
         const glm::vec3 toA = a - lane.start, toB = b - lane.start;
         const float offA = glm::length(toA - lane.Direction() * glm::dot(toA, lane.Direction()));
         const float offB = glm::length(toB - lane.Direction() * glm::dot(toB, lane.Direction()));
-        if (offA < 0.01f && offB < 0.01f) {
+        if (offA < reach && offB < reach) {
           found = true;
           break;
         }

@@ -16,6 +16,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Texture.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "session/FreeRoamManagerCar.h"
@@ -152,6 +153,8 @@ TEST_F(MinimapTest, MarkersLieWhereTheCarSeesThemAndFarOnesKeepToTheRim) {
   StartGame();
   PlayerManager& car = *game.session->player;
   // Heading along +x: its right is -z.
+  // Held where it is put (the map is under test here, not how the car settles on its wheels).
+  car.rigidBody->SetKinematic(true);
   car.transform().SetRotation(Math::Euler(0, 90, 0));
   StepFrames(1);
   minimap->ZoomLevel = 10.0f;

@@ -236,6 +236,9 @@ TEST_F(VehicleControllerTest, StoppedByAKinematicToggleParkedAndPutBackItDrivesO
   EXPECT_GT(car.controller->speed(), 3.0f);
 }
 
+// Throttle and brake together ask for a speed, the throttle's share of the top speed (30 m/s here): the
+// brake bites above it and yields to the drive below it, so a car at rest pulls away. The brake alone
+// always opposes the travel.
 TEST_F(VehicleControllerTest, ThrottleAndBrakeTogetherGiveTheSignOfAcceleration) {
   struct Row {
     float throttle, brake;
@@ -243,9 +246,9 @@ TEST_F(VehicleControllerTest, ThrottleAndBrakeTogetherGiveTheSignOfAcceleration)
     int sign;  // of the change of forward speed
   };
   const Row rows[] = {
-      {1.0f, 0.0f, 10.0f, +1}, {0.0f, 1.0f, 10.0f, -1}, {0.3f, 0.7f, 10.0f, -1}, {1.0f, 1.0f, 10.0f, -1},
-      {0.8f, 0.1f, 10.0f, +1}, {-1.0f, 0.0f, 10.0f, -1}, {0.0f, 0.0f, 10.0f, -1}, {0.3f, 0.7f, 0.0f, 0},
-      {-1.0f, 0.0f, 0.0f, -1}, {0.0f, 1.0f, -5.0f, +1},
+      {1.0f, 0.0f, 10.0f, +1}, {0.0f, 1.0f, 10.0f, -1}, {0.3f, 0.7f, 15.0f, -1}, {1.0f, 1.0f, 10.0f, +1},
+      {0.8f, 0.1f, 10.0f, +1}, {-1.0f, 0.0f, 10.0f, -1}, {0.0f, 0.0f, 10.0f, -1}, {0.3f, 0.7f, 0.0f, +1},
+      {0.2f, 0.8f, 12.0f, -1}, {-1.0f, 0.0f, 0.0f, -1}, {0.0f, 1.0f, -5.0f, +1}, {0.0f, 1.0f, 0.0f, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "throttle " << row.throttle << " brake " << row.brake << " from "
@@ -267,6 +270,25 @@ TEST_F(VehicleControllerTest, ThrottleAndBrakeTogetherGiveTheSignOfAcceleration)
     }
     Remove(car);
   }
+}
+
+// A traffic car turning round at a street corner: full lock (64°) from rest with half throttle and the
+// brake of 1 - throttle its driver sets. It pulls away on the turn, its front wheels rolling round one
+// centre (they no longer scrub against each other and hold it at walking pace).
+TEST_F(VehicleControllerTest, AtFullLockFromRestHalfThrottleWithTheBrakePullsAway) {
+  fixtures::PlainCar car = NewCar();
+  car.controller->maxSteerAngle = 64.0f;
+  car.controller->tireFriction = 1.5f;
+  car.controller->maxSpeedForward = 20.0f;
+  const glm::vec3 start = car.root->transform().position();
+  Drive(150, [&] {
+    car.controller->steerInput = 1.0f;
+    car.controller->throttleInput = 0.5f;
+    car.controller->brakeInput = 0.5f;
+  });
+  EXPECT_GT(car.controller->speed(), 0.8f);
+  EXPECT_GT(glm::distance(car.root->transform().position(), start), 1.5f);
+  Remove(car);
 }
 
 TEST_F(VehicleControllerTest, BrakeHoldsOnARampAndReleasedItRollsBack) {

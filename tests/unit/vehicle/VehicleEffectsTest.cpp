@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "ai/VehicleChaseInput.h"
 #include "EngineTest.h"
 #include "PhysicsFixtures.h"
 #include "TempDataFolder.h"
@@ -93,6 +94,8 @@ TEST_F(CarEffectsTest, BrakeLightsGlowWithTheBrakeInEveryRole) {
     SCOPED_TRACE((r.role ? std::string(EnumToName(*r.role)) : std::string("inert")) + " brake " +
                  std::to_string(r.brake) + " handbrake " + std::to_string(r.handbrake));
     PlayerManager* car = Car(r.role == VariantType::PoliceAi ? kPolice : kSedan, r.role);
+    // The chase driver holds a police car without a target on its brakes; here the pedals are the test's.
+    if (car->vehicleChaseInput) car->vehicleChaseInput->SetEnabled(false);
     auto* controller = car->GetComponent<VehicleController>();  // an inert car has not gathered its parts
     controller->brakeInput = r.brake;
     controller->handbrakeInput = r.handbrake;
