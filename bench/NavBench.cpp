@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "city/CityGenerator.h"
+#include "city/CityNavSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -35,7 +36,7 @@ BENCHMARK(BM_CityGenerate)->Unit(benchmark::kMillisecond);
 // Argument: worker threads of the build (the game uses the default of 4).
 void BM_CityNavMeshBuild(benchmark::State& state) {
   const CityLayout& city = City();
-  NavMeshBuildSettings settings;
+  NavMeshBuildSettings settings = CityNavSettings();
   settings.threads = static_cast<int>(state.range(0));
   int polys = 0;
   for (auto _ : state) {
@@ -52,7 +53,7 @@ BENCHMARK(BM_CityNavMeshBuild)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->U
 
 void BM_CityPathFarCorners(benchmark::State& state) {
   const CityLayout& city = City();
-  const auto mesh = NavMesh::Build(city.drivableSurface.vertices, city.drivableSurface.indices);
+  const auto mesh = NavMesh::Build(city.drivableSurface.vertices, city.drivableSurface.indices, CityNavSettings());
   const CityRect& d = city.drivableBounds;
   // Lane centres near opposite corners, both diagonals, both ways.
   const glm::vec3 corners[4] = {{d.min.x + 2.5f, 0, d.min.y + 2.5f}, {d.max.x - 2.5f, 0, d.max.y - 2.5f},
@@ -69,13 +70,14 @@ void BM_CityPathFarCorners(benchmark::State& state) {
     cornerCount = path.corners.size();
   }
   state.counters["corners"] = static_cast<double>(cornerCount);
+  state.counters["polys"] = mesh->polyCount();
 }
 BENCHMARK(BM_CityPathFarCorners)->Unit(benchmark::kMicrosecond);
 
 // A short hop along a lane: what a traffic car's query every 0.1 s usually is.
 void BM_CityPathShortHop(benchmark::State& state) {
   const CityLayout& city = City();
-  const auto mesh = NavMesh::Build(city.drivableSurface.vertices, city.drivableSurface.indices);
+  const auto mesh = NavMesh::Build(city.drivableSurface.vertices, city.drivableSurface.indices, CityNavSettings());
   NavMeshPath path;
   std::size_t i = 0;
   for (auto _ : state) {
@@ -100,7 +102,7 @@ void BM_CityAgentsFrame(benchmark::State& state) {
   Log::SetConsole(false);
   Engine::Init();
   const CityLayout& city = City();
-  Navigation::BuildAndSet(city.drivableSurface.vertices, city.drivableSurface.indices);
+  Navigation::BuildAndSet(city.drivableSurface.vertices, city.drivableSurface.indices, CityNavSettings());
   std::vector<NavMeshAgent*> agents;
   for (int i = 0; i < count; ++i) {
     const CitySpawnPoint& spawn = city.trafficSpawnPoints[static_cast<std::size_t>(i) % city.trafficSpawnPoints.size()];
