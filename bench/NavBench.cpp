@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "city/CityGenerator.h"
+#include "city/CityNavSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -13,6 +14,11 @@
 #include "platform/nav/Navigation.h"
 
 namespace {
+
+// Argument 1: the city's own build settings; 0: the engine's general defaults, for comparison.
+NavMeshBuildSettings SettingsFor(const benchmark::State& state, int arg) {
+  return state.range(arg) == 1 ? CityNavSettings() : NavMeshBuildSettings{};
+}
 
 const CityLayout& City() {
   static const CityLayout city = [] {
@@ -32,10 +38,10 @@ void BM_CityGenerate(benchmark::State& state) {
 }
 BENCHMARK(BM_CityGenerate)->Unit(benchmark::kMillisecond);
 
-// Argument: worker threads of the build (the game uses the default of 4).
+// Arguments: worker threads of the build (the game uses the default of 4); settings (see SettingsFor).
 void BM_CityNavMeshBuild(benchmark::State& state) {
   const CityLayout& city = City();
-  NavMeshBuildSettings settings;
+  NavMeshBuildSettings settings = SettingsFor(state, 1);
   settings.threads = static_cast<int>(state.range(0));
   int polys = 0;
   for (auto _ : state) {
@@ -48,11 +54,12 @@ void BM_CityNavMeshBuild(benchmark::State& state) {
   }
   state.counters["polys"] = polys;
 }
-BENCHMARK(BM_CityNavMeshBuild)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CityNavMeshBuild)->Args({1, 1})->Args({4, 1})->Args({4, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Argument: settings (see SettingsFor).
 void BM_CityPathFarCorners(benchmark::State& state) {
   const CityLayout& city = City();
-  const auto mesh = NavMesh::Build(city.drivableSurface.vertices, city.drivableSurface.indices);
+  const auto mesh = NavMesh::Build(city.drivableSurface.vertices, city.drivableSurface.indices, SettingsFor(state, 0));
   const CityRect& d = city.drivableBounds;
   // Lane centres near opposite corners, both diagonals, both ways.
   const glm::vec3 corners[4] = {{d.min.x + 2.5f, 0, d.min.y + 2.5f}, {d.max.x - 2.5f, 0, d.max.y - 2.5f},
@@ -69,13 +76,14 @@ void BM_CityPathFarCorners(benchmark::State& state) {
     cornerCount = path.corners.size();
   }
   state.counters["corners"] = static_cast<double>(cornerCount);
+  state.counters["polys"] = mesh->polyCount();
 }
-BENCHMARK(BM_CityPathFarCorners)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CityPathFarCorners)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-// A short hop along a lane: what a traffic car's query every 0.1 s usually is.
+// A short hop along a lane: what a traffic car's query every 0.1 s usually is. Argument: settings.
 void BM_CityPathShortHop(benchmark::State& state) {
   const CityLayout& city = City();
-  const auto mesh = NavMesh::Build(city.drivableSurface.vertices, city.drivableSurface.indices);
+  const auto mesh = NavMesh::Build(city.drivableSurface.vertices, city.drivableSurface.indices, SettingsFor(state, 0));
   NavMeshPath path;
   std::size_t i = 0;
   for (auto _ : state) {
@@ -86,7 +94,7 @@ void BM_CityPathShortHop(benchmark::State& state) {
     benchmark::DoNotOptimize(mesh->CalculatePath(a, b, path));
   }
 }
-BENCHMARK(BM_CityPathShortHop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CityPathShortHop)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -94,13 +102,13 @@ namespace {
 
 // N agents on the city's lanes (30: a full traffic cap of 25 and five police cars; 105: a cap of 100),
 // each sent to the far end of its lane and back again whenever it arrives; one iteration is one frame at
-// 30 frames per second. agentFrameUs is the frame's cost per agent.
+// 30 frames per second. agentFrameUs is the frame's cost per agent. Second argument: settings.
 void BM_CityAgentsFrame(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   Log::SetConsole(false);
   Engine::Init();
   const CityLayout& city = City();
-  Navigation::BuildAndSet(city.drivableSurface.vertices, city.drivableSurface.indices);
+  Navigation::BuildAndSet(city.drivableSurface.vertices, city.drivableSurface.indices, SettingsFor(state, 1));
   std::vector<NavMeshAgent*> agents;
   for (int i = 0; i < count; ++i) {
     const CitySpawnPoint& spawn = city.trafficSpawnPoints[static_cast<std::size_t>(i) % city.trafficSpawnPoints.size()];
@@ -133,6 +141,6 @@ void BM_CityAgentsFrame(benchmark::State& state) {
       static_cast<double>(count) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   Engine::Shutdown();
 }
-BENCHMARK(BM_CityAgentsFrame)->Arg(30)->Arg(105)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CityAgentsFrame)->Args({30, 1})->Args({105, 1})->Args({30, 0})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

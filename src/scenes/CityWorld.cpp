@@ -5,6 +5,7 @@
 
 #include "city/CityBuilder.h"
 #include "city/CityGenerator.h"
+#include "city/CityNavSettings.h"
 #include "content/vehicles/VehicleTemplates.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/JsonValue.h"
@@ -22,7 +23,7 @@ CityWorld BuildCityWorld() {
   CityBuilder::Build(city);
 
   const auto started = std::chrono::steady_clock::now();
-  world.nav = Navigation::BuildAndSet(city.drivableSurface.vertices, city.drivableSurface.indices);
+  world.nav = Navigation::BuildAndSet(city.drivableSurface.vertices, city.drivableSurface.indices, CityNavSettings());
   world.navBuildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 
   // The city's own sky and fog, whatever came before; below the horizon the sky is the fog, so the land

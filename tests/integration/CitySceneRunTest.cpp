@@ -18,7 +18,7 @@ TEST(CitySceneRun, ReportsTheWorldAndTemplateCounts) {
   };
   const Count worldCounts[] = {{"waypointLines", 16},    {"waypoints", 840},        {"trafficSpawnPoints", 60},
                                {"playerSpawnPoints", 6}, {"policeSpawnPoints", 14}, {"pickupSpots", 16},
-                               {"workshops", 3},         {"navPolys", 2008}};
+                               {"workshops", 3},         {"navPolys", 409}};
   for (const Count& c : worldCounts) {
     SCOPED_TRACE(c.key);
     ASSERT_TRUE(world.contains(c.key));

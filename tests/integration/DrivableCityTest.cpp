@@ -39,7 +39,7 @@ TEST_P(AutopilotRun, DrivesFarAndFastAndEndsOnItsWheels) {
   const auto& world = run.report["world"];
   EXPECT_GE(world["waypointLines"].get<int>(), 12);
   EXPECT_GE(world["trafficSpawnPoints"].get<int>(), 40);
-  EXPECT_GT(world["navPolys"].get<int>(), 500);
+  EXPECT_GT(world["navPolys"].get<int>(), 200);
   EXPECT_GE(run.report["templates"]["cars"].get<int>(), 32);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "city/CityGenerator.h"
+#include "city/CityNavSettings.h"
 
 const CityLayout& CityNavFixture::City() {
   static const CityLayout city = [] {
@@ -20,7 +21,7 @@ const CityLayout& CityNavFixture::City() {
 std::shared_ptr<NavMesh> CityNavFixture::BuildMesh() {
   const CityLayout& city = City();
   std::string error;
-  std::shared_ptr<NavMesh> mesh = NavMesh::Build(city.drivableSurface.vertices, city.drivableSurface.indices, {}, &error);
+  std::shared_ptr<NavMesh> mesh = NavMesh::Build(city.drivableSurface.vertices, city.drivableSurface.indices, CityNavSettings(), &error);
   if (!mesh) {
     std::cerr << "city navigation mesh failed: " << error << "\n";
     std::abort();

@@ -76,7 +76,20 @@ std::vector<int> TileTriangles(const Input& in, const rcConfig& cfg) {
 
 // Recast's steps from triangles to the polygon and detail meshes. False on a failed step; an empty tile
 // leaves `b.pmesh` (or its polygons) empty.
-bool RunRecast(const Input& in, const std::vector<int>& tris, const rcConfig& cfg, BuildContext& ctx, RecastBuffers& b) {
+bool BuildRegions(BuildContext& ctx, const rcConfig& cfg, NavMeshPartition partition, rcCompactHeightfield& chf) {
+  switch (partition) {
+    case NavMeshPartition::Monotone:
+      return rcBuildRegionsMonotone(&ctx, chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+    case NavMeshPartition::Layers:
+      return rcBuildLayerRegions(&ctx, chf, cfg.borderSize, cfg.minRegionArea);
+    case NavMeshPartition::Watershed:
+      break;
+  }
+  return rcBuildDistanceField(&ctx, chf) && rcBuildRegions(&ctx, chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+}
+
+bool RunRecast(const Input& in, const std::vector<int>& tris, const rcConfig& cfg, NavMeshPartition partition,
+               BuildContext& ctx, RecastBuffers& b) {
   const int ntris = static_cast<int>(tris.size() / 3);
   const float* verts = &in.vertices[0].x;
   const int nverts = static_cast<int>(in.vertices.size());
@@ -94,8 +107,7 @@ bool RunRecast(const Input& in, const std::vector<int>& tris, const rcConfig& cf
   b.chf = rcAllocCompactHeightfield();
   if (!b.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *b.solid, *b.chf)) return false;
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *b.chf)) return false;
-  if (!rcBuildDistanceField(&ctx, *b.chf)) return false;
-  if (!rcBuildRegions(&ctx, *b.chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
+  if (!BuildRegions(ctx, cfg, partition, *b.chf)) return false;
 
   b.cset = rcAllocContourSet();
   if (!b.cset || !rcBuildContours(&ctx, *b.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *b.cset)) return false;
@@ -146,8 +158,8 @@ bool CreateTileData(RecastBuffers& b, const rcConfig& cfg, int tx, int tz, Build
 }
 
 // Builds one tile's Detour data. An empty tile (nothing drivable in it) is not an error: data stays null.
-bool BuildTile(const Input& in, const rcConfig& base, int tx, int tz, const float* meshMin, BuildContext& ctx,
-               TileData& out) {
+bool BuildTile(const Input& in, const rcConfig& base, NavMeshPartition partition, int tx, int tz, const float* meshMin,
+               BuildContext& ctx, TileData& out) {
   rcConfig cfg = base;
   const float tileWorld = static_cast<float>(cfg.tileSize) * cfg.cs;
   cfg.bmin[0] = meshMin[0] + static_cast<float>(tx) * tileWorld - static_cast<float>(cfg.borderSize) * cfg.cs;
@@ -160,7 +172,7 @@ bool BuildTile(const Input& in, const rcConfig& base, int tx, int tz, const floa
   const std::vector<int> tris = TileTriangles(in, cfg);
   if (tris.empty()) return true;
   RecastBuffers b;
-  if (!RunRecast(in, tris, cfg, ctx, b)) return false;
+  if (!RunRecast(in, tris, cfg, partition, ctx, b)) return false;
   if (!b.pmesh || b.pmesh->npolys == 0) return true;
   return CreateTileData(b, cfg, tx, tz, ctx, out);
 }
@@ -277,7 +289,8 @@ struct BuiltTiles {
 };
 
 // Tiles are independent until they are joined into the mesh: build them on a few threads.
-BuiltTiles BuildTiles(const Input& in, const rcConfig& cfg, const float bmin[3], const TileGrid& grid, int threadsWanted) {
+BuiltTiles BuildTiles(const Input& in, const rcConfig& cfg, NavMeshPartition partition, const float bmin[3],
+                      const TileGrid& grid, int threadsWanted) {
   const int tileCount = grid.count();
   const int tilesX = grid.tilesX;
   BuiltTiles built;
@@ -288,7 +301,7 @@ BuiltTiles BuildTiles(const Input& in, const rcConfig& cfg, const float bmin[3],
   auto worker = [&]() {
     BuildContext ctx;
     for (int t = next++; t < tileCount && !failed; t = next++) {
-      if (!BuildTile(in, cfg, t % tilesX, t / tilesX, bmin, ctx, built.tiles[static_cast<std::size_t>(t)])) {
+      if (!BuildTile(in, cfg, partition, t % tilesX, t / tilesX, bmin, ctx, built.tiles[static_cast<std::size_t>(t)])) {
         failed = true;
         std::lock_guard<std::mutex> lock(errorMutex);
         built.errors += "tile " + std::to_string(t % tilesX) + "," + std::to_string(t / tilesX) + ": " + ctx.errors;
@@ -383,7 +396,7 @@ std::unique_ptr<NavMesh> NavMesh::Build(const std::vector<glm::vec3>& vertices,
   const dtNavMeshParams params = MeshParams(cfg, bmin, grid);
   if (!impl->mesh || dtStatusFailed(impl->mesh->init(&params))) return fail("the navigation mesh could not be set up");
 
-  BuiltTiles built = BuildTiles(in, cfg, bmin, grid, settings.threads);
+  BuiltTiles built = BuildTiles(in, cfg, settings.partition, bmin, grid, settings.threads);
   impl->tiles = AddTiles(*impl->mesh, built, params.maxPolys);
   if (built.failed) return fail("navigation build failed: " + built.errors);
   impl->polys = PolyCount(*impl->mesh);

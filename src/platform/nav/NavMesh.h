@@ -10,6 +10,10 @@
 
 #include <glm/glm.hpp>
 
+/// How the surface is split into regions before they are cut into polygons: by a distance field
+/// (Watershed, round shapes), in sweeps (Monotone, fastest, long thin pieces) or per tile layer (Layers).
+enum class NavMeshPartition { Watershed, Monotone, Layers };
+
 struct NavMeshBuildSettings {
   float cellSize = 0.5f;          ///< metres per voxel side; lane centres and kerbs fall on whole cells
   float cellHeight = 0.2f;        ///< metres per voxel step upward
@@ -20,11 +24,12 @@ struct NavMeshBuildSettings {
   /// lane's centre to the kerb (2.5 m on the city's roads), or lane centres fall off the mesh.
   float erosionRadius = 1.5f;
   float tileSize = 128.0f;        ///< metres per tile side
-  float maxEdgeLength = 12.0f;    ///< longest polygon edge along the boundary, metres
+  float maxEdgeLength = 12.0f;    ///< longest polygon edge along the boundary, metres; 0: no limit
   float maxSimplificationError = 0.6f;  ///< how far a boundary may stray from the voxels, metres
   float minRegionArea = 4.0f;     ///< islands smaller than this (square metres) are dropped
   float mergeRegionArea = 40.0f;  ///< regions smaller than this (square metres) merge with neighbours
   int maxVertsPerPoly = 6;
+  NavMeshPartition partition = NavMeshPartition::Watershed;
   float detailSampleDistance = 6.0f;
   float detailSampleMaxError = 0.5f;
   int threads = 4;                ///< tiles built at once; 1 builds on the calling thread only

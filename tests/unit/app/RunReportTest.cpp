@@ -41,5 +41,5 @@ TEST(RunReport, TheSummaryOfADriveAddsThePlayersCarAndTheCity) {
                "  frame work: median " + kNumber + " ms, p99 " + kNumber + " ms; peak memory " + kNumber + " MB",
                "  player's car: " + kNumber + " m driven, top speed " + kNumber +
                    " km/h, stuck 0 s, 0 rollovers, upright at the end",
-               "  city: 16 waypoint lines, 2008 navigation polygons built in " + kNumber + " ms"});
+               "  city: 16 waypoint lines, 409 navigation polygons built in " + kNumber + " ms"});
 }

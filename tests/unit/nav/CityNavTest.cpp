@@ -5,6 +5,7 @@
 
 #include "CityNavFixture.h"
 #include "city/CityGenerator.h"
+#include "city/CityNavSettings.h"
 #include "platform/nav/NavMesh.h"
 
 namespace {
@@ -78,7 +79,7 @@ TEST(CityNav, PlacesStayOnTheMeshForOtherCityShapes) {
     config.trafficSpawnPoints = 20;
     const CityLayout city = CityGenerator::Generate(config);
     std::string error;
-    const auto mesh = NavMesh::Build(city.drivableSurface.vertices, city.drivableSurface.indices, {}, &error);
+    const auto mesh = NavMesh::Build(city.drivableSurface.vertices, city.drivableSurface.indices, CityNavSettings(), &error);
     ASSERT_TRUE(mesh) << error;
     ExpectPlacesOnMesh(city, *mesh);
   }
@@ -115,6 +116,20 @@ TEST(CityNav, FarCornersOfTheCityAreConnected) {
   NavMeshPath path;
   ASSERT_TRUE(mesh.CalculatePath(from, to, path));
   EXPECT_EQ(path.status, NavPathStatus::Complete);
+  // Along the streets: every stretch between corners stays on the mesh, and the whole is no longer than
+  // the way round the blocks (the large street polygons must not send the search on a detour).
+  float length = 0.0f;
+  for (std::size_t k = 0; k + 1 < path.corners.size(); ++k) {
+    const glm::vec3 a = path.corners[k], b = path.corners[k + 1];
+    length += glm::distance(a, b);
+    const int steps = static_cast<int>(glm::distance(a, b) / 2.0f) + 1;
+    for (int i = 0; i <= steps; ++i) {
+      NavPoint hit;
+      EXPECT_TRUE(mesh.SamplePosition(a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps)), 0.3f, hit))
+          << "stretch " << k << " leaves the streets";
+    }
+  }
+  EXPECT_LE(length, std::abs(to.x - from.x) + std::abs(to.z - from.z) + 1.0f);
   std::cout << "city mesh: " << mesh.polyCount() << " polygons in " << mesh.tileCount() << " tiles, built in "
             << mesh.buildMilliseconds() << " ms\n";
 }

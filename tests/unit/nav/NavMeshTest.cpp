@@ -12,14 +12,14 @@ namespace {
 // A 60 x 60 m square of road with a 30 x 30 m building in the middle, and a 20 x 20 m island 70 m east.
 const CityRect kBuilding{{-15.0f, -15.0f}, {15.0f, 15.0f}};
 
-std::unique_ptr<NavMesh> RingAndIsland() {
+std::unique_ptr<NavMesh> RingAndIsland(const NavMeshBuildSettings& settings = {}) {
   CityMesh m;
   for (const CityRect& r : CityGeometry::Subtract({{-30.0f, -30.0f}, {30.0f, 30.0f}}, kBuilding)) {
     CityGeometry::AddFlatRect(m, r, 0.0f, 10.0f);
   }
   CityGeometry::AddFlatRect(m, {{100.0f, -10.0f}, {120.0f, 10.0f}}, 0.0f, 10.0f);
   std::string error;
-  auto mesh = NavMesh::Build(m.vertices, m.indices, {}, &error);
+  auto mesh = NavMesh::Build(m.vertices, m.indices, settings, &error);
   EXPECT_TRUE(mesh) << error;
   return mesh;
 }
@@ -102,6 +102,29 @@ TEST_F(NavMeshTest, UnreachableGoalGivesAPartialPathThatCounts) {
   EXPECT_EQ(path.status, NavPathStatus::Partial);
   ASSERT_GE(path.corners.size(), 2u);
   EXPECT_LT(path.corners.back().x, 31.0f) << "a partial path ends on the start's island";
+}
+
+// Each way of splitting the surface, with long unsplit edges, still routes round the building.
+TEST(NavMeshBuild, EveryPartitionRoutesRoundTheBuilding) {
+  const NavMeshPartition partitions[] = {NavMeshPartition::Watershed, NavMeshPartition::Monotone, NavMeshPartition::Layers};
+  for (NavMeshPartition partition : partitions) {
+    SCOPED_TRACE(static_cast<int>(partition));
+    NavMeshBuildSettings settings;
+    settings.partition = partition;
+    settings.maxEdgeLength = 0.0f;
+    settings.maxSimplificationError = 1.0f;
+    const auto mesh = RingAndIsland(settings);
+    ASSERT_TRUE(mesh);
+    NavMeshPath path;
+    ASSERT_TRUE(mesh->CalculatePath({0.0f, 0.0f, -22.0f}, {0.0f, 0.0f, 22.0f}, path));
+    EXPECT_EQ(path.status, NavPathStatus::Complete);
+    for (std::size_t i = 0; i + 1 < path.corners.size(); ++i) {
+      EXPECT_FALSE(SegmentEntersRect(path.corners[i], path.corners[i + 1], kBuilding)) << "segment " << i;
+    }
+    EXPECT_NEAR(glm::distance(path.corners.back(), glm::vec3(0.0f, 0.0f, 22.0f)), 0.0f, 0.05f);
+    EXPECT_TRUE(mesh->CalculatePath({-22, 0, -22}, {110, 0, 0}, path));
+    EXPECT_EQ(path.status, NavPathStatus::Partial) << "the island stays apart";
+  }
 }
 
 TEST(NavMeshBuild, RejectsInputWithNothingToBuild) {
