@@ -1,7 +1,8 @@
 // A police run at three stars through the real program in a window (SDL's offscreen driver), with the
 // autopilot at the wheel: the traffic fills the streets, three police cars are out with their blips on
-// the minimap, and the HUD shows three stars. The pictures are the chase camera a few seconds into the
-// game and the minimap cut out of it, to look at.
+// the minimap, and the HUD shows three stars. The pictures are the chase camera half a minute into the
+// game, as the autopilot closes in on a traffic car and rams it, and the minimap cut out of it, to look
+// at.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -38,11 +39,11 @@ TEST(PoliceRunE2e, ThreeStarsBringThreePoliceCarsIntoAStreetFullOfTraffic) {
   const std::string early = (dir / "early.png").string(), later = (dir / "later.png").string();
   {
     std::ofstream script(dir / "shots.txt");
-    script << "10.0 screenshot " << early << "\n"
-           << "16.0 screenshot " << later << "\n";
+    script << "30.0 screenshot " << early << "\n"
+           << "36.0 screenshot " << later << "\n";
   }
   GameRun run = RunGame({"--play", "PoliceRun", "--car", "0", "--autopilot", "--wanted", "3", "--size", "1280x720",
-                         "--game-time", "120", "--script", (dir / "shots.txt").string(), "--quit-after", "17"},
+                         "--game-time", "120", "--script", (dir / "shots.txt").string(), "--quit-after", "37"},
                         {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "LP_NUM_THREADS=2"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   ASSERT_TRUE(run.report.is_object()) << run.output;
@@ -52,7 +53,7 @@ TEST(PoliceRunE2e, ThreeStarsBringThreePoliceCarsIntoAStreetFullOfTraffic) {
   EXPECT_EQ(report["minimap"]["blips"]["PoliceCar"], 3) << "a blip for each police car out";
   ASSERT_TRUE(report["police"]["cars"].is_array());
   EXPECT_EQ(report["police"]["cars"].size(), 3u) << report["police"].dump();
-  EXPECT_GE(report["minimap"]["blips"]["TrafficCar"].get<int>(), 8) << "the first wave of traffic";
+  EXPECT_GE(report["minimap"]["blips"]["TrafficCar"].get<int>(), 8) << "the first wave of traffic and more";
   ASSERT_TRUE(report["traffic"]["cars"].is_array());
   EXPECT_GE(report["traffic"]["cars"].size(), 8u);
 
