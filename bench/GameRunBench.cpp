@@ -18,23 +18,23 @@
 #include "FrameRecorder.h"
 #include "app/App.h"
 #include "app/RunReport.h"
+#include "city/CityGenerator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/RunStats.h"
 #include "platform/core/Time.h"
 #include "scenes/Scenes.h"
 #include "session/FreeRoamManagerCar.h"
-#include "session/LaterFeature.h"
 
 namespace {
 
-/// The police run's settings once its session manager is up: the traffic cap and the wanted level.
-/// Returns true once applied.
+/// The police run's own traffic cap.
+constexpr int kGameTrafficCap = 25;
+
+/// The police run's traffic cap, set once its session manager is up. Returns true once applied.
 bool ApplyPoliceRunSettings(int trafficCap) {
   FreeRoamManagerCar* session = FreeRoamManagerCar::Instance();
   if (!session) return false;
   session->maxAiCars = trafficCap;
-  // Five stars from the start, as --wanted 5 sets them: five police cars chasing.
-  LaterFeature::Skip("WantedManager.SetWantedLevel(5)", "the wanted level");
   return true;
 }
 
@@ -52,13 +52,22 @@ static void BM_GameRun(benchmark::State& state, const char* mode, double gameSec
   options.gameTime = gameSeconds;
   options.seed = 1;
   options.dataDir = dataDir.string();
-  if (!StartGame(options, true)) {
+  const int trafficCap = trafficCapArgument ? static_cast<int>(state.range(0)) : -1;
+  if (trafficCap >= 0) {
+    // Five stars from the start through the game's own --wanted 5: five police cars chasing.
+    options.wanted = 5;
+    // A population beyond the game's cap needs as many traffic spawn points as cars, more than the
+    // city's own file gives; the game's cap plays the game's city.
+    if (trafficCap > kGameTrafficCap) CityGenerator::SetMinimumTrafficSpawnPoints(trafficCap);
+  }
+  const bool started = StartGame(options, true);
+  if (!started) {
+    CityGenerator::SetMinimumTrafficSpawnPoints(0);
     state.SkipWithError("the game did not start");
     return;
   }
   SimulatedClock* clock = Engine::simulatedClock();
   FrameRecorder frames(state);
-  const int trafficCap = trafficCapArgument ? static_cast<int>(state.range(0)) : -1;
   bool applied = trafficCap < 0;
   double trafficSum = 0.0;
   int trafficMax = 0, trafficFrames = 0;
@@ -92,7 +101,11 @@ static void BM_GameRun(benchmark::State& state, const char* mode, double gameSec
   if (const JsonValue* player = RunStats::Get().Find("player"))
     if (const JsonValue* distance = player->Find("distanceMeters"); distance && distance->AsNumber())
       state.counters["distanceMeters"] = *distance->AsNumber();
+  if (const JsonValue* police = RunStats::Get().Find("police"))
+    if (const JsonValue* cars = police->Find("cars"); cars && cars->IsArray())
+      state.counters["policeCars"] = static_cast<double>(cars->Items().size());
   Engine::Shutdown();
+  CityGenerator::SetMinimumTrafficSpawnPoints(0);
   std::filesystem::remove_all(dataDir);
 }
 // 130 s of the program's clock at 30 frames a second: the countdown, the 120 s game, its end and payout.

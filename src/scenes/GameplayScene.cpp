@@ -1,6 +1,7 @@
 #include "scenes/GameplayScene.h"
 
 #include "ai/AutopilotSetup.h"
+#include "ai/CarTripLog.h"
 #include "ai/WaypointNetworkSetup.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
@@ -32,6 +33,7 @@ void BuildGameplayScene() {
   // --wanted N: a police run starts at N stars, through the heat, when the countdown ends.
   if (options.wanted > 0 && made.wanted) made.wanted->startingHeat = 2 * options.wanted;
   BuildWaypointNetwork(city);
+  CarTripLog::Begin(city);
 
   auto* autoControls = GameObject::Create("AutoControls")->AddComponent<AutoControls>();
   autoControls->autopilot = options.autopilot;

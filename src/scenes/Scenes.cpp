@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "ai/Autopilot.h"
+#include "ai/CarTripLog.h"
 #include "content/GameContent.h"
 #include "minimap/MinimapReport.h"
 #include "police/WantedManager.h"
@@ -80,6 +81,7 @@ void CollectRunStats() {
     CollectPlayerDrive();
     ReportSession();
     ReportTraffic();
+    ReportPolice();
     ReportMinimap();
     ReportWanted();
   }

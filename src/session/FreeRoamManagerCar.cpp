@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/CarTripLog.h"
 #include "content/vehicles/VehicleNames.h"
 #include "data/PlayerListManager.h"
 #include "data/ProfileManager.h"
@@ -66,6 +67,7 @@ double FreeRoamManagerCar::EarlyGameFactor(int count) {
 void FreeRoamManagerCar::OnDestroy() {
   RunStats::Set("session", SessionSection(*this));
   RunStats::Set("traffic", TrafficSection(*this));
+  ReportPolice();
 }
 
 void FreeRoamManagerCar::RegisterWorkshopBlips() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/CarTripLog.h"
 #include "platform/core/RunStats.h"
 #include "session/FreeRoamManagerCar.h"
 
@@ -14,7 +15,8 @@ double Median(std::vector<int> samples) {
 }
 
 JsonValue TrafficSection(const FreeRoamManagerCar& session) {
-  return {{"nearPlayerMedian", Median(session.trafficNearPlayerSamples)},
+  return {{"cars", CarTripLog::TrafficCars()},
+          {"nearPlayerMedian", Median(session.trafficNearPlayerSamples)},
           {"relocationEnded", session.relocationEnded.empty() ? JsonValue(nullptr) : JsonValue(session.relocationEnded)}};
 }
 

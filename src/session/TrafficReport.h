@@ -1,7 +1,7 @@
-// The run report's `traffic` figures of the population: how many traffic cars the player had round it
-// (the median, over the game, of the count within 150 m taken each second) and why the relocation of the
-// cars left behind stopped ("gameOver", "noPointAhead" or "noTarget"; null while it runs or before it
-// started).
+// The run report's `traffic` section: every traffic car that lived, with how it drove (`cars`, from the
+// run's list of cars), how many traffic cars the player had round it (the median, over the game, of the
+// count within 150 m taken each second) and why the relocation of the cars left behind stopped
+// ("gameOver", "noPointAhead" or "noTarget"; null while it runs or before it started).
 #pragma once
 
 #include <vector>

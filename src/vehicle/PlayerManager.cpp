@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "ai/CarTripRecorder.h"
 #include "ai/VehicleBotInput.h"
 #include "ai/VehicleChaseInput.h"
 #include "data/DataManager.h"
@@ -261,6 +262,7 @@ void PlayerManager::SwitchToAiVariant() {
   driver->useNavigator = true;
   driver->GetTarget();
   driver->antiRollFactor = 50.0f;
+  CarTripRecorder::Attach(*gameObject(), CarTripKind::Traffic);
   Switch(vehicleNitro.get(), false);
   if (damageManager) {
     damageManager->maxDamage *= 0.35f;
@@ -298,6 +300,7 @@ void PlayerManager::SwitchToPoliceAiVariant() {
   if (particleManager) particleManager->Init();
   ChangeOnlyThisCarChildrenLayersToAI();  // police cars share the traffic's layer
   Switch(vehicleChaseInput.get(), true);
+  CarTripRecorder::Attach(*gameObject(), CarTripKind::Police);
   Switch(vehicleNitro.get(), false);
   Switch(policeEffects.get(), true);  // the light bar flashes and the siren sounds only on the chase
   if (damageManager) damageManager->damageWhenSmokeStarts = Math::RoundHalfEven(damageManager->maxDamage * 0.5);
