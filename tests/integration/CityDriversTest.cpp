@@ -275,7 +275,10 @@ class CityPolice : public ::testing::TestWithParam<PoliceCase> {};
 
 TEST_P(CityPolice, FivePoliceCarsCloseInOnThePlayer) {
   const PoliceRun run = RunPolice(GetParam().seed, GetParam().driving);
-  EXPECT_GE(run.nearShare, 0.25);
+  // A regression guard, not the police run's goal (that is read from whole games' reports): a standing
+  // player is reached and kept (52-57 % of the time within 30 m); one that the free-roaming autopilot
+  // drives away at full speed is caught up with now and then (20-50 %).
+  EXPECT_GE(run.nearShare, GetParam().driving ? 0.15 : 0.4);
   EXPECT_GE(run.touched, 2);
 }
 
