@@ -348,7 +348,7 @@ void ConfigModeView(CanvasManager& hud, Transform* canvas) {
   for (const Row& row : rows) {
     const std::string name = row.name;
     GameObject* line = ui::CreateRect(name + "Row", p, kCentre, {0, y}, {840, 60});
-    Term(name + "Label", &line->transform(), kCentre, {-260, 0}, {300, 50}, row.term, kSmall);
+    Term(name + "Label", &line->transform(), kCentre, {-260, 0}, {300, 60}, row.term, kSmall);
     const CarSetup::Range range = CarSetup::RangeOf(row.type);
     Slider* slider = ui::CreateSlider(name + "Slider", &line->transform(), kCentre, {80, 0}, 340, range.min, range.max,
                                       range.min);
