@@ -1,6 +1,7 @@
 #include "vehicle/CarSetup.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -105,7 +106,16 @@ std::optional<float> SavedValue(const CarProfile& profile, ConfigType type, std:
 
 void Apply(PlayerManager& car, const CarProfile& profile, const Values& own) {
   const std::string& name = car.gameObject()->name();
-  for (ConfigType type : kTypes) SetCarValue(car, type, SavedValue(profile, type, name).value_or(own[IndexOf(type)]));
+  std::string applied;
+  for (ConfigType type : kTypes) {
+    const auto saved = SavedValue(profile, type, name);
+    SetCarValue(car, type, saved.value_or(own[IndexOf(type)]));
+    if (!saved) continue;
+    char value[32];
+    std::snprintf(value, sizeof value, " %.2f", static_cast<double>(*saved));
+    applied += (applied.empty() ? " " : ", ") + std::string(FieldName(type)) + value;
+  }
+  if (!applied.empty()) Log::Info("Car setup of " + name + ":" + applied);
 }
 
 }  // namespace CarSetup
