@@ -372,7 +372,8 @@ void ConfigModeView(CanvasManager& hud, Transform* canvas) {
   Image* dialog = ui::CreatePanel("resetDialog", &view->transform(), kCentre, {0, 0}, {0, 0}, kDim, 0);
   dialog->rectTransform().SetStretch({0, 0}, {1, 1});
   hud.resetDialog = dialog;
-  Image* ask = ui::CreatePanel("ResetDialogPanel", &dialog->transform(), kCentre, {0, 0}, {640, 320}, kPanel, 24);
+  Image* ask =
+      ui::CreatePanel("ResetDialogPanel", &dialog->transform(), kCentre, {0, 0}, {640, 320}, kPanel.WithAlpha(0.96f), 24);
   Term("ResetDialogQuestion", &ask->transform(), kTop, {0, -80}, {600, 100}, "RESET_SETUP_QUESTION", kBody,
        Color::White(), false);
   hud.resetConfirm = TermButton("resetConfirm", &ask->transform(), "YES", kBottom, {-140, 70}, {240, 84}, kStop);
