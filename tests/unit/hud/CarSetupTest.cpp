@@ -46,7 +46,7 @@ class CarSetupTest : public GameplayFixture {
   static LoadResult<CarProfile> Saved() {
     return DataManager::LoadData<CarProfile>(ProfileManager::BasePath(), CarName());
   }
-  /// Writes the car's profile file as text: the catalogue's profile with `edit` applied to its JSON.
+  /// Writes the car's profile file as this text, as a damaged or hand-edited save would be.
   static void WriteProfileText(const std::string& json) {
     const auto file = DataManager::RecordPath(ProfileManager::BasePath(), CarName());
     std::filesystem::create_directories(file.parent_path());
@@ -149,8 +149,8 @@ TEST_F(CarSetupTest, TheResetAsksFirstAndReachesTheCarOnlyOnLeaving) {
   ASSERT_TRUE(Click("resetToDefaultButton"));
   ASSERT_TRUE(StepUntil([&] { return hud.resetDialogAlpha() == 1.0f; }, 60));
   ASSERT_TRUE(Click("resetConfirm"));
-  // 0.25 s at 50 steps a second, with a frame to spare.
-  StepFrames(14);
+  // 0.25 s is 15 frames at 60 a second, the click's own frame among them; one more to spare.
+  StepFrames(15);
   EXPECT_FLOAT_EQ(friction.value(), friction.defaultValue);
   EXPECT_FLOAT_EQ(assist.value(), assist.defaultValue);
   EXPECT_EQ(assist.currentSliderValue->text().size(), 4u);  // "0.50": the text followed the slide
