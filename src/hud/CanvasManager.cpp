@@ -41,7 +41,7 @@ void CanvasManager::Start() {
   MiddleNotification("", Color::White(), 0.0f);
   SetActive(minimapObject, false);
   WireButtons();
-  // The car setup's reset dialog is hidden here once the HUD has the car setup.
+  HideCarSetupInTestDrive();
   Invoke([this] { Delayed(); }, 0.5);
 }
 
@@ -61,8 +61,7 @@ void CanvasManager::WireButtons() {
   Wire(returnToMainMenuGameLostButton, [this] { OnReturnToMenuGameLost(); });
   Wire(resumeButtonWorkshop, [this] { ResumeWorkshop(); });
   Wire(repairButtonWorkshop, [this] { RepairInWorkshop(); });
-  // The car setup button opens the setup panel and its sliders here.
-  if (configModeButton) LaterFeature::Skip("configModeButton (opens the car setup)", "the car setup");
+  WireCarSetup();
 }
 
 void CanvasManager::Delayed() {
@@ -197,9 +196,6 @@ void CanvasManager::EnableControls(bool arrows) {
   SetActive(steeringWheel, !arrows);
   SetActive(minimapObject, true);
 }
-
-// The car setup copies the car's handling into its sliders here.
-void CanvasManager::CopyStatsFromCarToSliders() { LaterFeature::Skip("CopyStatsFromCarToSliders", "the car setup"); }
 
 void CanvasManager::OnPlaySteeringWheelClicked() {
   if (GameManager* game = GameManager::Instance(); game && game->pickedControls) return;

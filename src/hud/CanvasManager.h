@@ -12,9 +12,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Singleton.h"
 #include "platform/graphics/Color.h"
+#include "vehicle/ConfigType.h"
 
 class Button;
+class ConfigSlider;
+class Graphic;
 class Image;
+class PlayerManager;
 class Routine;
 class Slider;
 class Text;
@@ -57,9 +61,16 @@ class CanvasManager : public Component, public Singleton<CanvasManager> {
   Ref<GameObject> parentObjectDelivery, parentPlayerPolice;
   Ref<Image> packageHealthFillImage, timeLeftForPlayerToDestroyFillImage;
   Ref<Text> packageWorthText, timeLeftPlayerPolice;
-  // the car setup button (its panel comes with the car setup)
+  // the car setup: its button in the gameplay view, its view's sliders, buttons and reset dialog
   Ref<Button> configModeButton;
   Ref<GameObject> configModeButtonObj;
+  std::vector<Ref<ConfigSlider>> configSliders;
+  Ref<Button> returnToGamePlayButton, resetToDefaultButton, resetConfirm, resetDeny;
+  Ref<Image> resetDialog;  // the dialog's panel; its transparency fades the whole dialog
+  Ref<PlayerManager> player;
+
+  /// Game seconds the reset dialog takes to fade in and out.
+  static constexpr float kResetDialogFadeSeconds = 0.5f;
 
   void Start() override;
   void Update() override;
@@ -79,8 +90,25 @@ class CanvasManager : public Component, public Singleton<CanvasManager> {
   void FadeOut();
   void EnableSemaphore(int index);
   void EnableControls(bool arrows);
-  /// The gameplay Parts' hook for the car setup panel (its sliders come with the car setup).
+  // the car setup
+  /// Once the player's car exists: the sliders take the car's own values as their defaults, then the
+  /// car's saved setup.
   void CopyStatsFromCarToSliders();
+  void ApplyConfigDataFromJSONToPlayerVehicleAndSliders();
+  void OpenConfigView();
+  /// Saves the sliders with the car's profile, gives them to the car and shows the gameplay view.
+  void ReturnToGameplay();
+  void SaveConfigSlidersToCarProfile();
+  void ApplyDataFromSlidersToPlayerVehicle();
+  /// Asks whether to reset: fades the reset dialog in.
+  void ResetToDefaultConfigMode();
+  void OnResetConfirm();
+  void OnResetDeny();
+  void ActuallyReset();
+  /// The first slider of `typeToGet`, or null.
+  ConfigSlider* GetConfigSliderByType(ConfigType typeToGet) const;
+  /// The reset dialog's transparency, 0 (gone) .. 1 (shown).
+  float resetDialogAlpha() const { return resetDialogAlpha_; }
 
   // button handlers
   void OnPlaySteeringWheelClicked();
@@ -105,6 +133,13 @@ class CanvasManager : public Component, public Singleton<CanvasManager> {
   void ChooseControls(bool arrows);
   void CountdownStep(const char* term, Color color, int light, bool go);
   Routine ClockRoutine();
+  void WireCarSetup();
+  void HideCarSetupInTestDrive();
+  void FadeResetDialog(float to, bool deactivateWhenDone);
+  void SetResetDialogAlpha(float alpha);
+
+  float resetDialogAlpha_ = 0.0f;
+  std::vector<std::pair<Ref<Graphic>, float>> resetDialogGraphics_;  // each graphic and its full alpha
 
   bool clockRunning_ = false;
 };

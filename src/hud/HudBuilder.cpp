@@ -2,6 +2,7 @@
 
 #include "content/ContentSprites.h"
 #include "hud/CanvasManager.h"
+#include "hud/ConfigSlider.h"
 #include "hud/HudFade.h"
 #include "hud/LocalizedText.h"
 #include "minimap/Minimap.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/TouchControl.h"
 #include "platform/ui/TweenAnimation.h"
 #include "platform/ui/UiFactory.h"
+#include "vehicle/CarSetup.h"
 
 namespace {
 
@@ -324,11 +326,59 @@ void WorkshopView(CanvasManager& hud, Transform* canvas) {
       TermButton("returnToMainMenuButtonWorkshop", p, "RETURN_TO_MENU", kBottom, {160, 70}, {290, 84}, kQuiet);
 }
 
+/// The car setup: one row per handling value (its name, its slider, its value), the way back to the game
+/// and the reset with its confirmation dialog over the panel.
 void ConfigModeView(CanvasManager& hud, Transform* canvas) {
   GameObject* view = View("configModeView", canvas, hud);
   hud.configModeView = view;
-  // The car setup's sliders are laid out here once the HUD has the car setup.
-  Dialog("ConfigPanel", &view->transform(), {720, 520}, "CAR_SETUP", Color::White());
+  Image* panel = Dialog("ConfigPanel", &view->transform(), {900, 640}, "CAR_SETUP", Color::White());
+  Transform* p = &panel->transform();
+  struct Row {
+    ConfigType type;
+    const char* name;
+    const char* term;
+  };
+  const Row rows[] = {{ConfigType::TireFriction, "TireFriction", "TIRE_FRICTION"},
+                      {ConfigType::DriveBalance, "DriveBalance", "DRIVE_BALANCE"},
+                      {ConfigType::TractionControl, "TractionControl", "TRACTION_CONTROL"},
+                      {ConfigType::Nitro, "Nitro", "NITRO"},
+                      {ConfigType::SteeringLimit, "SteeringLimit", "STEERING_LIMIT"},
+                      {ConfigType::SteeringAssist, "SteeringAssist", "STEERING_ASSIST"}};
+  float y = 180.0f;
+  for (const Row& row : rows) {
+    const std::string name = row.name;
+    GameObject* line = ui::CreateRect(name + "Row", p, kCentre, {0, y}, {840, 60});
+    Term(name + "Label", &line->transform(), kCentre, {-260, 0}, {300, 60}, row.term, kSmall);
+    const CarSetup::Range range = CarSetup::RangeOf(row.type);
+    Slider* slider = ui::CreateSlider(name + "Slider", &line->transform(), kCentre, {80, 0}, 340, range.min, range.max,
+                                      range.min);
+    Text* value = Label(name + "Value", &line->transform(), kCentre, {340, 0}, {120, 50}, "0.00", kBody, kGold);
+    auto* config = line->AddComponent<ConfigSlider>();
+    config->type = row.type;
+    config->mySlider = slider;
+    config->currentSliderValue = value;
+    Ref<ConfigSlider> ref(config);
+    slider->onValueChanged.AddListener([ref](float) {
+      if (ref) ref->OnConfigSliderValueChange();
+    });
+    config->UpdateText();
+    hud.configSliders.emplace_back(config);
+    y -= 66.0f;
+  }
+  hud.resetToDefaultButton = TermButton("resetToDefaultButton", p, "RESET_SETUP", kBottom, {-200, 70}, {340, 84}, kStop);
+  hud.returnToGamePlayButton = TermButton("returnToGamePlayButton", p, "RESUME", kBottom, {200, 70}, {340, 84}, kGo);
+
+  // The reset dialog covers the whole view, so nothing under it takes a tap while it asks.
+  Image* dialog = ui::CreatePanel("resetDialog", &view->transform(), kCentre, {0, 0}, {0, 0}, kDim, 0);
+  dialog->rectTransform().SetStretch({0, 0}, {1, 1});
+  hud.resetDialog = dialog;
+  Image* ask =
+      ui::CreatePanel("ResetDialogPanel", &dialog->transform(), kCentre, {0, 0}, {640, 320}, kPanel.WithAlpha(0.96f), 24);
+  Term("ResetDialogQuestion", &ask->transform(), kTop, {0, -80}, {600, 100}, "RESET_SETUP_QUESTION", kBody,
+       Color::White(), false);
+  hud.resetConfirm = TermButton("resetConfirm", &ask->transform(), "YES", kBottom, {-140, 70}, {240, 84}, kStop);
+  hud.resetDeny = TermButton("resetDeny", &ask->transform(), "NO", kBottom, {140, 70}, {240, 84}, kQuiet);
+  dialog->gameObject()->SetActive(false);
 }
 
 GameObject* Fade(const std::string& name, Transform* canvas, float from, float to, float seconds, bool deactivate) {

@@ -21,6 +21,7 @@
 #include "platform/vehicle/VehicleAudio.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleStandardInput.h"
+#include "session/GameManager.h"
 #include "session/LaterFeature.h"
 #include "vehicle/BrakeLights.h"
 #include "vehicle/CanvasAI.h"
@@ -233,6 +234,11 @@ void PlayerManager::SwitchToPlayerVariant() {
   SetCanvasAIActive(false);
   SetTags("BodyPlayer");
   ApplyUpgrades();
+  // The car's own handling is kept for the car setup's reset; a test drive drives the car as it comes.
+  ownSetup = CarSetup::CarValues(*this);
+  if (vehicleNitro) ownSetup[static_cast<size_t>(ConfigType::Nitro)] = vehicleNitro->ownValue();
+  GameManager* game = GameManager::Instance();
+  CarSetup::Apply(*this, game && game->isTestDrive ? CarProfile{} : profile, ownSetup);
 }
 
 void PlayerManager::SwitchToAiVariant() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/CarProfile.h"
+#include "vehicle/CarSetup.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "vehicle/VariantType.h"
@@ -31,6 +32,7 @@ class PlayerManager : public Component {
  public:
   VariantType activeType = VariantType::Showroom;
   CarProfile profile;  // the car's saved profile; loaded for the Showroom and Player roles only
+  CarSetup::Values ownSetup{};  // the Player role's own handling values, before its saved setup is applied
   Ref<VehicleController> driveController;
   Ref<DamageManager> damageManager;
   Ref<RigidBody> rigidBody;

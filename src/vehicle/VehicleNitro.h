@@ -46,6 +46,8 @@ class VehicleNitro : public Component {
 
   /// Adds to the tank, clamped to 0..1 (pickups, checkpoints, packages).
   void AddBoost(float amount);
+  /// The template's boost, m/s², whatever the car's saved setup made of `value`.
+  float ownValue() const { return templateValue_; }
   void OnBoostPickedUp();
 
  private:
