@@ -22,6 +22,7 @@
 #include "scenes/TestingScene.h"
 #include "session/SessionReport.h"
 #include "session/TrafficReport.h"
+#include "session/WorkshopReport.h"
 
 void ConfigureGame(const Options& options) {
   Options::SetCurrent(options);
@@ -80,6 +81,7 @@ void CollectRunStats() {
     CollectPlayerDrive();
     ReportSession();
     ReportTraffic();
+    ReportWorkshop();
     ReportMinimap();
     ReportWanted();
   }
