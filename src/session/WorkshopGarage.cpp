@@ -60,9 +60,9 @@ void BuildWorkshopGarage(FreeRoamManagerCar& session, Transform* parent) {
   Slab("GarageBayLeft", g, {-1.6f, 0.01f, 0.0f}, {0.15f, 0.02f, 6.0f}, stripe);
   Slab("GarageBayRight", g, {1.6f, 0.01f, 0.0f}, {0.15f, 0.02f, 6.0f}, stripe);
   Slab("GarageBand", g, {0.0f, 1.2f, -half.z + 0.05f}, {kRoomSize.x, 0.3f, 0.1f}, stripe);
-  Lamp(g, {0.0f, kRoomSize.y - 0.6f, 0.0f}, 2.2f);
-  Lamp(g, {-4.0f, kRoomSize.y - 0.8f, 4.0f}, 1.4f);
-  Lamp(g, {4.0f, kRoomSize.y - 0.8f, -4.0f}, 1.4f);
+  Lamp(g, {0.0f, kRoomSize.y - 0.6f, 0.0f}, 3.5f);
+  Lamp(g, {-4.0f, kRoomSize.y - 0.8f, 4.0f}, 2.5f);
+  Lamp(g, {4.0f, kRoomSize.y - 0.8f, -4.0f}, 2.5f);
 
   GameObject* spot = GameObject::Create("WorkshopGarageCarPos", g);
   spot->transform().SetLocalPosition({0.0f, 0.3f, 0.0f});
