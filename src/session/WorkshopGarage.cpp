@@ -20,12 +20,12 @@ constexpr glm::vec3 kGarageOrigin{0.0f, -400.0f, 0.0f};
 constexpr glm::vec3 kRoomSize{14.0f, 6.0f, 14.0f};  // metres inside
 constexpr float kWallThickness = 0.4f;
 
+/// A box of the room, drawn only; the room's one solid piece is the floor under the car's spot.
 void Slab(const char* name, Transform* parent, glm::vec3 centre, glm::vec3 size, const std::shared_ptr<Material>& material) {
   GameObject* slab = GameObject::Create(name, parent);
   const int map = Layers::NameToLayer("Map");
   if (map >= 0) slab->SetLayer(map);
   slab->transform().SetLocalPosition(centre);
-  slab->AddComponent<BoxCollider>()->SetSize(size);
   ContentLook::Attach(*slab, MeshBuilder::CreateBox(size), material);
 }
 
@@ -67,6 +67,12 @@ void BuildWorkshopGarage(FreeRoamManagerCar& session, Transform* parent) {
   GameObject* spot = GameObject::Create("WorkshopGarageCarPos", g);
   spot->transform().SetLocalPosition({0.0f, 0.3f, 0.0f});
   session.workshopGarageCarPos = spot;
+  // What the car stands on in the garage. It is switched on only while a car is in the garage: one more
+  // body in the physics world from the start would shift every crash in the street a little.
+  GameObject* solidFloor = GameObject::Create(kGarageFloorSolid, &spot->transform());
+  solidFloor->transform().SetLocalPosition({0.0f, -0.3f - t * 0.5f, 0.0f});
+  solidFloor->AddComponent<BoxCollider>()->SetSize({kRoomSize.x, t, kRoomSize.z});
+  solidFloor->SetActive(false);
 
   // A three-quarter view of the car's front from a corner of the room.
   GameObject* cameraObject = GameObject::Create("WorkshopCamera", g);

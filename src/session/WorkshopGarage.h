@@ -5,5 +5,8 @@
 class FreeRoamManagerCar;
 class Transform;
 
+/// The solid floor under the garage's car spot (a child of it), on only while a car is in the garage.
+inline constexpr const char* kGarageFloorSolid = "GarageFloorSolid";
+
 /// Builds the garage under `parent` and gives the session manager its camera, car spot and repair effect.
 void BuildWorkshopGarage(FreeRoamManagerCar& session, Transform* parent);

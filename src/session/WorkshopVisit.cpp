@@ -23,6 +23,7 @@
 #include "session/GlobalReferences.h"
 #include "session/LaterFeature.h"
 #include "session/Workshop.h"
+#include "session/WorkshopGarage.h"
 #include "vehicle/DamageManager.h"
 #include "vehicle/PlayerManager.h"
 
@@ -50,6 +51,12 @@ void Restart(const Ref<GameObject>& fade) {
 
 void SetActive(const Ref<GameObject>& object, bool active) {
   if (object) object->SetActive(active);
+}
+
+/// The garage floor is solid only while the car is in the garage.
+void SetGarageFloor(const Ref<GameObject>& carSpot, bool solid) {
+  if (!carSpot) return;
+  if (Transform* floor = carSpot->transform().Find(kGarageFloorSolid)) floor->gameObject()->SetActive(solid);
 }
 
 void SetMinimapShown(bool shown) {
@@ -137,6 +144,7 @@ void FreeRoamManagerCar::TransitionToWorkshop() {
         GameManager* game = GameManager::Instance();
         if (game && game->vehicleCamera) game->vehicleCamera->gameObject()->SetActive(false);
         if (workshopCamera) workshopCamera->gameObject()->SetActive(true);
+        SetGarageFloor(workshopGarageCarPos, true);
         if (player) {
           const glm::vec3 at = workshopGarageCarPos ? workshopGarageCarPos->transform().position() : transform().position();
           player->transform().SetPositionAndRotation(at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
@@ -209,6 +217,7 @@ void FreeRoamManagerCar::OnReturnFromWorkshop() {
 }
 
 void FreeRoamManagerCar::PutCarBackFromWorkshop() {
+  SetGarageFloor(workshopGarageCarPos, false);
   if (player && player->rigidBody) {
     RigidBody& body = *player->rigidBody;
     body.SetKinematic(true);
