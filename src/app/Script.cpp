@@ -88,6 +88,8 @@ bool Script::Parse(const std::string& text) {
     } else if (a.verb == "crash") {
       ok = (a.args.size() == 2 || (a.args.size() == 3 && a.args[2] == "side")) && a.args[0] == "player" &&
            ParseNumber(a.args[1], x) && x != 0;
+    } else if (a.verb == "teleport") {
+      ok = a.args.size() == 2 && a.args[0] == "player";
     } else if (a.verb != "quit") {
       ok = false;
     }
@@ -146,6 +148,8 @@ void Script::Run(double now, std::vector<std::string>& screenshots) {
       double speed = 0.0;
       ParseNumber(a.args[1], speed);
       DevCommands::CrashPlayer(static_cast<float>(speed), a.args.size() == 3);
+    } else if (a.verb == "teleport") {
+      DevCommands::TeleportPlayer(a.args[1]);
     }
   }
 }

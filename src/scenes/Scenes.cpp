@@ -23,6 +23,7 @@
 #include "scenes/TestingScene.h"
 #include "session/SessionReport.h"
 #include "session/TrafficReport.h"
+#include "session/WorkshopReport.h"
 
 void ConfigureGame(const Options& options) {
   Options::SetCurrent(options);
@@ -82,6 +83,7 @@ void CollectRunStats() {
     ReportSession();
     ReportTraffic();
     ReportPolice();
+    ReportWorkshop();
     ReportMinimap();
     ReportWanted();
   }

@@ -10,6 +10,7 @@
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshBuilder.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "session/FreeRoamManagerCar.h"
 #include "vehicle/DamageManager.h"
@@ -76,5 +77,32 @@ bool DevCommands::CrashPlayer(float speed, bool swipe) {
     body->SetVelocity(glm::vec3(velocity.x, body->velocity().y, velocity.z));
     body->SetAngularVelocity(glm::vec3(0.0f));
   }
+  return true;
+}
+
+bool DevCommands::TeleportPlayer(const std::string& name) {
+  FreeRoamManagerCar* session = FreeRoamManagerCar::Instance();
+  PlayerManager* car = session ? session->player.get() : nullptr;
+  GameObject* target = GameObject::Find(name);
+  if (!car || !target) {
+    Log::Error("teleport player: no player's car, or no object named " + name);
+    return false;
+  }
+  // Down onto whatever is under the target, so a zone's centre above the street puts the car on it.
+  glm::vec3 at = target->transform().position();
+  RaycastHit hit;
+  if (Physics::Raycast(at + glm::vec3(0.0f, 5.0f, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f), hit, 30.0f,
+                       Layers::GetMask({"Map", "Default"})))
+    at.y = hit.point.y + 0.3f;
+  if (car->rigidBody) {
+    car->rigidBody->SetKinematic(true);
+    car->transform().SetPosition(at);
+    car->rigidBody->SetVelocity(glm::vec3(0.0f));
+    car->rigidBody->SetAngularVelocity(glm::vec3(0.0f));
+    car->rigidBody->SetKinematic(false);
+  } else {
+    car->transform().SetPosition(at);
+  }
+  Log::Info("teleport player: the car stands at " + name);
   return true;
 }

@@ -2,6 +2,8 @@
 // way a long drive would.
 #pragma once
 
+#include <string>
+
 namespace DevCommands {
 
 /// Damages the player's car by `fraction` of its maximum damage, as one plain hit (1 or more destroys
@@ -12,5 +14,9 @@ bool DamagePlayer(float fraction);
 /// `speed`), square to its heading, or along its left side for a `swipe`, in place of the last such wall,
 /// and sends the car at it at `speed` m/s. False, logged, without a player's car.
 bool CrashPlayer(float speed, bool swipe);
+
+/// Puts the player's car, stilled and keeping its heading, on the ground at the object named `name` (a
+/// workshop zone, a spawn point). False, logged, without a player's car or such an object.
+bool TeleportPlayer(const std::string& name);
 
 }  // namespace DevCommands

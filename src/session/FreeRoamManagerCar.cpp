@@ -29,6 +29,8 @@
 #include "session/LaterFeature.h"
 #include "session/SessionReport.h"
 #include "session/TrafficReport.h"
+#include "session/Workshop.h"
+#include "session/WorkshopReport.h"
 #include "vehicle/DamageManager.h"
 #include "vehicle/PlayerManager.h"
 
@@ -68,6 +70,7 @@ void FreeRoamManagerCar::OnDestroy() {
   RunStats::Set("session", SessionSection(*this));
   RunStats::Set("traffic", TrafficSection(*this));
   ReportPolice();
+  RunStats::Set("workshop", WorkshopSection(*this));
 }
 
 void FreeRoamManagerCar::RegisterWorkshopBlips() {
@@ -84,9 +87,9 @@ void FreeRoamManagerCar::RegisterWorkshopBlips() {
 
 void FreeRoamManagerCar::Awake() {
   CollectSpawnPoints();
-  // The workshops under workshopsRoot are collected here once the game has them; their blips are
-  // registered in FreeRoam, PoliceRun, Delivery and PlayerPolice.
-  if (workshopsRoot && workshopsRoot->transform().childCount() > 0) LaterFeature::Skip("Workshop (set-up)", "the workshops");
+  // Every zone under workshopsRoot is a workshop; their blips are registered in FreeRoam, PoliceRun,
+  // Delivery and PlayerPolice.
+  CollectWorkshops();
   RegisterWorkshopBlips();
   if (!PlayerListManager::Instance())
     Log::Error("No PlayerListManager instance present! Scene has to be loaded from main menu.");
@@ -108,7 +111,8 @@ void FreeRoamManagerCar::GameModeChecks() {
     // Five police cars chase at every star level.
     if (WantedManager* wanted = WantedManager::Instance()) wanted->SetPoliceCapForEveryLevel(5);
     maxAiCars = 0;
-    // Every workshop's object is switched off here once the game has them.
+    for (const Ref<Workshop>& workshop : workshops)
+      if (workshop) workshop->gameObject()->SetActive(false);
   }
   if (mode == GameMode::Delivery)
     if (WantedManager* wanted = WantedManager::Instance()) wanted->HideStarsDisplay();
@@ -279,14 +283,6 @@ GameObject* FreeRoamManagerCar::FarthestAiSpawnPointAsDestination() const {
   return best;
 }
 
-// The workshops open and close here.
-void FreeRoamManagerCar::SetActiveWorkshops(bool /*active*/) { LaterFeature::Skip("SetActiveWorkshops", "the workshops"); }
-
-// Leaving the workshop garage, with and without a repair, is handled here.
-void FreeRoamManagerCar::OnReturnFromWorkshop() { LaterFeature::Skip("OnReturnFromWorkshop", "the workshops"); }
-
-void FreeRoamManagerCar::OnWorkshopRepair() { LaterFeature::Skip("OnWorkshopRepair", "the workshops"); }
-
 bool FreeRoamManagerCar::ClaimPayout() {
   if (paidOut_) return false;
   paidOut_ = true;
@@ -301,6 +297,8 @@ void FreeRoamManagerCar::StartCutscene(bool isWin) {
   if (cutsceneStarted_ || game->leaving() || paidOut_) return;  // a game ends once
   if (!player) return;
   cutsceneStarted_ = true;
+  // The clock may run out in the garage: the end plays in the street, in the city's time.
+  if (inWorkshopVisit()) LeaveWorkshopForGameEnd();
   record.result = isWin ? "won" : "lost";
   record.gameEndSeconds = Time::unscaledTime();
 

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "data/GameMode.h"
+#include "platform/graphics/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Singleton.h"
 #include "session/SessionRecord.h"
@@ -18,6 +20,7 @@
 class Camera;
 class PlayerManager;
 class Template;
+class Workshop;
 
 class FreeRoamManagerCar : public Component, public Singleton<FreeRoamManagerCar> {
  public:
@@ -38,6 +41,20 @@ class FreeRoamManagerCar : public Component, public Singleton<FreeRoamManagerCar
   Ref<GameObject> lastUsedAiSpawnPosition;
   Ref<GameObject> lastUsedPlayerSpawnedPosition;
   bool canEnterWorkshop = false;
+
+  // the workshops and the garage visit
+  bool wasInWorkShop = false;               // the countdown is blocked until the car leaves a zone or they open
+  bool isTrasitioningIntoWorkshop = false;  // the fade into the garage is running
+  bool hasRepairedCar = false;              // a repair was done in this visit
+  std::vector<Ref<Workshop>> workshops;     // one per child of workshopsRoot
+  Ref<GameObject> workshopGarageCarPos;     // where the car stands in the garage
+  std::shared_ptr<const Template> repairEffectTemplate;  // shown round the car while it is repaired
+  int workshopRepairPrice = 400;            // cash of the current game; 0 in the police patrol
+  glm::vec3 playerCarPositionBeforeWorkshop{0.0f};
+  glm::quat playerCarRotationBeforeWorkshop{1.0f, 0.0f, 0.0f, 0.0f};
+  Color enabledWorkshopColor = Color(0.2f, 0.9f, 0.3f);
+  Color disabledWorkshopColor = Color(0.55f, 0.55f, 0.55f);
+  int workshopVisits = 0, workshopRepairs = 0, workshopCost = 0;  // this game's, for the run report
 
   // relocation of the cars the player has left behind, rebuilt every second
   std::vector<Ref<GameObject>> spawnPointsInFrontOfPlayer;
@@ -105,14 +122,21 @@ class FreeRoamManagerCar : public Component, public Singleton<FreeRoamManagerCar
   /// The police cars chasing the player that the relocation may move: the dispatch's chasing cars whose
   /// drivers are on and not sent away, and that are not wrecks.
   static std::vector<GameObject*> ActivePoliceCars();
-  /// Workshops on offer or not (the workshops answer it).
+  /// Opens or closes every workshop: the signs, the ground markings and the blips take the open or the
+  /// closed colour. Opening anew (they were closed) lifts the block on the countdown; closing sets it.
   void SetActiveWorkshops(bool active);
+  /// The countdown ended in a zone: fade into the garage, where the city stands still (time scale 1e-7).
+  void TransitionToWorkshop();
   /// Places the pickups of the mode at free pickup spots (none in Survival or Delivery; stars only in the
   /// police run).
   void SpawnPickups();
-  /// Leaving the workshop garage, with or without a repair (the workshops answer them).
+  /// Back from the garage to where the car stood, with or without a repair. Nothing outside a visit.
   void OnReturnFromWorkshop();
+  /// The repair in the garage: once a visit, only with the price in this game's cash; every panel and
+  /// tire goes back and the damage goes, then the way out.
   void OnWorkshopRepair();
+  /// Whether the garage is showing or being faded into.
+  bool inWorkshopVisit() const { return isInWorkShop || isTrasitioningIntoWorkshop; }
 
   /// Claims this game's one payout: true the first time, false ever after (the end panel and the pause
   /// panel's return to the menu each pay through it, so a game is never paid twice).
@@ -128,6 +152,13 @@ class FreeRoamManagerCar : public Component, public Singleton<FreeRoamManagerCar
 
  private:
   void CollectSpawnPoints();
+  /// A Workshop on every child of workshopsRoot (Survival switches them off instead).
+  void CollectWorkshops();
+  /// The game ended during a visit: out of the garage at once, the city's time and camera back, and the
+  /// visit's pending steps dropped, so the end sequence plays and is not covered by the gameplay view.
+  void LeaveWorkshopForGameEnd();
+  /// Puts the car back where it stood before the visit, raised by 0.75, and gives the city its camera.
+  void PutCarBackFromWorkshop();
   /// A workshop blip on the minimap for every child of workshopsRoot, in the modes that show workshops.
   void RegisterWorkshopBlips();
   void SetCashText(const std::string& text);
@@ -141,4 +172,5 @@ class FreeRoamManagerCar : public Component, public Singleton<FreeRoamManagerCar
   bool cutsceneStarted_ = false;
   bool paidOut_ = false;
   bool relocationStarted_ = false;
+  int workshopsShown_ = -1;  // the offer the workshops last showed: 1 open, 0 closed, -1 not yet
 };

@@ -19,6 +19,7 @@
 #include "session/FreeRoamManagerCar.h"
 #include "session/GameManager.h"
 #include "session/GlobalReferences.h"
+#include "session/WorkshopGarage.h"
 #include "session/TimeManager.h"
 
 namespace {
@@ -119,6 +120,7 @@ GameplayObjects BuildGameplay(const GameplaySetupOptions& options) {
   for (const glm::vec3& p : options.pickupSpots) pickups.push_back({p, 0.0f});
   session->pickupSpawnPosParent = Points("PickupSpawnPoints", s, pickups);
   session->workshopsRoot = options.workshopsRoot ? options.workshopsRoot : Ref<GameObject>(GameObject::Create("Workshops", s));
+  BuildWorkshopGarage(*session, s);
   made.session = session;
   made.wanted = BuildWantedManager(options, made.hud.get());
   return made;
