@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collision.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleStandardInput.h"
 
@@ -12,6 +13,11 @@ void Autopilot::Awake() {
   AutopilotTuning tuning;
   if (controller_) tuning.maxSteerDegrees = std::max(10.0f, controller_->maxSteerAngle);
   brain_ = AutopilotBrain(tuning);
+  // A touch of a traffic car is a ram (the hunt backs off and comes again); other bodies are not.
+  if (controller_)
+    controller_->onCollision.Subscribe(this, [this](const Collision& collision) {
+      if (collision.gameObject && collision.gameObject->tag() == "BodyAi") lastRamTime_ = Time::time();
+    });
 }
 
 void Autopilot::OnDisable() {
@@ -56,20 +62,69 @@ bool Autopilot::PlanHunt() {
   const std::vector<glm::vec3> cars = listPrey();
   const Transform& t = transform();
   const CarState state{t.position(), t.forward(), t.up(), controller_ ? controller_->speed() : 0.0f};
-  const int pick = AutopilotBrain::PickPrey(state, cars, huntMeters, hunting_ ? &prey_ : nullptr);
+  const glm::vec3* previous = hunting_ ? &prey_ : nullptr;
+  // A car across a block is far by the streets: the nearest few as the crow flies are measured by the
+  // drive there, and the hunt takes the one nearest that way.
+  std::vector<glm::vec3> nearest = cars;
+  std::vector<size_t> order(cars.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::vector<float> streetMeters(cars.size(), -1.0f);
+  std::vector<std::vector<glm::vec3>> paths(cars.size());
+  for (int n = 0; n < huntCandidates; ++n) {
+    const int pick = AutopilotBrain::PickPrey(state, nearest, huntMeters, previous);
+    if (pick < 0) break;
+    const size_t i = static_cast<size_t>(pick);
+    nearest[i].x = 1e9f;  // out of reach for the next round
+    if (glm::distance(state.position, cars[i]) < 25.0f) {
+      streetMeters[i] = glm::distance(state.position, cars[i]);  // close by: straight at it
+      continue;
+    }
+    std::vector<glm::vec3> corners;
+    if (!findPath(state.position, cars[i], corners) || corners.size() < 2) continue;
+    // A path that ends well short of the car leads to a kerb, not to the car.
+    if (glm::distance(corners.back(), cars[i]) > 8.0f) continue;
+    float length = 0.0f;
+    for (size_t k = 1; k < corners.size(); ++k) length += glm::distance(corners[k - 1], corners[k]);
+    streetMeters[i] = length;
+    paths[i] = std::move(corners);
+  }
+  const int pick = AutopilotBrain::PickPrey(state, cars, huntMeters, previous, &streetMeters);
   if (pick < 0) {
     hunting_ = false;
     return false;
   }
-  std::vector<glm::vec3> corners;
-  const glm::vec3 prey = cars[static_cast<size_t>(pick)];
-  // Close by, or where the mesh has no path, the car drives straight at its prey.
-  if (glm::distance(state.position, prey) < 25.0f || !findPath(state.position, prey, corners) || corners.size() < 2)
-    corners = {state.position, prey};
+  const size_t i = static_cast<size_t>(pick);
+  std::vector<glm::vec3> corners = std::move(paths[i]);
+  if (corners.size() < 2) corners = {state.position, cars[i]};
   hunting_ = true;
-  prey_ = prey;
+  prey_ = cars[i];
   brain_.SetPath(std::move(corners));
   return true;
+}
+
+void Autopilot::HuntCommand(const CarState& state, float dt, DriveCommand& cmd) {
+  const float toPrey = glm::distance(glm::vec2(state.position.x, state.position.z), glm::vec2(prey_.x, prey_.z));
+  // Just rammed it: back off straight, then come again.
+  if (backOffLeft_ <= 0.0f && Time::time() - lastRamTime_ < 0.1 && toPrey < 9.0f) {
+    backOffLeft_ = backOffSeconds;
+    ++rams_;
+  }
+  if (backOffLeft_ > 0.0f) {
+    backOffLeft_ -= dt;
+    if (toPrey > backOffMeters) backOffLeft_ = 0.0f;
+    cmd = DriveCommand{};
+    cmd.throttle = -1.0f;
+    return;
+  }
+  // Lined up and near: full throttle into it. Far off or not lined up, the path's speed plan holds.
+  glm::vec2 to(prey_.x - state.position.x, prey_.z - state.position.z);
+  glm::vec2 fwd(state.forward.x, state.forward.z);
+  if (toPrey < chargeMeters && glm::length(fwd) > 0.1f && toPrey > 0.1f &&
+      glm::dot(to / toPrey, glm::normalize(fwd)) > 0.9f && brain_.path().size() == 2) {
+    cmd.throttle = 1.0f;
+    cmd.brake = 0.0f;
+    cmd.handbrake = 0.0f;
+  }
 }
 
 void Autopilot::FixedUpdate() {
@@ -93,7 +148,7 @@ void Autopilot::FixedUpdate() {
 
   // A hunt follows its prey with a fresh path every half second (not while backing out of a crash); a
   // tour runs to its end.
-  const bool huntDue = listPrey && !brain_.reversing() && Time::time() >= nextHuntTime_;
+  const bool huntDue = listPrey && !brain_.reversing() && backOffLeft_ <= 0.0f && Time::time() >= nextHuntTime_;
   if (!(huntDue && PlanHunt()) && !hunting_ && brain_.wantsNewPath() && Time::time() >= nextPlanTime_) PlanTrip();
   // While the autopilot drives, the player's controls stay off, whoever switched them on (the car's role,
   // the game's start): two drivers would fight over the pedals.
@@ -101,6 +156,7 @@ void Autopilot::FixedUpdate() {
     if (input->enabled()) input->SetEnabled(false);
   CarState state{t.position(), t.forward(), t.up(), car->speed()};
   DriveCommand cmd = brain_.Tick(state, dt);
+  if (hunting_ && !brain_.reversing()) HuntCommand(state, dt, cmd);
   car->steerInput = cmd.steering;
   car->throttleInput = cmd.throttle;
   car->brakeInput = cmd.brake;

@@ -1,7 +1,8 @@
 // Drives the player's car by itself (--autopilot): picks far points of the road network, follows
 // navigation-mesh corners to them, brakes for corners and backs out when stuck. For demos, tests and
-// benchmarks, and later the menu's attract mode. In the police run it hunts: it drives at the nearest
-// traffic car ahead and rams it, and tours the city only while there is none in reach.
+// benchmarks, and later the menu's attract mode. In the police run it hunts: it drives at the traffic car
+// nearest by the streets, rams it again and again until it is a wreck, and tours the city only while there
+// is none in reach.
 #pragma once
 
 #include <functional>
@@ -28,6 +29,15 @@ class Autopilot : public Component {
   float huntMeters = 400.0f;
   /// Seconds between two new paths to the hunted car, which keeps moving.
   float huntReplanSeconds = 0.5f;
+  /// Cars considered for a hunt by the length of the drive to them (the nearest few as the crow flies).
+  int huntCandidates = 4;
+  /// Within this many metres of its prey, lined up, the car charges at full throttle.
+  float chargeMeters = 45.0f;
+  /// After a ram the car backs off for up to this long, or until it is `backOffMeters` from its prey,
+  /// and comes again: a car is hurt once per fresh contact, however hard, so quick repeated knocks wreck it
+  /// far sooner than one long push or long run-ups.
+  float backOffSeconds = 0.45f;
+  float backOffMeters = 8.0f;
   /// Seconds lying on its side or roof before the car is put back on its wheels.
   float uprightAfterSeconds = 3.0f;
   uint64_t seed = 1;
@@ -38,11 +48,14 @@ class Autopilot : public Component {
 
   int tripsPlanned() const { return tripsPlanned_; }
   int resets() const { return resets_; }
+  int rams() const { return rams_; }
 
  private:
   void PlanTrip();
   /// A path to the car worth ramming, when there is one; false when the autopilot should tour instead.
   bool PlanHunt();
+  /// The hunt's own driving on top of the path: charging at the prey and backing off after a ram.
+  void HuntCommand(const CarState& state, float dt, DriveCommand& cmd);
 
   Ref<VehicleController> controller_;
   AutopilotBrain brain_;
@@ -54,4 +67,7 @@ class Autopilot : public Component {
   bool hunting_ = false;
   glm::vec3 prey_{0.0f};
   double nextHuntTime_ = 0.0;
+  double lastRamTime_ = -1.0;    // game time the car last touched a traffic car
+  float backOffLeft_ = 0.0f;     // seconds of backing off left after a ram
+  int rams_ = 0;
 };

@@ -182,7 +182,7 @@ DriveCommand AutopilotBrain::Tick(const CarState& car, float dt) {
 }
 
 int AutopilotBrain::PickPrey(const CarState& hunter, const std::vector<glm::vec3>& cars, float maxMeters,
-                            const glm::vec3* previous) {
+                            const glm::vec3* previous, const std::vector<float>* streetMeters) {
   int best = -1;
   float bestScore = 0.0f;
   const glm::vec2 forward = Flat(hunter.forward);
@@ -190,9 +190,14 @@ int AutopilotBrain::PickPrey(const CarState& hunter, const std::vector<glm::vec3
     const glm::vec2 to = Flat(cars[i] - hunter.position);
     const float distance = glm::length(to);
     if (distance > maxMeters) continue;
+    float reach = distance;
+    if (streetMeters) {
+      if (i >= streetMeters->size() || (*streetMeters)[i] < 0.0f) continue;
+      reach = std::max(distance, (*streetMeters)[i]);
+    }
     const float facing = distance > 0.1f && glm::length(forward) > 0.1f ? glm::dot(to / distance, glm::normalize(forward)) : 1.0f;
-    float score = distance * (2.0f - facing);  // 1x straight ahead, 2x to the side, 3x behind
-    if (previous && glm::length(Flat(cars[i] - *previous)) < 8.0f) score *= 0.6f;
+    float score = reach * (2.0f - facing);  // 1x straight ahead, 2x to the side, 3x behind
+    if (previous && glm::length(Flat(cars[i] - *previous)) < 12.0f) score *= 0.5f;
     if (best < 0 || score < bestScore) {
       best = static_cast<int>(i);
       bestScore = score;

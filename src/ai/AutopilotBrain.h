@@ -50,10 +50,12 @@ class AutopilotBrain {
 
   /// The car to hunt among `cars` (their positions), or -1 when there is none within `maxMeters`: the
   /// nearest, where a car to the side counts as twice as far and one behind as three times (turning round
-  /// costs more than driving on). A car within 8 m of `previous` (the one hunted so far) counts as 40 %
-  /// nearer, so the hunt does not flip between two cars at about the same distance.
+  /// costs more than driving on). A car within 12 m of `previous` (the one hunted so far) counts as half as
+  /// far, so the hunt stays on one car until it is a wreck. With `streetMeters` (one per car: the length of
+  /// the drive there, negative when there is none) a car counts by that drive, not as the crow flies, and a
+  /// car with no drive to it is left alone.
   static int PickPrey(const CarState& hunter, const std::vector<glm::vec3>& cars, float maxMeters,
-                      const glm::vec3* previous = nullptr);
+                      const glm::vec3* previous = nullptr, const std::vector<float>* streetMeters = nullptr);
 
   int stuckCount() const { return stuckCount_; }
   bool reversing() const { return reverseLeft_ > 0.0f; }

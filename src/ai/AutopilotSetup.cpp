@@ -9,6 +9,7 @@
 #include "platform/nav/Navigation.h"
 #include "session/FreeRoamManagerCar.h"
 #include "vehicle/DamageManager.h"
+#include "vehicle/DetachablePart.h"
 #include "vehicle/PlayerManager.h"
 
 Autopilot* AttachAutopilot(GameObject& car, const CityLayout& city, uint64_t seed) {
@@ -29,9 +30,19 @@ Autopilot* AttachAutopilot(GameObject& car, const CityLayout& city, uint64_t see
   if (FreeRoamManagerCar::ActiveMode() == GameMode::PoliceRun) {
     pilot->listPrey = [] {
       std::vector<glm::vec3> prey;
-      for (PlayerManager* other : FindObjectsOfType<PlayerManager>())
-        if (other->activeType == VariantType::Ai && other->damageManager && !other->damageManager->isAIDead)
-          prey.push_back(other->transform().position());
+      for (PlayerManager* other : FindObjectsOfType<PlayerManager>()) {
+        DamageManager* damage = other->damageManager.get();
+        if (other->activeType != VariantType::Ai || !damage || damage->isAIDead) continue;
+        // A wreck counts for whoever touched its panels last. One that something else marked and that
+        // has no panel left in place to take the player's mark would die for nothing: leave it.
+        const std::string& tag = damage->lastCollisionOtherTag;
+        if (!tag.empty() && tag != "BodyPlayer") {
+          bool panelInPlace = false;
+          for (const Ref<DetachablePart>& part : damage->detachableParts) panelInPlace |= part && !part->detached;
+          if (!panelInPlace) continue;
+        }
+        prey.push_back(other->transform().position());
+      }
       return prey;
     };
   }

@@ -1,20 +1,12 @@
-// The police run as a whole, in process and headless, in the generated city: the autopilot hunts the
-// traffic and rams it, wrecks raise the heat, the stars follow the heat and the police count follows the
-// stars. Traffic cars are parked at the city's traffic spawn points nearest the player. A parked car takes
-// some forty rams to wreck, so the test finishes each car the autopilot has rammed (Kill, as the last
-// body to hit it was the player's) to keep the run short; the heat, the stars and the dispatch then run
-// as in play.
+// The police run as a whole, in process and headless, in the generated city with its own traffic: the
+// autopilot hunts the traffic and rams it to wrecks, the wrecks raise the heat, the stars follow the heat
+// and the police count follows the stars, with the police ramming the player meanwhile.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "InProcessGame.h"
-#include "data/PlayerListManager.h"
-#include "platform/core/Resources.h"
-#include "platform/core/Template.h"
-#include "platform/core/Transform.h"
 #include "platform/ui/Image.h"
 #include "police/WantedManager.h"
 #include "session/FreeRoamManagerCar.h"
@@ -23,40 +15,6 @@
 #include "vehicle/PlayerManager.h"
 
 namespace {
-
-/// `count` traffic cars at the traffic spawn points nearest the player's car.
-void ParkTraffic(int count) {
-  FreeRoamManagerCar* session = FreeRoamManagerCar::Instance();
-  PlayerList_Cars* cars = PlayerListManager::Instance()->GetCarListByType(GameModeType::Car);
-  ASSERT_TRUE(session && session->player && cars && !cars->cars.empty());
-  std::vector<GameObject*> points;
-  for (const Ref<GameObject>& p : session->aiSpawnPositions) points.push_back(p.get());
-  const glm::vec3 from = session->player->transform().position();
-  std::sort(points.begin(), points.end(), [&](GameObject* a, GameObject* b) {
-    return glm::distance(a->transform().position(), from) < glm::distance(b->transform().position(), from);
-  });
-  for (int i = 0; i < count && i < static_cast<int>(points.size()); ++i) {
-    const std::string name = cars->cars[static_cast<size_t>(i) % cars->cars.size()].templateName;
-    auto tmpl = Resources::Load("Player/Vehicles/" + name);
-    ASSERT_TRUE(tmpl) << name;
-    const Transform& at = points[static_cast<size_t>(i)]->transform();
-    GameObject* car = Instantiate(*tmpl, at.position() + glm::vec3(0.0f, 0.35f, 0.0f), at.rotation());
-    car->GetComponent<PlayerManager>()->Init(VariantType::Ai);
-  }
-}
-
-/// Wrecks every traffic car the player's car has rammed; returns how many.
-int FinishRammedTraffic() {
-  int wrecked = 0;
-  for (PlayerManager* car : FindObjectsOfType<PlayerManager>()) {
-    DamageManager* damage = car->damageManager.get();
-    if (car->activeType != VariantType::Ai || !damage || damage->isAIDead) continue;
-    if (damage->lastCollisionOtherTag != "BodyPlayer") continue;
-    damage->Kill();
-    ++wrecked;
-  }
-  return wrecked;
-}
 
 int StarsShown(const WantedManager& w) {
   int n = 0;
@@ -73,17 +31,16 @@ void StartGame(InProcessGame& game) {
 }  // namespace
 
 TEST(PoliceRun, RammedTrafficRaisesTheHeatTheStarsAndThePolice) {
-  InProcessGame game({"--headless", "--play", "PoliceRun", "--car", "0", "--autopilot", "--game-time", "200"});
+  InProcessGame game({"--headless", "--play", "PoliceRun", "--car", "0", "--autopilot", "--game-time", "180",
+                      "--seed", "4"});
   ASSERT_NO_FATAL_FAILURE(StartGame(game));
-  ASSERT_NO_FATAL_FAILURE(ParkTraffic(16));
   WantedManager* wanted = WantedManager::Instance();
   ASSERT_NE(wanted, nullptr);
 
-  int wrecks = 0, lastHeat = 0, heatRises = 0, settled = 0, matching = 0, level = 0;
+  int lastHeat = 0, heatRises = 0, settled = 0, matching = 0, level = 0;
   int levelSince = 0;
-  for (int second = 0; second < 150; ++second) {
+  for (int second = 0; second < 178 && !FreeRoamManagerCar::Instance()->isDead; ++second) {
     game.StepSeconds(1.0);
-    wrecks += FinishRammedTraffic();
     EXPECT_GE(wanted->playerHeat, lastHeat) << "nothing lowers the heat in this run";
     heatRises += wanted->playerHeat > lastHeat;
     lastHeat = wanted->playerHeat;
@@ -104,8 +61,8 @@ TEST(PoliceRun, RammedTrafficRaisesTheHeatTheStarsAndThePolice) {
   const nlohmann::json report = game.Report();
   const auto& section = report["wanted"];
   ASSERT_TRUE(section.is_object()) << report.dump(1);
-  EXPECT_GE(wrecks, 4) << "the autopilot rams one car after another";
-  // The heat follows the wrecks that land (a car wrecked before the next sample is counted once here).
+  // Only wrecks the player's car dealt the last blow to count: heat 4 is four of them, one after another.
+  EXPECT_GE(wanted->playerHeat, 4) << section.dump();
   EXPECT_GE(heatRises, 3) << section.dump();
   EXPECT_GE(section["maxLevel"].get<int>(), 2) << section.dump();
   EXPECT_EQ(section["finalHeat"].get<int>(), wanted->playerHeat);
@@ -113,7 +70,7 @@ TEST(PoliceRun, RammedTrafficRaisesTheHeatTheStarsAndThePolice) {
   ASSERT_EQ(section["levelSeconds"].size(), 6u);
   EXPECT_GT(section["levelSeconds"][1].get<double>(), 0.0);
   EXPECT_GE(matching, settled * 9 / 10) << "settled " << settled << ", matching " << matching;
-  std::printf("wrecks %d; wanted: %s\n", wrecks, section.dump().c_str());
+  std::printf("wanted: %s\n", section.dump().c_str());
 }
 
 TEST(PoliceRun, APracticeStartAtThreeStarsBringsThreePoliceCars) {

@@ -86,3 +86,24 @@ TEST(AutopilotBrain, HuntsTheNearestCarAheadAndKeepsToItsPrey) {
     EXPECT_EQ(AutopilotBrain::PickPrey(hunter, c.cars, 400.0f, c.previous), c.expected);
   }
 }
+
+TEST(AutopilotBrain, HuntsByTheDriveThereNotAsTheCrowFlies) {
+  // Two cars ahead: the nearer one is across a block (a long way round by the streets), the other straight
+  // down the road. A car with no drive to it at all is never the prey.
+  const CarState hunter{{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, 10.0f};
+  const std::vector<glm::vec3> cars{{5, 0, 40}, {0, 0, 90}, {0, 0, 20}};
+  struct Case {
+    const char* what;
+    std::vector<float> streetMeters;
+    int expected;
+  };
+  const Case cases[] = {
+      {"by the streets the far one is nearer", {260.0f, 92.0f, -1.0f}, 1},
+      {"the nearer one when both are straight down the road", {41.0f, 92.0f, -1.0f}, 0},
+      {"nothing reachable", {-1.0f, -1.0f, -1.0f}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(AutopilotBrain::PickPrey(hunter, cars, 400.0f, nullptr, &c.streetMeters), c.expected);
+  }
+}
