@@ -60,8 +60,16 @@ void Transform::SetRotation(const glm::quat& r) {
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 position, const glm::quat& rotation) {
-  SetRotation(rotation);
-  SetPosition(position);
+  // Both from the parent alone, then one walk of the subtree: physics writes every body's pose each step,
+  // and a car carries dozens of children.
+  if (parent_) {
+    localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * rotation);
+    localPosition_ = glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(position, 1.0f));
+  } else {
+    localRotation_ = glm::normalize(rotation);
+    localPosition_ = position;
+  }
+  MarkDirty();
 }
 
 void Transform::SetLocalPosition(glm::vec3 p) {

@@ -149,6 +149,9 @@ void UiSystem::Build(Canvas&, CanvasState& state) {
 }
 
 void UiSystem::BeginRender() {
+  // A backend that neither draws nor counts reads no triangles: the canvases are not built. The layout
+  // of this frame's input step still answers pointers, Raycast and ScreenCenterOf.
+  if (!Graphics::backend().readsDrawLists()) return;
   Layout();
   for (Canvas* c : canvases_) {
     if (!c->isActiveAndEnabled()) continue;

@@ -28,7 +28,8 @@ class UiSystem final : public EngineSystem, public RenderHook {
   void CollectWorldUi(Camera& camera, const glm::mat4& viewProjection, std::vector<WorldUiDraw>& out) override;
   void DrawOverlay(RenderBackend& backend) override;
 
-  /// Lays out every canvas now (done each frame before input and drawing; tests call it after changes).
+  /// Lays out every canvas now (done each frame before input, and before drawing where the backend reads
+  /// draw lists; tests call it after changes).
   void Layout();
   /// Delivers one pointer event at once (scripts and tests; devices go through Pointers).
   void Dispatch(const PointerEvent& event);

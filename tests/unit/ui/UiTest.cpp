@@ -135,6 +135,35 @@ TEST_F(UiTest, ClicksNeedPressAndReleaseOnTheButtonAndRespectInteractableAndGrou
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(UiTest, HeadlessFramesBuildNoCanvasYetClicksFindWidgetsWhereCodeMovedThem) {
+  // Headless, nothing draws the canvases, so frames do not build them; whatever asks where a widget is
+  // (a press, a raycast, a script looking a widget up by name) must still see where code last put it.
+  Canvas* canvas = ui::CreateCanvas("Canvas");
+  Button* b = ui::CreateButton("Button", &canvas->transform(), "GO", {0.5f, 0.5f}, {0, 0}, {200, 60}, Color::Blue());
+  int clicks = 0;
+  b->onClick.AddListener([&] { ++clicks; });
+  StepFrames(3);
+  struct Case {
+    glm::vec3 local;   // where code moves the button, canvas units from the centre
+    glm::vec2 tap;     // screen pixels, y up
+  };
+  const Case cases[] = {{{300, 200, 0}, {940, 560}}, {{-400, -100, 0}, {240, 260}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tap.x);
+    b->transform().SetLocalPosition(c.local);
+    StepFrames(1);
+    EXPECT_EQ(UiSystem::Get().Raycast(c.tap), b->targetGraphic.get()) << "a raycast finds it where it went";
+    glm::vec2 centre = CenterOf(b->gameObject());
+    EXPECT_NEAR(centre.x, c.tap.x, 0.01f);
+    EXPECT_NEAR(centre.y, c.tap.y, 0.01f);
+    const int before = clicks;
+    Tap(c.tap);
+    EXPECT_EQ(clicks, before + 1);
+    Tap({640, 360});  // where it was first: empty now
+    EXPECT_EQ(clicks, before + 1);
+  }
+}
+
 TEST_F(UiTest, SliderRaisesChangeEventsClampedToItsRange) {
   Canvas* canvas = ui::CreateCanvas("Canvas");
   Slider* s = ui::CreateSlider("Friction", &canvas->transform(), {0.5f, 0.5f}, {0, 0}, 400, 0.0f, 4.0f, 1.0f);
