@@ -202,6 +202,12 @@ int FreeRoamManagerCar::GiveCashToPlayer(int amount) {
     SetCashText("");  // a test drive earns nothing
     return 0;
   }
+  if (paidOut_) {
+    // The game's one payout has been made: cash earned after it (a crash on the end panel) would never
+    // reach the profile and would leave the game's figures disagreeing with what was paid.
+    Log::Info("GiveCashToPlayer: " + std::to_string(amount) + " after this game's payout is not counted");
+    return 0;
+  }
   if (currentSessionCash < 0) {
     currentSessionCash = 0;
     SetCashText("0");

@@ -63,6 +63,20 @@ TEST_F(CrashCashTest, ThePlayersImpactsPayByTheirStrength) {
   EXPECT_EQ(o.session->currentSessionCash, before) << "the police patrol pays nothing for crashes";
 }
 
+// Once the game has paid out, a crash on the end panel adds nothing: the game's cash stays what was paid.
+TEST_F(CrashCashTest, NothingIsEarnedAfterTheGamesPayout) {
+  GameplayObjects o = Play();
+  PlayerManager& car = *o.session->player;
+  Hit(car, 400);
+  ASSERT_EQ(o.session->currentSessionCash, 16);
+  ASSERT_TRUE(o.session->ClaimPayout());
+  Hit(car, 10000);
+  EXPECT_EQ(o.session->GiveCashToPlayer(500), 0);
+  EXPECT_EQ(o.session->currentSessionCash, 16);
+  EXPECT_EQ(o.session->record.crashCash, 16);
+  EXPECT_EQ(o.session->record.payouts, std::vector<int>{16});
+}
+
 // A computer car wrecked by the player pays its bonus with a notification; one a police car wrecked pays
 // nothing. Either way it leaves 7 s later and is counted.
 TEST_F(CrashCashTest, ATrafficCarWreckedByThePlayerPaysABonus) {
