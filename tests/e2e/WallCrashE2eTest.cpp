@@ -25,17 +25,6 @@ bool Has(const nlohmann::json& names, const char* name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-/// Pixels in the box close to `rgb`.
-int Near(const Picture& p, int x0, int y0, int x1, int y1, int r, int g, int b) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const uint8_t* c = p.At(x, y);
-      n += std::abs(c[0] - r) + std::abs(c[1] - g) + std::abs(c[2] - b) < 60;
-    }
-  return n;
-}
-
 }  // namespace
 
 TEST(WallCrashE2e, SwipesAndRamsTakeOffADoorAndABumperAndTheCarSmokes) {
@@ -74,6 +63,6 @@ TEST(WallCrashE2e, SwipesAndRamsTakeOffADoorAndABumperAndTheCarSmokes) {
     for (int x = kMapLeft; x < kMapLeft + kMapSize; ++x) map.insert(map.end(), shot.At(x, y), shot.At(x, y) + 4);
   EXPECT_TRUE(WritePng((dir / "minimap.png").string(), kMapSize, kMapSize, map));
   const int centre = kMapLeft + kMapSize / 2, middle = kMapTop + kMapSize / 2;
-  EXPECT_GT(Near(shot, centre - 12, middle - 12, centre + 12, middle + 12, 255, 214, 77), 30) << "the player's arrow";
+  EXPECT_GT(PixelsNear(shot, centre - 12, middle - 12, centre + 12, middle + 12, 255, 214, 77), 30) << "the player's arrow";
   std::printf("pictures in %s\n", dir.string().c_str());
 }

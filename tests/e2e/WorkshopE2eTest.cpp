@@ -12,21 +12,6 @@
 #include "Pictures.h"
 #include "RunGame.h"
 
-namespace {
-
-/// Pixels in the box close to `rgb`.
-int Near(const Picture& p, int x0, int y0, int x1, int y1, int r, int g, int b) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const uint8_t* c = p.At(x, y);
-      n += std::abs(c[0] - r) + std::abs(c[1] - g) + std::abs(c[2] - b) < 60;
-    }
-  return n;
-}
-
-}  // namespace
-
 TEST(WorkshopE2e, TheCountdownRunsInTheZoneAndTheGarageOffersTheRepair) {
   const std::filesystem::path dir = MakeTempDir();
   ASSERT_FALSE(dir.empty());
@@ -52,9 +37,9 @@ TEST(WorkshopE2e, TheCountdownRunsInTheZoneAndTheGarageOffersTheRepair) {
   ASSERT_EQ(street.width, 1280);
   ASSERT_EQ(inside.width, 1280);
   // The countdown's white figures over the car, in the middle of the screen.
-  EXPECT_GT(Near(street, 560, 400, 720, 460, 255, 255, 255), 200) << "the countdown text";
+  EXPECT_GT(PixelsNear(street, 560, 400, 720, 460, 255, 255, 255), 200) << "the countdown text";
   // The workshop panel's green repair button where the street shows the car.
-  EXPECT_GT(Near(inside, 440, 360, 840, 440, 46, 166, 83), 20000) << "the repair button";
-  EXPECT_LT(Near(street, 440, 360, 840, 440, 46, 166, 83), 2000);
+  EXPECT_GT(PixelsNear(inside, 440, 360, 840, 440, 46, 166, 83), 20000) << "the repair button";
+  EXPECT_LT(PixelsNear(street, 440, 360, 840, 440, 46, 166, 83), 2000);
   std::printf("pictures in %s\n", dir.string().c_str());
 }

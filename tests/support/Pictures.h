@@ -22,6 +22,17 @@ struct Picture {
   }
 };
 
+/// Pixels in the box [x0, x1) × [y0, y1) whose colour is close to (r, g, b).
+inline int PixelsNear(const Picture& p, int x0, int y0, int x1, int y1, int r, int g, int b) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* c = p.At(x, y);
+      n += std::abs(c[0] - r) + std::abs(c[1] - g) + std::abs(c[2] - b) < 60;
+    }
+  return n;
+}
+
 inline Picture LoadPicture(const std::filesystem::path& path) {
   Picture p;
   EXPECT_TRUE(ReadPng(path.string(), p.width, p.height, p.rgba)) << path;
