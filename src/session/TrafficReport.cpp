@@ -1,6 +1,7 @@
 #include "session/TrafficReport.h"
 
 #include <algorithm>
+#include <string>
 
 #include "ai/CarTripLog.h"
 #include "platform/core/RunStats.h"
@@ -15,9 +16,13 @@ double Median(std::vector<int> samples) {
 }
 
 JsonValue TrafficSection(const FreeRoamManagerCar& session) {
+  // A game that ended while the relocation waited for its next pass ends it there: the run may be over
+  // (quit on the end panel) before that pass comes.
+  std::string ended = session.relocationEnded;
+  if (ended.empty() && session.cutsceneStarted()) ended = "gameOver";
   return {{"cars", CarTripLog::TrafficCars()},
           {"nearPlayerMedian", Median(session.trafficNearPlayerSamples)},
-          {"relocationEnded", session.relocationEnded.empty() ? JsonValue(nullptr) : JsonValue(session.relocationEnded)}};
+          {"relocationEnded", ended.empty() ? JsonValue(nullptr) : JsonValue(ended)}};
 }
 
 void ReportTraffic() {

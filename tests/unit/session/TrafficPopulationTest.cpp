@@ -22,6 +22,7 @@
 #include "session/FreeRoamManagerCar.h"
 #include "session/GameManager.h"
 #include "session/LaterFeature.h"
+#include "session/TrafficReport.h"
 #include "vehicle/DamageManager.h"
 #include "vehicle/PlayerManager.h"
 
@@ -197,6 +198,25 @@ TEST_F(TrafficPopulationTest, TheRelocationTargetIsFarAheadAndNeverTheSameTwiceI
   EXPECT_EQ(s.GetFarTeleportPositionFrom(one), nullptr);
   EXPECT_EQ(s.lastUsedFrontSpawnPosition, nullptr);
   EXPECT_EQ(s.GetFarTeleportPositionFrom(one), ahead[0].get());
+}
+
+// A run that quits on the end panel before the relocation's next pass still reports why it ended.
+TEST_F(TrafficPopulationTest, TheReportSaysGameOverForAGameThatEndedBeforeTheNextPass) {
+  options.aiSpawnPoints = RelocationPoints();
+  options.maxAiCars = 0;
+  StartRunManagers();
+  GameplayObjects o = LoadGameplay();
+  StartRelocation(o);
+  StepSeconds(1.0);
+  const JsonValue running = TrafficSection(*o.session);
+  ASSERT_NE(running.Find("relocationEnded"), nullptr);
+  EXPECT_TRUE(running.Find("relocationEnded")->IsNull()) << "still on";
+  o.session->StartCutscene(true);
+  ASSERT_TRUE(o.session->relocationEnded.empty()) << "the routine has not seen it yet";
+  const JsonValue ended = TrafficSection(*o.session);
+  const std::string* reason = ended.Find("relocationEnded") ? ended.Find("relocationEnded")->AsString() : nullptr;
+  ASSERT_NE(reason, nullptr);
+  EXPECT_EQ(*reason, "gameOver");
 }
 
 TEST_F(TrafficPopulationTest, TheRelocationEndsForTheGameWithNothingAheadNoTargetOrTheGameOver) {
