@@ -5,6 +5,7 @@
 
 #include "ai/Autopilot.h"
 #include "city/CityLayout.h"
+#include "modes/PlayerPoliceModeManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/nav/Navigation.h"
 #include "session/FreeRoamManagerCar.h"
@@ -43,6 +44,19 @@ Autopilot* AttachAutopilot(GameObject& car, const CityLayout& city, uint64_t see
         }
         prey.push_back(other->transform().position());
       }
+      return prey;
+    };
+  }
+  // In the police patrol it hunts the offender wherever it is and rams it to a wreck; between offenders
+  // it tours.
+  if (FreeRoamManagerCar::ActiveMode() == GameMode::PlayerPolice) {
+    pilot->huntMeters = 1e6f;
+    // The offender flees faster than the autopilot's cruise: lined up on a straight, it charges from afar.
+    pilot->chargeMeters = 80.0f;
+    pilot->listPrey = [] {
+      std::vector<glm::vec3> prey;
+      const PlayerPoliceModeManager* patrol = PlayerPoliceModeManager::Instance();
+      if (patrol && patrol->crazyAI.alive()) prey.push_back(patrol->crazyAI->transform().position());
       return prey;
     };
   }

@@ -190,6 +190,23 @@ void DrivingControls(CanvasManager& hud, Transform* view) {
   }
 }
 
+/// The police patrol's countdown under the clock: "OFFENDER" with the seconds left beside it, and a red
+/// bar that empties as they run out. The bar's fill grows into view with each offender and shrinks away
+/// when it is caught or let go, leaving the empty bar and no seconds while the next one is chosen.
+void OffenderPanel(CanvasManager& hud, Transform* view) {
+  constexpr Color kOffenderRed{1.0f, 0.42f, 0.36f, 1.0f};
+  Image* panel = ui::CreatePanel("parentPlayerPolice", view, kTop, {0, -232}, {360, 96}, kPanel, 18);
+  Transform* p = &panel->transform();
+  hud.parentPlayerPolice = panel->gameObject();
+  Text* title = Term("OffenderTitle", p, kTopLeft, {128, -30}, {216, 40}, "OFFENDER", kSmall, kOffenderRed);
+  title->alignment = TextAnchor::MiddleLeft;
+  hud.timeLeftPlayerPolice = Label("timeLeftPlayerPolice", p, kTopRight, {-66, -30}, {104, 48}, "", 40, Color::White(), true,
+                                   TextAnchor::MiddleRight);
+  Image* bar = ui::CreateBar("OffenderTime", p, kBottom, {0, 24}, {320, 20}, kStop.WithAlpha(1), 1.0f);
+  bar->gameObject()->SetName("timeLeftForPlayerToDestroyFillImage");
+  hud.timeLeftForPlayerToDestroyFillImage = bar;
+}
+
 void GameplayView(CanvasManager& hud, Transform* canvas) {
   GameObject* view = View("gameplayView", canvas, hud);
   Transform* v = &view->transform();
@@ -237,12 +254,7 @@ void GameplayView(CanvasManager& hud, Transform* canvas) {
   hud.packageHealthFillImage = packageBar;
   hud.packageWorthText = Label("packageWorthText", &delivery->transform(), kBottom, {0, 22}, {300, 36}, "", kSmall, kGold);
   delivery->gameObject()->SetActive(false);
-  Image* police = ui::CreatePanel("parentPlayerPolice", v, kTop, {0, -220}, {320, 78}, kPanel, 18);
-  hud.parentPlayerPolice = police->gameObject();
-  Image* policeBar = ui::CreateBar("OffenderTime", &police->transform(), kTop, {0, -22}, {280, 18}, kStop.WithAlpha(1), 1.0f);
-  policeBar->gameObject()->SetName("timeLeftForPlayerToDestroyFillImage");
-  hud.timeLeftForPlayerToDestroyFillImage = policeBar;
-  hud.timeLeftPlayerPolice = Label("timeLeftPlayerPolice", &police->transform(), kBottom, {0, 22}, {300, 36}, "", kSmall);
+  OffenderPanel(hud, v);
 }
 
 void StartingView(CanvasManager& hud, Transform* canvas) {

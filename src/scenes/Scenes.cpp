@@ -4,6 +4,7 @@
 #include "ai/CarTripLog.h"
 #include "content/GameContent.h"
 #include "minimap/MinimapReport.h"
+#include "modes/PlayerPoliceReport.h"
 #include "police/WantedManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RunStats.h"
@@ -85,6 +86,7 @@ void CollectRunStats() {
     ReportPolice();
     ReportWorkshop();
     ReportMinimap();
+    ReportPlayerPolice();
     ReportWanted();
   }
 }

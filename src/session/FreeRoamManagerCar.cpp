@@ -8,6 +8,7 @@
 #include "data/ProfileManager.h"
 #include "hud/CanvasManager.h"
 #include "minimap/Minimap.h"
+#include "modes/PlayerPoliceModeManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
@@ -137,9 +138,9 @@ void FreeRoamManagerCar::Start() {
       // The player drives only once the countdown has ended.
       if (player->playerInput) player->playerInput->SetEnabled(false);
     }
-  } else {
-    // The police patrol mode makes the player's police car here.
-    LaterFeature::Skip("PlayerPoliceModeManager (creates the player's police car)", "the police patrol mode");
+  } else if (!player) {
+    // The police patrol's manager makes the player's police car; it starts before this one.
+    Log::Error("No player car for the " + ModeName(ActiveMode()) + " mode: its manager made none");
   }
   SpawnPickups();
   GiveCashToPlayer(0);
@@ -259,7 +260,9 @@ void FreeRoamManagerCar::OnGameStarted() {
       Tween::Sequence()
           .AppendInterval(1.5f)
           // The police patrol picks its offender among the traffic here.
-          .AppendCallback([] { LaterFeature::Skip("PlayerPoliceModeManager.MakeRandomAICrazy", "the police patrol mode"); })
+          .AppendCallback([] {
+            if (PlayerPoliceModeManager* patrol = PlayerPoliceModeManager::Instance()) patrol->MakeRandomAICrazy();
+          })
           .SetTarget(this);
       break;
     default: break;

@@ -10,6 +10,7 @@
 #include "ai/VehicleChaseInput.h"
 #include "data/PlayerListManager.h"
 #include "minimap/Minimap.h"
+#include "modes/PlayerPoliceModeManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
@@ -239,11 +240,10 @@ Routine FreeRoamManagerCar::RelocationPass(bool& goOn) {
     return Math::Angle(-ahead, car.transform().position() - from) < kConeDegrees;
   };
   // The police patrol's offender is never moved: the player is chasing it.
-  if (ActiveMode() == GameMode::PlayerPolice)
-    LaterFeature::Skip("PlayerPoliceModeManager.crazyAI (kept out of the relocation)", "the police patrol mode");
+  const PlayerPoliceModeManager* patrol = ActiveMode() == GameMode::PlayerPolice ? PlayerPoliceModeManager::Instance() : nullptr;
   trafficCarsBehindPlayer.clear();
   for (const Ref<PlayerManager>& car : opponents) {
-    if (!car.alive()) continue;
+    if (!car.alive() || (patrol && patrol->IsOffender(car.get()))) continue;
     GameObject* object = car->gameObject();
     if (!object->IsDestroyed() && !IsWreck(*object) && behind(*object)) trafficCarsBehindPlayer.emplace_back(object);
   }

@@ -7,6 +7,7 @@
 #include "hud/CanvasManager.h"
 #include "minimap/Blip.h"
 #include "minimap/Minimap.h"
+#include "modes/PlayerPoliceModeManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
@@ -138,7 +139,8 @@ void DamageManager::AddDamage(int amount) {
   }
   if (mode == GameMode::PlayerPolice && lastCollisionOtherTag == kBodyAi) {
     // The player's car always; a computer car only when it is the mode's offender.
-    if (!isAI) LaterFeature::Skip("PlayerPoliceModeManager.PunishPlayer", "the police patrol mode");
+    if (PlayerPoliceModeManager* patrol = PlayerPoliceModeManager::Instance())
+      if (!isAI || patrol->IsOffender(playerManager.get())) patrol->PunishPlayer();
   }
   currentDamage += a;
 
@@ -213,7 +215,8 @@ void DamageManager::Die() {
     if (body) body->SetMass(500.0f);  // a light wreck is thrown far by its own blast
     // The police patrol learns its offender was caught here; the achievements count wrecked cars.
     if (mode == GameMode::PlayerPolice)
-      LaterFeature::Skip("PlayerPoliceModeManager.OnCrazyAIKilled", "the police patrol mode");
+      if (PlayerPoliceModeManager* patrol = PlayerPoliceModeManager::Instance())
+        if (patrol->IsOffender(playerManager.get())) patrol->OnCrazyAIKilled();
     if (mode == GameMode::PlayerPolice || mode == GameMode::PoliceRun || mode == GameMode::FreeRoam)
       LaterFeature::Skip("AchievementManager.IncreaseAchievementCount (cars wrecked)", "the achievements");
     if (lastCollisionOtherTag == kBodyPlayer && (mode == GameMode::FreeRoam || mode == GameMode::PoliceRun)) {

@@ -117,10 +117,15 @@ std::shared_ptr<Mesh> FlatArrow() {  // lying flat, pointing along +z
   return b.Build("Checkpoint Arrow");
 }
 
-std::shared_ptr<Mesh> UprightArrow() {  // standing, pointing up +y
+// Standing, pointing up +y: two fins crossed at right angles, so the arrow reads as an arrow from every
+// side (a chase camera sees the offender from behind, from the side and head on as it turns).
+std::shared_ptr<Mesh> UprightArrow() {
   MeshBuilder b;
-  b.SetColor(Color(1.0f, 0.15f, 0.15f));
-  b.Extrusion(ArrowOutline(1.8f, 1.2f), 0.25f);
+  b.SetColor(Color(1.0f, 0.15f, 0.12f));
+  b.Extrusion(ArrowOutline(2.6f, 1.8f), 0.28f);
+  b.SetColor(Color(0.85f, 0.08f, 0.06f));
+  b.SetTransform(Turn({0, 0, 0}, 90.0f, {0, 1, 0}));
+  b.Extrusion(ArrowOutline(2.6f, 1.8f), 0.28f);
   return b.Build("Offender Arrow");
 }
 

@@ -72,7 +72,7 @@ TEST_F(GameSetupTest, ThePlayersCarStandsAtASpawnPointNamedAfterItsTemplateWithI
 TEST_F(GameSetupTest, EachModeAppliesItsRulesAtSetUpAndAtTheStart) {
   struct Row {
     GameMode mode;
-    bool playerCar;          // the player-police mode's own manager makes the player's police car
+    bool playerCar;
     int trafficCapAtSetUp, trafficCapInGame;
     bool playerPoliceGroup;  // the HUD's offender timer
     const char* skipped;     // a rule of a later part of the game, logged as skipped
@@ -82,7 +82,7 @@ TEST_F(GameSetupTest, EachModeAppliesItsRulesAtSetUpAndAtTheStart) {
       {GameMode::PoliceRun, true, 25, 25, false, "SpawnPickups (star)"},
       {GameMode::Survival, true, 0, 0, false, "SurvivalModeManager.SpawnAllCheckpoints"},
       {GameMode::Delivery, true, 25, 2, false, "DeliveryModeManager.SpawnAllDeliveryLocations"},
-      {GameMode::PlayerPolice, false, 25, 25, true, "PlayerPoliceModeManager (creates the player's police car)"},
+      {GameMode::PlayerPolice, true, 25, 25, true, "SpawnPickups (health)"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(EnumToName(r.mode));
