@@ -6,7 +6,8 @@
 //
 // FreeRoam plays two minutes. PoliceRun plays three with five police cars chasing, its argument being
 // the traffic cap set on the session manager once the scene is up (the game's cap is 25; 100 shows how
-// the cost grows with traffic). Run it beside the per-car physics figures:
+// the cost grows with traffic). PlayerPolice plays three, hunting offenders. Run it beside the per-car
+// physics figures:
 //   wreckway_bench --benchmark_filter='BM_GameRun/PoliceRun|BM_VehicleStep|BM_BulletRaycastVehicleStep'
 #include <benchmark/benchmark.h>
 
@@ -116,3 +117,5 @@ BENCHMARK_CAPTURE(BM_GameRun, PoliceRun, "PoliceRun", 180.0, true)
     ->Arg(100)
     ->Iterations(5700)
     ->Unit(benchmark::kMillisecond);
+// 190 s of the police patrol: the countdown, the 180 s game hunting offender after offender, end and payout.
+BENCHMARK_CAPTURE(BM_GameRun, PlayerPolice, "PlayerPolice", 180.0, false)->Iterations(5700)->Unit(benchmark::kMillisecond);

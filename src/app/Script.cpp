@@ -149,7 +149,8 @@ void Script::Run(double now, std::vector<std::string>& screenshots) {
       ParseNumber(a.args[1], speed);
       DevCommands::CrashPlayer(static_cast<float>(speed), a.args.size() == 3);
     } else if (a.verb == "teleport") {
-      DevCommands::TeleportPlayer(a.args[1]);
+      if (a.args[1] == "offender") DevCommands::TeleportPlayerBehindOffender(12.0f);
+      else DevCommands::TeleportPlayer(a.args[1]);
     }
   }
 }

@@ -190,19 +190,20 @@ void DrivingControls(CanvasManager& hud, Transform* view) {
   }
 }
 
-/// The police patrol's countdown under the clock: "OFFENDER" with the seconds left beside it, and a red
-/// bar that empties as they run out. The bar's fill grows into view with each offender and shrinks away
+/// The police patrol's countdown on the right under the buttons, clear of the street ahead where the
+/// offender and its arrow are: "OFFENDER" with the seconds left beside it, and a red bar that empties as
+/// they run out. The bar's fill grows into view with each offender and shrinks away
 /// when it is caught or let go, leaving the empty bar and no seconds while the next one is chosen.
 void OffenderPanel(CanvasManager& hud, Transform* view) {
   constexpr Color kOffenderRed{1.0f, 0.42f, 0.36f, 1.0f};
-  Image* panel = ui::CreatePanel("parentPlayerPolice", view, kTop, {0, -232}, {360, 96}, kPanel, 18);
+  Image* panel = ui::CreatePanel("parentPlayerPolice", view, kTopRight, {-190, -214}, {340, 84}, kPanel, 18);
   Transform* p = &panel->transform();
   hud.parentPlayerPolice = panel->gameObject();
-  Text* title = Term("OffenderTitle", p, kTopLeft, {128, -30}, {216, 40}, "OFFENDER", kSmall, kOffenderRed);
+  Text* title = Term("OffenderTitle", p, kTopLeft, {124, -26}, {208, 36}, "OFFENDER", kSmall, kOffenderRed);
   title->alignment = TextAnchor::MiddleLeft;
-  hud.timeLeftPlayerPolice = Label("timeLeftPlayerPolice", p, kTopRight, {-66, -30}, {104, 48}, "", 40, Color::White(), true,
+  hud.timeLeftPlayerPolice = Label("timeLeftPlayerPolice", p, kTopRight, {-62, -28}, {100, 44}, "", 36, Color::White(), true,
                                    TextAnchor::MiddleRight);
-  Image* bar = ui::CreateBar("OffenderTime", p, kBottom, {0, 24}, {320, 20}, kStop.WithAlpha(1), 1.0f);
+  Image* bar = ui::CreateBar("OffenderTime", p, kBottom, {0, 20}, {304, 18}, kStop.WithAlpha(1), 1.0f);
   bar->gameObject()->SetName("timeLeftForPlayerToDestroyFillImage");
   hud.timeLeftForPlayerToDestroyFillImage = bar;
 }

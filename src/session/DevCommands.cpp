@@ -12,6 +12,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
+#include "modes/PlayerPoliceModeManager.h"
 #include "session/FreeRoamManagerCar.h"
 #include "vehicle/DamageManager.h"
 #include "vehicle/PlayerManager.h"
@@ -104,5 +105,36 @@ bool DevCommands::TeleportPlayer(const std::string& name) {
     car->transform().SetPosition(at);
   }
   Log::Info("teleport player: the car stands at " + name);
+  return true;
+}
+
+bool DevCommands::TeleportPlayerBehindOffender(float metres) {
+  FreeRoamManagerCar* session = FreeRoamManagerCar::Instance();
+  PlayerManager* car = session ? session->player.get() : nullptr;
+  const PlayerPoliceModeManager* patrol = PlayerPoliceModeManager::Instance();
+  PlayerManager* offender = patrol && patrol->crazyAI.alive() ? patrol->crazyAI.get() : nullptr;
+  if (!car || !offender) {
+    Log::Error("teleport player offender: no player's car, or no offender is hunted");
+    return false;
+  }
+  glm::vec3 ahead = offender->transform().forward();
+  ahead.y = 0.0f;
+  ahead = glm::length(ahead) > 0.01f ? glm::normalize(ahead) : glm::vec3(0.0f, 0.0f, 1.0f);
+  glm::vec3 at = offender->transform().position() - ahead * metres;
+  RaycastHit hit;
+  if (Physics::Raycast(at + glm::vec3(0.0f, 5.0f, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f), hit, 30.0f,
+                       Layers::GetMask({"Map", "Default"})))
+    at.y = hit.point.y + 0.3f;
+  const glm::quat heading = Math::LookRotation(ahead, Math::kUp);
+  if (car->rigidBody) {
+    car->rigidBody->SetKinematic(true);
+    car->transform().SetPositionAndRotation(at, heading);
+    car->rigidBody->SetVelocity(glm::vec3(0.0f));
+    car->rigidBody->SetAngularVelocity(glm::vec3(0.0f));
+    car->rigidBody->SetKinematic(false);
+  } else {
+    car->transform().SetPositionAndRotation(at, heading);
+  }
+  Log::Info("teleport player: the car stands behind the offender " + offender->gameObject()->name());
   return true;
 }

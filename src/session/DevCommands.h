@@ -19,4 +19,8 @@ bool CrashPlayer(float speed, bool swipe);
 /// workshop zone, a spawn point). False, logged, without a player's car or such an object.
 bool TeleportPlayer(const std::string& name);
 
+/// Puts the player's car, stilled, `metres` behind the police patrol's offender on its heading, facing
+/// the same way (for a picture of the hunt). False, logged, without a player's car or an offender.
+bool TeleportPlayerBehindOffender(float metres);
+
 }  // namespace DevCommands
