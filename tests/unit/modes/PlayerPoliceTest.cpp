@@ -11,6 +11,7 @@
 #include "ai/VehicleBotInput.h"
 #include "ai/VehicleChaseInput.h"
 #include "data/DataManager.h"
+#include "data/PlayerListManager.h"
 #include "data/ProfileManager.h"
 #include "hud/CanvasManager.h"
 #include "minimap/Blip.h"
@@ -104,6 +105,34 @@ TEST_F(PlayerPoliceTest, OtherModesHaveNoPatrol) {
   EXPECT_EQ(PlayerPoliceModeManager::Instance(), nullptr);
   EXPECT_FALSE(o.hud->parentPlayerPolice->activeSelf());
   EXPECT_EQ(o.session->workshopRepairPrice, 400);
+}
+
+// Without a template for the chosen entry, or with one that builds no car hub, there is no police car and
+// no game, and the line says why.
+TEST_F(PlayerPoliceTest, APatrolWithoutItsPoliceCarNeverStarts) {
+  Resources::Register("Player/Hubless/Police_Cruiser", [] { return GameObject::Create("Hubless"); });
+  struct Row {
+    const char* folder;
+    const char* error;
+    int playerBlips;  // a car without its hub is still put on the map
+  };
+  const Row rows[] = {
+      {"Nowhere", "CreatePlayerPoliceCar: the template Player/Nowhere/Police_Cruiser is missing; no police car", 0},
+      {"Hubless", "Player was instantiated without PlayerManager!", 1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.folder);
+    LogCapture log;
+    StartRunManagers(GameMode::PlayerPolice, 0);
+    PlayerListManager::Instance()->activeModeSettings.modeTemplateDir = r.folder;
+    GameplayObjects o = LoadGameplay();
+    EXPECT_TRUE(log.Contains(r.error));
+    EXPECT_FALSE(o.session->player);
+    EXPECT_EQ(Minimap::Instance()->CountBlips(BlipType::Player), r.playerBlips);
+    EXPECT_FALSE(ChooseControlsAndStart()) << "no car, no game";
+    Engine::Shutdown();
+    Engine::Init(EngineConfig{});
+  }
 }
 
 // 1.5 s into the game a traffic car turns offender: it drives harder, the arrow hovers over it, the map

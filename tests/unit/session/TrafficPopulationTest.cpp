@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "GameplayFixture.h"
+#include "modes/PlayerPoliceModeManager.h"
 #include "LogFragments.h"
 #include "ai/VehicleChaseInput.h"
 #include "data/PlayerListManager.h"
@@ -150,16 +151,18 @@ TEST_F(TrafficPopulationTest, ACarLeftBehindFartherThanItsLimitIsMovedAheadOfThe
     bool police;
     float behind;  // m behind the player
     bool moved;
+    bool patrol = false;  // a police patrol, where the one traffic car becomes the offender at 1.5 s
   };
   const Row rows[] = {{"traffic at 110", false, 110.0f, false},
                       {"traffic at 130", false, 130.0f, true},
                       {"police at 40", true, 40.0f, false},
-                      {"police at 60", true, 60.0f, true}};
+                      {"police at 60", true, 60.0f, true},
+                      {"the patrol's offender at 130", false, 130.0f, false, true}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     options.aiSpawnPoints = RelocationPoints();
     options.maxAiCars = 0;
-    StartRunManagers();
+    StartRunManagers(r.patrol ? GameMode::PlayerPolice : GameMode::FreeRoam);
     GameplayObjects o = LoadGameplay();
     const glm::vec3 start{2.0f, 0.05f, -r.behind};
     PlayerManager* car = r.police ? Police(start) : Traffic(*o.session, start);
@@ -170,6 +173,9 @@ TEST_F(TrafficPopulationTest, ACarLeftBehindFartherThanItsLimitIsMovedAheadOfThe
     EXPECT_EQ(AtATarget(object->transform().position()), r.moved) << object->transform().position().z;
     EXPECT_FALSE(car->rigidBody->isKinematic());
     EXPECT_TRUE(o.session->relocationEnded.empty()) << o.session->relocationEnded;
+    if (r.patrol) {
+      EXPECT_TRUE(PlayerPoliceModeManager::Instance()->IsOffender(car));
+    }
     Engine::Shutdown();
     Engine::Init(EngineConfig{});
   }
