@@ -3,6 +3,7 @@
 #include "ai/Autopilot.h"
 #include "content/GameContent.h"
 #include "minimap/MinimapReport.h"
+#include "modes/PickupReport.h"
 #include "police/WantedManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RunStats.h"
@@ -82,5 +83,6 @@ void CollectRunStats() {
     ReportTraffic();
     ReportMinimap();
     ReportWanted();
+    ReportPickups();
   }
 }
