@@ -94,7 +94,7 @@ void Pickup::OnBombPickedUp(Collider& other) {
 }
 
 void Pickup::OnCoinPickedUp(Collider& other) {
-  if (!PlayerOf(other)) return;
+  if (!PlayerOf(other, true)) return;
   MarkTaken();
   HideVisual();
   Log::Info("Coin PICKED UP!");
@@ -103,7 +103,7 @@ void Pickup::OnCoinPickedUp(Collider& other) {
 }
 
 void Pickup::OnStarPickedUp(Collider& other) {
-  if (!PlayerOf(other)) return;
+  if (!PlayerOf(other, true)) return;
   WantedManager* wanted = WantedManager::Instance();
   if (!wanted || wanted->playerHeat <= 1) return;  // nothing to lower: the star stays
   MarkTaken();
@@ -118,10 +118,13 @@ void Pickup::OnStarPickedUp(Collider& other) {
 
 // --- shared steps ---
 
-PlayerManager* Pickup::PlayerOf(Collider& other) {
+PlayerManager* Pickup::PlayerOf(Collider& other, bool logWhenNone) {
   Transform* root = other.transform().root();
   auto* manager = root ? root->gameObject()->GetComponent<PlayerManager>() : nullptr;
-  if (!manager) return nullptr;
+  if (!manager) {
+    if (logWhenNone) Log::Info(kNoPlayerManager);
+    return nullptr;
+  }
   return manager->activeType == VariantType::Player ? manager : nullptr;
 }
 

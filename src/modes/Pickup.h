@@ -47,8 +47,9 @@ class Pickup : public Component {
   void OnStarPickedUp(Collider& other);
 
  private:
-  /// The player's car hub on the collider's root, or null for anything else.
-  static PlayerManager* PlayerOf(Collider& other);
+  /// The player's car hub on the collider's root, or null for anything else (logged, when asked, if the
+  /// root is no car at all).
+  static PlayerManager* PlayerOf(Collider& other, bool logWhenNone = false);
   void HideVisual();
   void ActivateHitEffect();
   /// Marks the pickup taken (first, so further colliders of the same car in this step find it taken).

@@ -10,6 +10,9 @@
 
 namespace {
 
+// Lifts the trigger clear of the road, so only what drives through it touches it.
+constexpr float kLiftMetres = 0.5f;
+
 GameObject* Build(const char* propPath, PickupType type) {
   const auto prop = Resources::Load(propPath);
   GameObject* root = prop ? prop->Build() : nullptr;
@@ -18,6 +21,7 @@ GameObject* Build(const char* propPath, PickupType type) {
   pickup->pickupType = type;
   pickup->shouldRotate = true;
   pickup->reInitItself = true;
+  pickup->morePosOffset = {0.0f, kLiftMetres, 0.0f};
   if (Transform* visual = root->transform().Find("Visual")) {
     pickup->pickupVisual = visual->gameObject();
   } else {
