@@ -2,6 +2,7 @@
 
 #include "content/ContentResources.h"
 #include "content/sounds/ClipLibrary.h"
+#include "modes/PickupTemplates.h"
 #include "platform/core/Assets.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/vehicle/VehicleAudio.h"
@@ -22,5 +23,6 @@ void RegisterGameContent() {
     return clips;
   });
   RegisterContentResources();
+  PickupTemplates::Register();
   VehicleRecipe::Register();
 }

@@ -6,6 +6,7 @@
 #include "data/PlayerListManager.h"
 #include "hud/CanvasManager.h"
 #include "hud/HudBuilder.h"
+#include "modes/PickupTemplates.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -119,6 +120,15 @@ GameplayObjects BuildGameplay(const GameplaySetupOptions& options) {
   std::vector<SpawnPose> pickups;
   for (const glm::vec3& p : options.pickupSpots) pickups.push_back({p, 0.0f});
   session->pickupSpawnPosParent = Points("PickupSpawnPoints", s, pickups);
+  const auto pickupTemplate = [](const char* path) { return Resources::Exists(path) ? Resources::Load(path) : nullptr; };
+  session->healthPickupTemplate = pickupTemplate(PickupTemplates::kHealth);
+  session->bombPickupTemplate = pickupTemplate(PickupTemplates::kBomb);
+  session->coinPickupTemplate = pickupTemplate(PickupTemplates::kCoin);
+  session->starPickupTemplate = pickupTemplate(PickupTemplates::kStar);
+  session->maxHealthPickups = options.maxHealthPickups;
+  session->maxBombPickups = options.maxBombPickups;
+  session->maxCoinPickups = options.maxCoinPickups;
+  session->maxStarPickups = options.maxStarPickups;
   session->workshopsRoot = options.workshopsRoot ? options.workshopsRoot : Ref<GameObject>(GameObject::Create("Workshops", s));
   BuildWorkshopGarage(*session, s);
   made.session = session;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "InProcessGame.h"
+#include "modes/Pickup.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "police/WantedManager.h"
 #include "session/FreeRoamManagerCar.h"
@@ -28,6 +30,18 @@ void StartGame(InProcessGame& game) {
   ASSERT_TRUE(GameManager::Instance() && GameManager::Instance()->inGame);
 }
 
+/// The placed pickups of each kind (by PickupType), and how many stars the player has taken.
+std::vector<int> PlacedPickups(int* starsTaken = nullptr) {
+  std::vector<int> placed(4, 0);
+  if (starsTaken) *starsTaken = 0;
+  for (const Ref<GameObject>& object : FreeRoamManagerCar::Instance()->pickups)
+    if (const Pickup* p = object ? object->GetComponent<Pickup>() : nullptr) {
+      ++placed[static_cast<size_t>(p->pickupType)];
+      if (starsTaken && p->pickupType == PickupType::Star) *starsTaken += p->timesTaken;
+    }
+  return placed;
+}
+
 }  // namespace
 
 TEST(PoliceRun, RammedTrafficRaisesTheHeatTheStarsAndThePolice) {
@@ -36,12 +50,16 @@ TEST(PoliceRun, RammedTrafficRaisesTheHeatTheStarsAndThePolice) {
   ASSERT_NO_FATAL_FAILURE(StartGame(game));
   WantedManager* wanted = WantedManager::Instance();
   ASSERT_NE(wanted, nullptr);
+  EXPECT_EQ(PlacedPickups(), (std::vector<int>{4, 4, 3, 3})) << "coin, health, bomb, star";
 
+  int stars = 0;
   int lastHeat = 0, heatRises = 0, settled = 0, matching = 0, level = 0;
   int levelSince = 0;
   for (int second = 0; second < 178 && !FreeRoamManagerCar::Instance()->isDead; ++second) {
     game.StepSeconds(1.0);
-    EXPECT_GE(wanted->playerHeat, lastHeat) << "nothing lowers the heat in this run";
+    const int starsBefore = stars;
+    PlacedPickups(&stars);
+    EXPECT_GE(wanted->playerHeat, lastHeat - 2 * (stars - starsBefore)) << "only a star pickup lowers the heat";
     heatRises += wanted->playerHeat > lastHeat;
     lastHeat = wanted->playerHeat;
     EXPECT_EQ(wanted->currentWantedLevel, WantedManager::LevelOfHeat(wanted->playerHeat));
@@ -70,7 +88,7 @@ TEST(PoliceRun, RammedTrafficRaisesTheHeatTheStarsAndThePolice) {
   ASSERT_EQ(section["levelSeconds"].size(), 6u);
   EXPECT_GT(section["levelSeconds"][1].get<double>(), 0.0);
   EXPECT_GE(matching, settled * 9 / 10) << "settled " << settled << ", matching " << matching;
-  std::printf("wanted: %s\n", section.dump().c_str());
+  std::printf("wanted: %s; pickups taken: %s\n", section.dump().c_str(), report["pickups"].dump().c_str());
 }
 
 TEST(PoliceRun, APracticeStartAtThreeStarsBringsThreePoliceCars) {
