@@ -127,6 +127,64 @@ void Autopilot::HuntCommand(const CarState& state, float dt, DriveCommand& cmd) 
   }
 }
 
+bool Autopilot::PlanPickup() {
+  nextPickupTime_ = Time::time() + huntReplanSeconds;
+  if (!listPickups || !findPath) return false;
+  const Transform& t = transform();
+  const glm::vec3 from = t.position();
+  glm::vec2 forward(t.forward().x, t.forward().z);
+  if (glm::length(forward) < 0.1f) return false;
+  forward = glm::normalize(forward);
+  std::vector<glm::vec3> best;
+  float bestMeters = pickupMeters;
+  for (const glm::vec3& at : listPickups()) {
+    const glm::vec2 to(at.x - from.x, at.z - from.z);
+    const float distance = glm::length(to);
+    // Ahead only: turning round for a pickup is no pickup on the way.
+    if (distance > pickupMeters || distance < 2.0f || glm::dot(to / distance, forward) < 0.5f) continue;
+    // A car being hunted that is nearer comes first.
+    if (hunting_ && glm::distance(glm::vec2(prey_.x, prey_.z), glm::vec2(from.x, from.z)) < distance) continue;
+    std::vector<glm::vec3> corners;
+    if (!findPath(from, at, corners) || corners.size() < 2) continue;
+    if (glm::distance(glm::vec2(corners.back().x, corners.back().z), glm::vec2(at.x, at.z)) > 2.0f) continue;
+    float meters = 0.0f;
+    for (size_t k = 1; k < corners.size(); ++k) meters += glm::distance(corners[k - 1], corners[k]);
+    if (meters <= bestMeters) {
+      bestMeters = meters;
+      best = std::move(corners);
+      pickup_ = at;
+    }
+  }
+  if (best.empty()) return false;
+  // On through the pickup, the way the last stretch runs (pickups lie mid-street), so the car passes
+  // through it at speed rather than steering at a point it has reached.
+  glm::vec3 run = best.back() - best[best.size() - 2];
+  run.y = 0.0f;
+  if (glm::length(run) > 0.1f) best.push_back(best.back() + glm::normalize(run) * 10.0f);
+  brain_.SetPath(std::move(best));
+  detouring_ = true;
+  detourUntil_ = Time::time() + pickupGiveUpSeconds;
+  ++pickupDetours_;
+  return true;
+}
+
+bool Autopilot::KeepDetour() {
+  const glm::vec3 at = transform().position();
+  const glm::vec2 to(pickup_.x - at.x, pickup_.z - at.z);
+  const glm::vec2 forward(transform().forward().x, transform().forward().z);
+  bool listed = false;
+  if (listPickups)
+    for (const glm::vec3& p : listPickups()) listed |= glm::distance(p, pickup_) < 0.5f;
+  const bool passed = glm::length(to) > 4.0f && glm::dot(to, forward) < 0.0f;
+  if (listed && !passed && Time::time() < detourUntil_) return true;
+  // Taken, missed or given up: back to the tour or the hunt, from here.
+  detouring_ = false;
+  hunting_ = false;
+  brain_.SetPath({});
+  nextHuntTime_ = nextPlanTime_ = Time::time();
+  return false;
+}
+
 void Autopilot::FixedUpdate() {
   VehicleController* car = controller_.get();
   if (!car || !car->enabled()) return;
@@ -146,17 +204,21 @@ void Autopilot::FixedUpdate() {
     tippedFor_ = 0.0f;
   }
 
-  // A hunt follows its prey with a fresh path every half second (not while backing out of a crash); a
-  // tour runs to its end.
-  const bool huntDue = listPrey && !brain_.reversing() && backOffLeft_ <= 0.0f && Time::time() >= nextHuntTime_;
-  if (!(huntDue && PlanHunt()) && !hunting_ && brain_.wantsNewPath() && Time::time() >= nextPlanTime_) PlanTrip();
+  // A pickup just ahead comes first, though not in the middle of backing out or off. A hunt follows its
+  // prey with a fresh path every half second (not while backing out of a crash); a tour runs to its end.
+  const bool calm = !brain_.reversing() && backOffLeft_ <= 0.0f;
+  if (detouring_) KeepDetour();
+  if (!detouring_ && calm && Time::time() >= nextPickupTime_) PlanPickup();
+  const bool huntDue = !detouring_ && listPrey && calm && Time::time() >= nextHuntTime_;
+  if (!detouring_ && !(huntDue && PlanHunt()) && !hunting_ && brain_.wantsNewPath() && Time::time() >= nextPlanTime_)
+    PlanTrip();
   // While the autopilot drives, the player's controls stay off, whoever switched them on (the car's role,
   // the game's start): two drivers would fight over the pedals.
   for (VehicleStandardInput* input : gameObject()->GetComponents<VehicleStandardInput>())
     if (input->enabled()) input->SetEnabled(false);
   CarState state{t.position(), t.forward(), t.up(), car->speed()};
   DriveCommand cmd = brain_.Tick(state, dt);
-  if (hunting_ && !brain_.reversing()) HuntCommand(state, dt, cmd);
+  if (hunting_ && !detouring_ && !brain_.reversing()) HuntCommand(state, dt, cmd);
   car->steerInput = cmd.steering;
   car->throttleInput = cmd.throttle;
   car->brakeInput = cmd.brake;

@@ -2,7 +2,7 @@
 // navigation-mesh corners to them, brakes for corners and backs out when stuck. For demos, tests and
 // benchmarks, and later the menu's attract mode. In the police run it hunts: it drives at the traffic car
 // nearest by the streets, rams it again and again until it is a wreck, and tours the city only while there
-// is none in reach.
+// is none in reach. In every mode it takes the pickups that do it good when they lie just ahead.
 #pragma once
 
 #include <functional>
@@ -38,6 +38,12 @@ class Autopilot : public Component {
   /// far sooner than one long push or long run-ups.
   float backOffSeconds = 0.45f;
   float backOffMeters = 8.0f;
+  /// Where the pickups worth taking now lie (none set: no detours). One this close ahead by the streets
+  /// is taken on the way: the car leaves its tour or hunt, drives through it and carries on.
+  std::function<std::vector<glm::vec3>()> listPickups;
+  float pickupMeters = 40.0f;
+  /// Seconds a detour may take before the car gives that pickup up (it may have been pushed off course).
+  float pickupGiveUpSeconds = 8.0f;
   /// Seconds lying on its side or roof before the car is put back on its wheels.
   float uprightAfterSeconds = 3.0f;
   uint64_t seed = 1;
@@ -49,6 +55,7 @@ class Autopilot : public Component {
   int tripsPlanned() const { return tripsPlanned_; }
   int resets() const { return resets_; }
   int rams() const { return rams_; }
+  int pickupDetours() const { return pickupDetours_; }
 
  private:
   void PlanTrip();
@@ -56,6 +63,10 @@ class Autopilot : public Component {
   bool PlanHunt();
   /// The hunt's own driving on top of the path: charging at the prey and backing off after a ram.
   void HuntCommand(const CarState& state, float dt, DriveCommand& cmd);
+  /// Starts a detour to a pickup worth taking ahead, when there is one within pickupMeters by the streets.
+  bool PlanPickup();
+  /// Ends the detour once the pickup is taken, passed or given up; true while it goes on.
+  bool KeepDetour();
 
   Ref<VehicleController> controller_;
   AutopilotBrain brain_;
@@ -70,4 +81,9 @@ class Autopilot : public Component {
   double lastRamTime_ = -1.0;    // game time the car last touched a traffic car
   float backOffLeft_ = 0.0f;     // seconds of backing off left after a ram
   int rams_ = 0;
+  bool detouring_ = false;
+  glm::vec3 pickup_{0.0f};        // the pickup the detour drives through
+  double detourUntil_ = 0.0;      // game time the detour is given up
+  double nextPickupTime_ = 0.0;
+  int pickupDetours_ = 0;
 };

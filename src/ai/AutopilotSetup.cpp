@@ -5,6 +5,7 @@
 
 #include "ai/Autopilot.h"
 #include "city/CityLayout.h"
+#include "modes/Pickup.h"
 #include "platform/core/GameObject.h"
 #include "platform/nav/Navigation.h"
 #include "session/FreeRoamManagerCar.h"
@@ -26,6 +27,8 @@ Autopilot* AttachAutopilot(GameObject& car, const CityLayout& city, uint64_t see
   pilot->pickDestination = [destinations](Rng& r) {
     return destinations[static_cast<size_t>(r.Int(0, static_cast<int>(destinations.size()) - 1))];
   };
+  // Wherever pickups lie, it takes those on its way that do it good.
+  pilot->listPickups = PickupsWorthTakingByThePlayer;
   // In the police run the autopilot plays the mode: it wrecks traffic, which raises the heat.
   if (FreeRoamManagerCar::ActiveMode() == GameMode::PoliceRun) {
     pilot->listPrey = [] {

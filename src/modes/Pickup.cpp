@@ -12,6 +12,7 @@
 #include "platform/sdk/Localization.h"
 #include "platform/tween/Tween.h"
 #include "police/WantedManager.h"
+#include "session/FreeRoamManagerCar.h"
 #include "session/GlobalReferences.h"
 #include "session/LaterFeature.h"
 #include "vehicle/DamageManager.h"
@@ -60,6 +61,30 @@ void Pickup::Init() {
   if (pickupVisual) pickupVisual->SetActive(true);
   isPickedUp = false;
   if (blipToDeactivate) blipToDeactivate->gameObject()->SetActive(true);
+}
+
+bool Pickup::WorthTakingFor(const PlayerManager& car) const {
+  if (isPickedUp || !gameObject()->activeInHierarchy()) return false;
+  switch (pickupType) {
+    case PickupType::Health: return car.damageManager && car.damageManager->currentDamage > 0.0f;
+    case PickupType::Star: {
+      const WantedManager* wanted = WantedManager::Instance();
+      return wanted && wanted->playerHeat > 1;
+    }
+    case PickupType::Bomb:
+    case PickupType::Coin: return true;
+  }
+  return false;
+}
+
+std::vector<glm::vec3> PickupsWorthTakingByThePlayer() {
+  std::vector<glm::vec3> at;
+  const FreeRoamManagerCar* session = FreeRoamManagerCar::Instance();
+  if (!session || !session->player) return at;
+  for (const Ref<GameObject>& object : session->pickups)
+    if (const Pickup* pickup = object ? object->GetComponent<Pickup>() : nullptr)
+      if (pickup->WorthTakingFor(*session->player)) at.push_back(pickup->transform().position());
+  return at;
 }
 
 // --- the kinds ---

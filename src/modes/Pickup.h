@@ -3,6 +3,8 @@
 // game time later. Traffic and police cars drive through pickups without taking them.
 #pragma once
 
+#include <vector>
+
 #include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
@@ -40,6 +42,11 @@ class Pickup : public Component {
   /// Brings a taken pickup back: its object and visual shown, its marker shown, available again.
   void Init();
 
+  /// Whether `car` gains by driving into this pickup now: a coin or a bomb (which only throws the car,
+  /// never damages it) always, a health pack while the car has damage, a star while the heat is above 1
+  /// (below, it is not taken). Never when taken or hidden. For the autopilot's detours.
+  bool WorthTakingFor(const PlayerManager& car) const;
+
   // The handlers of each kind, called with the collider that entered the trigger.
   void OnHealthPickedUp(Collider& other);
   void OnBombPickedUp(Collider& other);
@@ -58,3 +65,7 @@ class Pickup : public Component {
   void HideBlipAndScheduleReturn();
   void ScheduleReturn();
 };
+
+/// Where the session's placed pickups lie that the player's car would gain by taking now (see
+/// Pickup::WorthTakingFor); none without a session or a player's car. What the autopilot detours for.
+std::vector<glm::vec3> PickupsWorthTakingByThePlayer();

@@ -1,12 +1,15 @@
 // Pickups in a small headless gameplay scene with the player's real car: what each kind does when the car
 // drives into it, that a car touching it with several colliders at once takes it once, that a taken pickup
 // comes back 15 s later (or never, when set so), the star's heat rule with the police following the new
-// level, and that only the player's car takes pickups.
+// level, that only the player's car takes pickups, and which pickups ahead the autopilot drives into.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "GameplayFixture.h"
+#include "ai/Autopilot.h"
 #include "hud/CanvasManager.h"
 #include "minimap/Blip.h"
 #include "minimap/Minimap.h"
@@ -218,6 +221,68 @@ TEST_F(PickupTest, OnlyThePlayersCarTakesPickups) {
   StepFrames(2);
   EXPECT_FALSE(coin->isPickedUp);
   EXPECT_TRUE(log.ContainsFragment("NO player manager on other component"));
+}
+
+TEST_F(PickupTest, TheAutopilotDrivesIntoThePickupsAheadThatDoItGoodAndCarriesOn) {
+  Load(GameMode::PoliceRun);
+  DamageManager& damage = *Car().damageManager;
+  WantedManager& wanted = *WantedManager::Instance();
+  struct Row {
+    const char* path;
+    glm::vec2 at;  // metres to the car's right and ahead of it as it starts
+    float damage;  // of the maximum
+    int heat;
+    bool taken;
+  };
+  // Off the car's line, so that only a detour drives through them; the car tours straight ahead.
+  const Row rows[] = {
+      {PickupTemplates::kCoin, {5.0f, 30.0f}, 0.0f, 0, true},
+      {PickupTemplates::kBomb, {-5.0f, 30.0f}, 0.0f, 0, true},
+      {PickupTemplates::kHealth, {5.0f, 30.0f}, 0.3f, 0, true},
+      {PickupTemplates::kHealth, {5.0f, 30.0f}, 0.0f, 0, false},  // nothing to repair
+      {PickupTemplates::kStar, {5.0f, 30.0f}, 0.0f, 3, true},
+      {PickupTemplates::kStar, {5.0f, 30.0f}, 0.0f, 1, false},    // not wanted: it would not be taken
+      {PickupTemplates::kCoin, {0.0f, -25.0f}, 0.0f, 0, false},   // behind: no turning round for it
+      {PickupTemplates::kCoin, {35.0f, 10.0f}, 0.0f, 0, false},   // far off to the side
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.path) + " at " + std::to_string(r.at.x) + ", " + std::to_string(r.at.y));
+    RigidBody& body = *Car().rigidBody;
+    body.SetKinematic(true);
+    Car().transform().SetPositionAndRotation({0.0f, 0.6f, 0.0f}, glm::quat(1, 0, 0, 0));
+    body.SetKinematic(false);
+    body.SetVelocity(glm::vec3(0.0f));
+    body.SetAngularVelocity(glm::vec3(0.0f));
+    damage.currentDamage = r.damage * damage.maxDamage;
+    wanted.playerHeat = r.heat;
+    wanted.currentWantedLevel = WantedManager::LevelOfHeat(r.heat);
+    Pickup* pickup = Make(r.path);
+    ASSERT_TRUE(pickup);
+    pickup->transform().SetPosition({r.at.x, 1.5f, r.at.y});
+    o.session->pickups.emplace_back(pickup->gameObject());
+
+    auto* pilot = Car().gameObject()->AddComponent<Autopilot>();
+    pilot->minTripMeters = 50.0f;
+    pilot->pickDestination = [](Rng&) { return glm::vec3(0.0f, 0.0f, 140.0f); };
+    pilot->findPath = [](glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>& corners) {
+      corners = {from, to};
+      return true;
+    };
+    pilot->listPickups = PickupsWorthTakingByThePlayer;
+    StepUntil([&] { return pickup->isPickedUp || Car().transform().position().z > 60.0f; }, 60 * 12);
+    EXPECT_EQ(pickup->isPickedUp, r.taken);
+    EXPECT_EQ(pilot->pickupDetours(), r.taken ? 1 : 0);
+    if (r.taken) {
+      // Back on its tour, not circling the spot.
+      StepSeconds(3.0);
+      EXPECT_GT(Car().transform().position().z, r.at.y + 10.0f);
+      EXPECT_LT(std::abs(Car().transform().position().x), 8.0f);
+    }
+    Destroy(pilot);
+    o.session->pickups.clear();
+    Destroy(pickup->gameObject());
+    StepFrames(1);
+  }
 }
 
 }  // namespace
