@@ -5,6 +5,7 @@
 
 #include "ai/Autopilot.h"
 #include "city/CityLayout.h"
+#include "modes/DeliveryModeManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/nav/Navigation.h"
 #include "session/FreeRoamManagerCar.h"
@@ -44,6 +45,16 @@ Autopilot* AttachAutopilot(GameObject& car, const CityLayout& city, uint64_t see
         prey.push_back(other->transform().position());
       }
       return prey;
+    };
+  }
+  // In the delivery mode it fetches the package, then drives into the destination, wherever in the city.
+  if (FreeRoamManagerCar::ActiveMode() == GameMode::Delivery) {
+    pilot->huntMeters = 100000.0f;
+    pilot->listPrey = [] {
+      std::vector<glm::vec3> target;
+      if (const DeliveryModeManager* delivery = DeliveryModeManager::Instance())
+        if (const auto at = delivery->CurrentTarget()) target.push_back(*at);
+      return target;
     };
   }
   return pilot;
