@@ -4,11 +4,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleStandardInput.h"
 
 void Autopilot::Awake() {
   controller_ = GetComponent<VehicleController>();
+  body_ = GetComponent<RigidBody>();
   rng_.Seed(seed);
   AutopilotTuning tuning;
   if (controller_) tuning.maxSteerDegrees = std::max(10.0f, controller_->maxSteerAngle);
@@ -219,8 +221,39 @@ void Autopilot::FixedUpdate() {
   CarState state{t.position(), t.forward(), t.up(), car->speed()};
   DriveCommand cmd = brain_.Tick(state, dt);
   if (hunting_ && !detouring_ && !brain_.reversing()) HuntCommand(state, dt, cmd);
+  if (listThreats && !brain_.reversing()) DodgeCommand(state, cmd);
   car->steerInput = cmd.steering;
   car->throttleInput = cmd.throttle;
   car->brakeInput = cmd.brake;
   car->handbrakeInput = cmd.handbrake;
+}
+
+bool Autopilot::DodgeCommand(const CarState& state, DriveCommand& cmd) {
+  const glm::vec3 own = body_ ? body_->velocity() : glm::vec3(0.0f);
+  const glm::vec2 fwd = glm::length(glm::vec2(state.forward.x, state.forward.z)) > 0.1f
+                            ? glm::normalize(glm::vec2(state.forward.x, state.forward.z))
+                            : glm::vec2(0.0f, 1.0f);
+  const glm::vec2 right(fwd.y, -fwd.x);
+  float soonest = dodgeSeconds;
+  float side = 0.0f;
+  for (const auto& [position, velocity] : listThreats()) {
+    const glm::vec2 r(position.x - state.position.x, position.z - state.position.z);
+    const glm::vec2 v(velocity.x - own.x, velocity.z - own.z);
+    const float v2 = glm::dot(v, v);
+    if (v2 < 4.0f) continue;  // keeping pace: no blow is coming
+    const float t = -glm::dot(r, v) / v2;
+    if (t <= 0.0f || t > soonest) continue;
+    const glm::vec2 miss = r + v * t;
+    if (glm::length(miss) > dodgeMeters) continue;
+    soonest = t;
+    // Away from the side it comes on; dead ahead, away from where it would pass.
+    const float lateral = glm::dot(r, right);
+    side = std::abs(lateral) > 1.0f ? lateral : glm::dot(miss, right) + 1e-3f;
+  }
+  if (side == 0.0f) return false;
+  cmd.steering = side > 0.0f ? -1.0f : 1.0f;
+  cmd.throttle = 1.0f;
+  cmd.brake = 0.0f;
+  cmd.handbrake = 0.0f;
+  return true;
 }

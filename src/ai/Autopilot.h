@@ -2,10 +2,13 @@
 // navigation-mesh corners to them, brakes for corners and backs out when stuck. For demos, tests and
 // benchmarks, and later the menu's attract mode. In the police run it hunts: it drives at the traffic car
 // nearest by the streets, rams it again and again until it is a wreck, and tours the city only while there
-// is none in reach. In every mode it takes the pickups that do it good when they lie just ahead.
+// is none in reach. In the delivery mode it drives at the package, then at the destination, and swerves
+// from police cars about to ram it. In every mode it takes the pickups that do it good when they lie just
+// ahead.
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -14,6 +17,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Random.h"
 
+class RigidBody;
 class VehicleController;
 
 class Autopilot : public Component {
@@ -44,6 +48,12 @@ class Autopilot : public Component {
   float pickupMeters = 40.0f;
   /// Seconds a detour may take before the car gives that pickup up (it may have been pushed off course).
   float pickupGiveUpSeconds = 8.0f;
+  /// Cars to keep clear of, each as its position and velocity (the police while a package is on board);
+  /// none: no dodging. A car about to pass within dodgeMeters in the next dodgeSeconds makes the autopilot
+  /// swerve away from its side at full throttle.
+  std::function<std::vector<std::pair<glm::vec3, glm::vec3>>()> listThreats;
+  float dodgeSeconds = 1.2f;
+  float dodgeMeters = 4.5f;
   /// Seconds lying on its side or roof before the car is put back on its wheels.
   float uprightAfterSeconds = 3.0f;
   uint64_t seed = 1;
@@ -67,8 +77,11 @@ class Autopilot : public Component {
   bool PlanPickup();
   /// Ends the detour once the pickup is taken, passed or given up; true while it goes on.
   bool KeepDetour();
+  /// Swerves from the threat that would pass nearest soonest; false when none is coming close.
+  bool DodgeCommand(const CarState& state, DriveCommand& cmd);
 
   Ref<VehicleController> controller_;
+  Ref<RigidBody> body_;
   AutopilotBrain brain_;
   Rng rng_;
   double nextPlanTime_ = 0.0;

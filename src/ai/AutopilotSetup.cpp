@@ -4,10 +4,14 @@
 #include <vector>
 
 #include "ai/Autopilot.h"
+#include "ai/VehicleChaseInput.h"
 #include "city/CityLayout.h"
 #include "modes/Pickup.h"
+#include "modes/DeliveryModeManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/nav/Navigation.h"
+#include "platform/physics/RigidBody.h"
+#include "police/WantedManager.h"
 #include "session/FreeRoamManagerCar.h"
 #include "vehicle/DamageManager.h"
 #include "vehicle/DetachablePart.h"
@@ -47,6 +51,26 @@ Autopilot* AttachAutopilot(GameObject& car, const CityLayout& city, uint64_t see
         prey.push_back(other->transform().position());
       }
       return prey;
+    };
+  }
+  // In the delivery mode it fetches the package, then drives into the destination, wherever in the city,
+  // swerving from the police that come at it: a ram tears panels off, and the package takes three times
+  // the car's damage.
+  if (FreeRoamManagerCar::ActiveMode() == GameMode::Delivery) {
+    pilot->huntMeters = 100000.0f;
+    pilot->listPrey = [] {
+      std::vector<glm::vec3> target;
+      if (const DeliveryModeManager* delivery = DeliveryModeManager::Instance())
+        if (const auto at = delivery->CurrentTarget()) target.push_back(*at);
+      return target;
+    };
+    pilot->listThreats = [] {
+      std::vector<std::pair<glm::vec3, glm::vec3>> police;
+      if (const WantedManager* wanted = WantedManager::Instance())
+        for (const Ref<VehicleChaseInput>& chaser : wanted->activePolice)
+          if (const RigidBody* body = chaser ? chaser->GetComponent<RigidBody>() : nullptr)
+            police.emplace_back(body->transform().position(), body->velocity());
+      return police;
     };
   }
   return pilot;

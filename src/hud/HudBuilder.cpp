@@ -230,12 +230,19 @@ void GameplayView(CanvasManager& hud, Transform* canvas) {
   nitro->gameObject()->SetName("filledNitroImage");
   hud.filledNitroImage = nitro;
   nitro->transform().parent()->gameObject()->SetActive(false);  // shown by the cars that have nitro
-  Image* delivery = ui::CreatePanel("parentObjectDelivery", v, kTop, {0, -220}, {320, 78}, kPanel, 18);
+  // The package on board, under the clock and clear of the notification line: the parcel, the bar of the
+  // worth left (the delivery mode colours it) and that worth in cash.
+  Image* delivery = ui::CreatePanel("parentObjectDelivery", v, kTop, {0, -124}, {400, 64}, kPanel, 18);
   hud.parentObjectDelivery = delivery->gameObject();
-  Image* packageBar = ui::CreateBar("PackageHealth", &delivery->transform(), kTop, {0, -22}, {280, 18}, kGo.WithAlpha(1), 1.0f);
+  auto* parcel = ui::CreateRect("PackageIcon", &delivery->transform(), {0, 0.5f}, {38, 0}, {48, 48})->AddComponent<Image>();
+  parcel->sprite = ContentSprites::Package();
+  parcel->preserveAspect = true;
+  parcel->raycastTarget = false;
+  Image* packageBar = ui::CreateBar("PackageHealth", &delivery->transform(), {0, 0.5f}, {190, 0}, {220, 22}, kGo.WithAlpha(1), 1.0f);
   packageBar->gameObject()->SetName("packageHealthFillImage");
   hud.packageHealthFillImage = packageBar;
-  hud.packageWorthText = Label("packageWorthText", &delivery->transform(), kBottom, {0, 22}, {300, 36}, "", kSmall, kGold);
+  hud.packageWorthText = Label("packageWorthText", &delivery->transform(), {1, 0.5f}, {-52, 0}, {96, 52}, "", kBody, kGold,
+                               true, TextAnchor::MiddleRight);
   delivery->gameObject()->SetActive(false);
   Image* police = ui::CreatePanel("parentPlayerPolice", v, kTop, {0, -220}, {320, 78}, kPanel, 18);
   hud.parentPlayerPolice = police->gameObject();

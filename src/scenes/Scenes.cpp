@@ -5,6 +5,7 @@
 #include "content/GameContent.h"
 #include "minimap/MinimapReport.h"
 #include "modes/PickupReport.h"
+#include "modes/DeliveryModeManager.h"
 #include "police/WantedManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RunStats.h"
@@ -88,5 +89,6 @@ void CollectRunStats() {
     ReportMinimap();
     ReportWanted();
     ReportPickups();
+    ReportDelivery();
   }
 }

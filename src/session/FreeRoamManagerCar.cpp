@@ -8,6 +8,7 @@
 #include "data/ProfileManager.h"
 #include "hud/CanvasManager.h"
 #include "minimap/Minimap.h"
+#include "modes/DeliveryModeManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
@@ -219,6 +220,8 @@ int FreeRoamManagerCar::GiveCashToPlayer(int amount) {
     const int count = profiles->playerProfile.SessionCount(mode);
     if (count >= 1 && count <= 5) amount = Math::RoundHalfEven(amount * EarlyGameFactor(count));
   }
+  // A penalty, scaled like any amount, takes the game's cash down to nothing at most.
+  if (amount < 0 && currentSessionCash + amount < 0) amount = -currentSessionCash;
   currentSessionCash += amount;
   SetCashText(std::to_string(currentSessionCash));
   return amount;
@@ -249,7 +252,7 @@ void FreeRoamManagerCar::OnGameStarted() {
       // Two police cars per star level, and the delivery locations, here.
       if (WantedManager* wanted = WantedManager::Instance()) wanted->SetPoliceCapForEveryLevel(2);
       maxAiCars = 2;
-      LaterFeature::Skip("DeliveryModeManager.SpawnAllDeliveryLocations", "the delivery mode");
+      if (DeliveryModeManager* delivery = DeliveryModeManager::Instance()) delivery->SpawnAllDeliveryLocations();
       break;
     case GameMode::PoliceRun:
       // A practice start (--wanted) begins at its level here.

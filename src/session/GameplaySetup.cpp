@@ -7,6 +7,7 @@
 #include "hud/CanvasManager.h"
 #include "hud/HudBuilder.h"
 #include "modes/PickupTemplates.h"
+#include "modes/DeliverySetup.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -133,6 +134,7 @@ GameplayObjects BuildGameplay(const GameplaySetupOptions& options) {
   BuildWorkshopGarage(*session, s);
   made.session = session;
   made.wanted = BuildWantedManager(options, made.hud.get());
+  BuildDeliveryMode();
   return made;
 }
 

@@ -81,7 +81,7 @@ TEST_F(GameSetupTest, EachModeAppliesItsRulesAtSetUpAndAtTheStart) {
       {GameMode::FreeRoam, true, 25, 25, false, nullptr},
       {GameMode::PoliceRun, true, 25, 25, false, nullptr},
       {GameMode::Survival, true, 0, 0, false, "SurvivalModeManager.SpawnAllCheckpoints"},
-      {GameMode::Delivery, true, 25, 2, false, "DeliveryModeManager.SpawnAllDeliveryLocations"},
+      {GameMode::Delivery, true, 25, 2, false, nullptr},
       {GameMode::PlayerPolice, false, 25, 25, true, "PlayerPoliceModeManager (creates the player's police car)"},
   };
   for (const Row& r : rows) {
