@@ -5,6 +5,7 @@
 
 #include "ai/Autopilot.h"
 #include "city/CityLayout.h"
+#include "modes/SurvivalModeManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/nav/Navigation.h"
 #include "session/FreeRoamManagerCar.h"
@@ -44,6 +45,17 @@ Autopilot* AttachAutopilot(GameObject& car, const CityLayout& city, uint64_t see
         prey.push_back(other->transform().position());
       }
       return prey;
+    };
+  }
+  // In survival it drives straight into the checkpoint shown, wherever in the city it is.
+  if (FreeRoamManagerCar::ActiveMode() == GameMode::Survival) {
+    pilot->huntMeters = 1e5f;
+    pilot->listPrey = [] {
+      std::vector<glm::vec3> at;
+      if (const SurvivalModeManager* survival = SurvivalModeManager::Instance())
+        if (const GameObject* checkpoint = survival->previousCheckpoint.get(); checkpoint && checkpoint->activeInHierarchy())
+          at.push_back(checkpoint->transform().position());
+      return at;
     };
   }
   return pilot;

@@ -2,6 +2,7 @@
 
 #include "content/ContentResources.h"
 #include "content/sounds/ClipLibrary.h"
+#include "modes/SurvivalSetup.h"
 #include "platform/core/Assets.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/vehicle/VehicleAudio.h"
@@ -22,5 +23,6 @@ void RegisterGameContent() {
     return clips;
   });
   RegisterContentResources();
+  SurvivalSetup::RegisterTemplates();
   VehicleRecipe::Register();
 }

@@ -4,6 +4,7 @@
 #include "ai/CarTripLog.h"
 #include "content/GameContent.h"
 #include "minimap/MinimapReport.h"
+#include "modes/SurvivalReport.h"
 #include "police/WantedManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RunStats.h"
@@ -86,5 +87,6 @@ void CollectRunStats() {
     ReportWorkshop();
     ReportMinimap();
     ReportWanted();
+    ReportSurvival();
   }
 }

@@ -6,6 +6,7 @@
 #include "data/PlayerListManager.h"
 #include "hud/CanvasManager.h"
 #include "hud/HudBuilder.h"
+#include "modes/SurvivalSetup.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -123,6 +124,7 @@ GameplayObjects BuildGameplay(const GameplaySetupOptions& options) {
   BuildWorkshopGarage(*session, s);
   made.session = session;
   made.wanted = BuildWantedManager(options, made.hud.get());
+  SurvivalSetup::Build();  // the checkpoints' manager and the arrow over the car; off outside survival
   return made;
 }
 

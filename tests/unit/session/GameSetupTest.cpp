@@ -75,12 +75,12 @@ TEST_F(GameSetupTest, EachModeAppliesItsRulesAtSetUpAndAtTheStart) {
     bool playerCar;          // the player-police mode's own manager makes the player's police car
     int trafficCapAtSetUp, trafficCapInGame;
     bool playerPoliceGroup;  // the HUD's offender timer
-    const char* skipped;     // a rule of a later part of the game, logged as skipped
+    const char* skipped;     // a rule of a later part of the game, logged as skipped (null: none expected)
   };
   const Row rows[] = {
       {GameMode::FreeRoam, true, 25, 25, false, "SpawnPickups (health)"},
       {GameMode::PoliceRun, true, 25, 25, false, "SpawnPickups (star)"},
-      {GameMode::Survival, true, 0, 0, false, "SurvivalModeManager.SpawnAllCheckpoints"},
+      {GameMode::Survival, true, 0, 0, false, nullptr},
       {GameMode::Delivery, true, 25, 2, false, "DeliveryModeManager.SpawnAllDeliveryLocations"},
       {GameMode::PlayerPolice, false, 25, 25, true, "PlayerPoliceModeManager (creates the player's police car)"},
   };
@@ -104,7 +104,9 @@ TEST_F(GameSetupTest, EachModeAppliesItsRulesAtSetUpAndAtTheStart) {
     if (started) {
       EXPECT_EQ(o.session->maxAiCars, r.trafficCapInGame);
     }
-    EXPECT_TRUE(log.ContainsFragment(std::string("Skipped ") + r.skipped));
+    if (r.skipped) {
+      EXPECT_TRUE(log.ContainsFragment(std::string("Skipped ") + r.skipped));
+    }
     Engine::Shutdown();
     Engine::Init(EngineConfig{});
   }
