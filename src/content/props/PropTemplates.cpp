@@ -123,11 +123,16 @@ std::shared_ptr<Mesh> CheckpointRing() {
   return b.Build("Checkpoint");
 }
 
-std::shared_ptr<Mesh> FlatArrow() {  // lying flat, pointing along +z
+// Pointing along +z: a flat arrow crossed by an upright one, so it reads from the chase camera, which
+// looks at it from about its own height, as well as from above and from the side.
+std::shared_ptr<Mesh> FlatArrow() {
   MeshBuilder b;
   b.SetColor(Color(1.0f, 0.25f, 0.9f));
   b.SetTransform(Turn({0, 0, 0}, 90.0f, {1, 0, 0}));
   b.Extrusion(ArrowOutline(2.0f, 1.3f), 0.25f);
+  b.SetColor(Color(1.0f, 0.6f, 1.0f));
+  b.SetTransform(glm::rotate(Turn({0, 0, 0}, 90.0f, {1, 0, 0}), glm::radians(90.0f), glm::vec3(0, 1, 0)));
+  b.Extrusion(ArrowOutline(2.0f, 0.9f), 0.2f);
   return b.Build("Checkpoint Arrow");
 }
 
