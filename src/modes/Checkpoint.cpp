@@ -34,6 +34,10 @@ void Checkpoint::Start() {
 
 void Checkpoint::OnTriggerEnter(Collider& other) {
   if (other.gameObject()->tag() != "BodyPlayer") return;
+  // Once the game is decided (the car wrecked, the clock run out) a checkpoint no longer pays: a wreck
+  // rolling into one during the end sequence reached nothing.
+  FreeRoamManagerCar* session = FreeRoamManagerCar::Instance();
+  if (session && (session->isDead || session->cutsceneStarted())) return;
   Transform* parent = transform().parent();
   GameObject* root = parent ? parent->gameObject() : nullptr;
   SurvivalModeManager* manager = SurvivalModeManager::Instance();
@@ -44,14 +48,12 @@ void Checkpoint::OnTriggerEnter(Collider& other) {
   reachedAtStep_ = Time::fixedTime();
   Log::Info("Player entered checkpoint: " + other.gameObject()->name());
   Notify("REACHED_CHECKPOINT", Color::Magenta());
-  if (FreeRoamManagerCar* session = FreeRoamManagerCar::Instance())
-    session->GiveCashToPlayer(manager->cashAmountPerCheckpoint);
+  if (session) session->GiveCashToPlayer(manager->cashAmountPerCheckpoint);
   ++manager->checkpointsReached;
   manager->SetNewCheckpoint(root);
   LaterFeature::Skip("AchievementManager.IncreaseAchievementCount (checkpoints reached)", "the achievements");
   OnHealthFromCheckpoint(other);
-  if (FreeRoamManagerCar* session = FreeRoamManagerCar::Instance())
-    if (session->player && session->player->vehicleNitro) session->player->vehicleNitro->AddBoost(kNitroBoost);
+  if (session && session->player && session->player->vehicleNitro) session->player->vehicleNitro->AddBoost(kNitroBoost);
 }
 
 void Checkpoint::OnHealthFromCheckpoint(Collider& other) {

@@ -251,6 +251,19 @@ TEST_F(SurvivalTest, OnlyThePlayersBodyReachesACheckpoint) {
   }
 }
 
+TEST_F(SurvivalTest, OnceTheGameIsOverACheckpointNoLongerCounts) {
+  Play(TenSpots());
+  SurvivalModeManager& manager = Manager();
+  GameObject* shown = manager.previousCheckpoint.get();
+  const int cash = o.session->currentSessionCash;
+  o.session->StartCutscene(false);
+  ASSERT_TRUE(o.session->cutsceneStarted());
+  EXPECT_EQ(Reach(), shown);
+  EXPECT_EQ(manager.checkpointsReached, 0);
+  EXPECT_EQ(o.session->currentSessionCash, cash);
+  EXPECT_EQ(manager.previousCheckpoint.get(), shown);
+}
+
 // The arrow floats 2.5 m over the car and points straight at the checkpoint shown, whichever way the car
 // faces and wherever the checkpoint lies: ahead, behind, to the side, above or below.
 TEST_F(SurvivalTest, TheArrowPointsAtTheCheckpointFromAboveTheCar) {
