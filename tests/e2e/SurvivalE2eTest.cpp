@@ -1,7 +1,8 @@
 // A survival game through the real program in a window (SDL's offscreen driver), with the autopilot at
 // the wheel and five police cars after it: the arrow floats over the car and points at the checkpoint,
 // whose ring, posts and beam stand on the road ahead, and the minimap marks it. The pictures are the chase
-// camera 24 s and 30 s into the run, as the car closes in on its first checkpoint, to look at.
+// camera 25 s into the run, the checkpoint on the road just ahead with the arrow pointing into it, and
+// 30 s in, the arrow turned to the side, to look at.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -25,7 +26,7 @@ TEST(SurvivalE2e, TheArrowOverTheCarPointsTheWayToTheCheckpoint) {
   const std::string early = (dir / "early.png").string(), later = (dir / "later.png").string();
   {
     std::ofstream script(dir / "shots.txt");
-    script << "24.0 screenshot " << early << "\n"
+    script << "25.0 screenshot " << early << "\n"
            << "30.0 screenshot " << later << "\n";
   }
   GameRun run = RunGame({"--play", "Survival", "--car", "0", "--autopilot", "--seed", "2", "--size", "1280x720",
