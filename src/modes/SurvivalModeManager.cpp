@@ -34,9 +34,11 @@ void SurvivalModeManager::SpawnAllCheckpoints() {
     Log::Info("SpawnAllCheckpoints: the checkpoints are already placed");
     return;
   }
-  FreeRoamManagerCar* session = FreeRoamManagerCar::Instance();
-  if (!checkpointTemplate) Log::Error("SurvivalModeManager: no checkpoint template: no checkpoints");
-  if (session && checkpointTemplate) {
+  if (!checkpointTemplate) {
+    Log::Error("SurvivalModeManager: no checkpoint template: no checkpoints");
+    return;
+  }
+  if (FreeRoamManagerCar* session = FreeRoamManagerCar::Instance()) {
     for (size_t i = 0; i < session->pickupPositions.size(); ++i) {
       const Ref<GameObject>& spot = session->pickupPositions[i];
       if (!spot) continue;
