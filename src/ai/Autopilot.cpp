@@ -1,5 +1,8 @@
 #include "ai/Autopilot.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -127,6 +130,22 @@ void Autopilot::HuntCommand(const CarState& state, float dt, DriveCommand& cmd) 
   }
 }
 
+void Autopilot::Dodge(const CarState& state, DriveCommand& cmd) const {
+  glm::vec2 forward(state.forward.x, state.forward.z);
+  if (glm::length(forward) < 0.1f || state.forwardSpeed < 3.0f) return;
+  forward = glm::normalize(forward);
+  const glm::vec2 right(forward.y, -forward.x);
+  float push = 0.0f;  // positive: to the right
+  for (const glm::vec3& hazard : listHazards()) {
+    const glm::vec2 to(hazard.x - state.position.x, hazard.z - state.position.z);
+    const float ahead = glm::dot(to, forward), side = glm::dot(to, right);
+    if (ahead < 1.0f || ahead > dodgeMeters || std::abs(side) > dodgeHalfWidthMeters) continue;
+    const float weight = (1.0f - ahead / dodgeMeters) * (1.0f - 0.5f * std::abs(side) / dodgeHalfWidthMeters);
+    push += (side > 0.0f ? -1.0f : 1.0f) * weight;
+  }
+  cmd.steering = std::clamp(cmd.steering + std::clamp(push * 1.5f, -1.0f, 1.0f), -1.0f, 1.0f);
+}
+
 void Autopilot::FixedUpdate() {
   VehicleController* car = controller_.get();
   if (!car || !car->enabled()) return;
@@ -157,6 +176,7 @@ void Autopilot::FixedUpdate() {
   CarState state{t.position(), t.forward(), t.up(), car->speed()};
   DriveCommand cmd = brain_.Tick(state, dt);
   if (hunting_ && !brain_.reversing()) HuntCommand(state, dt, cmd);
+  if (listHazards && !brain_.reversing()) Dodge(state, cmd);
   car->steerInput = cmd.steering;
   car->throttleInput = cmd.throttle;
   car->brakeInput = cmd.brake;

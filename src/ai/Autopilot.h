@@ -2,7 +2,7 @@
 // navigation-mesh corners to them, brakes for corners and backs out when stuck. For demos, tests and
 // benchmarks, and later the menu's attract mode. In the police run it hunts: it drives at the traffic car
 // nearest by the streets, rams it again and again until it is a wreck, and tours the city only while there
-// is none in reach.
+// is none in reach. In survival it drives into the checkpoint shown and steers round the police in its way.
 #pragma once
 
 #include <functional>
@@ -38,6 +38,12 @@ class Autopilot : public Component {
   /// far sooner than one long push or long run-ups.
   float backOffSeconds = 0.45f;
   float backOffMeters = 8.0f;
+  /// Where the cars to keep clear of are (the police in survival, where every touch of theirs costs three
+  /// times the damage); none: nothing is dodged.
+  std::function<std::vector<glm::vec3>()> listHazards;
+  /// A hazard up to this far ahead and this near the car's line is steered round, the harder the nearer.
+  float dodgeMeters = 30.0f;
+  float dodgeHalfWidthMeters = 4.0f;
   /// Seconds lying on its side or roof before the car is put back on its wheels.
   float uprightAfterSeconds = 3.0f;
   uint64_t seed = 1;
@@ -56,6 +62,8 @@ class Autopilot : public Component {
   bool PlanHunt();
   /// The hunt's own driving on top of the path: charging at the prey and backing off after a ram.
   void HuntCommand(const CarState& state, float dt, DriveCommand& cmd);
+  /// Steers round the hazards in the car's way (not while backing out).
+  void Dodge(const CarState& state, DriveCommand& cmd) const;
 
   Ref<VehicleController> controller_;
   AutopilotBrain brain_;

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "ai/Autopilot.h"
+#include "ai/VehicleChaseInput.h"
 #include "city/CityLayout.h"
 #include "modes/SurvivalModeManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/nav/Navigation.h"
+#include "police/WantedManager.h"
 #include "session/FreeRoamManagerCar.h"
 #include "vehicle/DamageManager.h"
 #include "vehicle/DetachablePart.h"
@@ -50,6 +52,14 @@ Autopilot* AttachAutopilot(GameObject& car, const CityLayout& city, uint64_t see
   // In survival it drives straight into the checkpoint shown, wherever in the city it is.
   if (FreeRoamManagerCar::ActiveMode() == GameMode::Survival) {
     pilot->huntMeters = 1e5f;
+    // Five police cars hunt it: it steers round the ones in its way.
+    pilot->listHazards = [] {
+      std::vector<glm::vec3> police;
+      if (const WantedManager* wanted = WantedManager::Instance())
+        for (const Ref<VehicleChaseInput>& chaser : wanted->activePolice)
+          if (chaser) police.push_back(chaser->transform().position());
+      return police;
+    };
     pilot->listPrey = [] {
       std::vector<glm::vec3> at;
       if (const SurvivalModeManager* survival = SurvivalModeManager::Instance())
