@@ -118,3 +118,6 @@ BENCHMARK_CAPTURE(BM_GameRun, PoliceRun, "PoliceRun", 180.0, true)
     ->Arg(100)
     ->Iterations(5700)
     ->Unit(benchmark::kMillisecond);
+// 190 s: the countdown, the 180 s survival game under five police cars (its own rules: no traffic), the
+// end and payout; a wreck before the clock leaves the rest on the end panel, as in the police run.
+BENCHMARK_CAPTURE(BM_GameRun, Survival, "Survival", 180.0, false)->Iterations(5700)->Unit(benchmark::kMillisecond);

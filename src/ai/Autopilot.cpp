@@ -1,5 +1,8 @@
 #include "ai/Autopilot.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -187,6 +190,22 @@ bool Autopilot::KeepDetour() {
   return false;
 }
 
+void Autopilot::SteerRound(const CarState& state, DriveCommand& cmd) const {
+  glm::vec2 forward(state.forward.x, state.forward.z);
+  if (glm::length(forward) < 0.1f || state.forwardSpeed < 3.0f) return;
+  forward = glm::normalize(forward);
+  const glm::vec2 right(forward.y, -forward.x);
+  float push = 0.0f;  // positive: to the right
+  for (const glm::vec3& hazard : listInTheWay()) {
+    const glm::vec2 to(hazard.x - state.position.x, hazard.z - state.position.z);
+    const float ahead = glm::dot(to, forward), side = glm::dot(to, right);
+    if (ahead < 1.0f || ahead > steerRoundMeters || std::abs(side) > steerRoundHalfWidthMeters) continue;
+    const float weight = (1.0f - ahead / steerRoundMeters) * (1.0f - 0.5f * std::abs(side) / steerRoundHalfWidthMeters);
+    push += (side > 0.0f ? -1.0f : 1.0f) * weight;
+  }
+  cmd.steering = std::clamp(cmd.steering + std::clamp(push * 1.5f, -1.0f, 1.0f), -1.0f, 1.0f);
+}
+
 void Autopilot::FixedUpdate() {
   VehicleController* car = controller_.get();
   if (!car || !car->enabled()) return;
@@ -222,6 +241,7 @@ void Autopilot::FixedUpdate() {
   DriveCommand cmd = brain_.Tick(state, dt);
   if (hunting_ && !detouring_ && !brain_.reversing()) HuntCommand(state, dt, cmd);
   if (listThreats && !brain_.reversing()) DodgeCommand(state, cmd);
+  if (listInTheWay && !brain_.reversing()) SteerRound(state, cmd);
   car->steerInput = cmd.steering;
   car->throttleInput = cmd.throttle;
   car->brakeInput = cmd.brake;

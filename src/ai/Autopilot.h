@@ -2,9 +2,9 @@
 // navigation-mesh corners to them, brakes for corners and backs out when stuck. For demos, tests and
 // benchmarks, and later the menu's attract mode. In the police run it hunts: it drives at the traffic car
 // nearest by the streets, rams it again and again until it is a wreck, and tours the city only while there
-// is none in reach. In the delivery mode it drives at the package, then at the destination, and swerves
-// from police cars about to ram it. In every mode it takes the pickups that do it good when they lie just
-// ahead.
+// is none in reach. In survival it drives into the checkpoint shown and steers round the police in its way;
+// in the delivery mode it drives at the package, then at the destination, and swerves from police cars about
+// to ram it. In every mode it takes the pickups that do it good when they lie just ahead.
 #pragma once
 
 #include <functional>
@@ -54,6 +54,13 @@ class Autopilot : public Component {
   std::function<std::vector<std::pair<glm::vec3, glm::vec3>>()> listThreats;
   float dodgeSeconds = 1.2f;
   float dodgeMeters = 4.5f;
+  /// Cars standing or driving in the car's way, to be steered round (the police in survival, where every
+  /// touch of theirs costs three times the damage); none: the car holds its line. The dodge above swerves
+  /// from a car about to hit it; this keeps the car's line clear of cars ahead.
+  std::function<std::vector<glm::vec3>()> listInTheWay;
+  /// A hazard up to this far ahead and this near the car's line is steered round, the harder the nearer.
+  float steerRoundMeters = 30.0f;
+  float steerRoundHalfWidthMeters = 4.0f;
   /// Seconds lying on its side or roof before the car is put back on its wheels.
   float uprightAfterSeconds = 3.0f;
   uint64_t seed = 1;
@@ -79,6 +86,8 @@ class Autopilot : public Component {
   bool KeepDetour();
   /// Swerves from the threat that would pass nearest soonest; false when none is coming close.
   bool DodgeCommand(const CarState& state, DriveCommand& cmd);
+  /// Steers round the hazards in the car's way (not while backing out).
+  void SteerRound(const CarState& state, DriveCommand& cmd) const;
 
   Ref<VehicleController> controller_;
   Ref<RigidBody> body_;

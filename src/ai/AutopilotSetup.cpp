@@ -8,6 +8,7 @@
 #include "city/CityLayout.h"
 #include "modes/Pickup.h"
 #include "modes/DeliveryModeManager.h"
+#include "modes/SurvivalModeManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/RigidBody.h"
@@ -71,6 +72,25 @@ Autopilot* AttachAutopilot(GameObject& car, const CityLayout& city, uint64_t see
           if (const RigidBody* body = chaser ? chaser->GetComponent<RigidBody>() : nullptr)
             police.emplace_back(body->transform().position(), body->velocity());
       return police;
+    };
+  }
+  // In survival it drives straight into the checkpoint shown, wherever in the city it is.
+  if (FreeRoamManagerCar::ActiveMode() == GameMode::Survival) {
+    pilot->huntMeters = 1e5f;
+    // Five police cars hunt it: it steers round the ones in its way.
+    pilot->listInTheWay = [] {
+      std::vector<glm::vec3> police;
+      if (const WantedManager* wanted = WantedManager::Instance())
+        for (const Ref<VehicleChaseInput>& chaser : wanted->activePolice)
+          if (chaser) police.push_back(chaser->transform().position());
+      return police;
+    };
+    pilot->listPrey = [] {
+      std::vector<glm::vec3> at;
+      if (const SurvivalModeManager* survival = SurvivalModeManager::Instance())
+        if (const GameObject* checkpoint = survival->previousCheckpoint.get(); checkpoint && checkpoint->activeInHierarchy())
+          at.push_back(checkpoint->transform().position());
+      return at;
     };
   }
   return pilot;

@@ -3,6 +3,7 @@
 #include "content/ContentResources.h"
 #include "content/sounds/ClipLibrary.h"
 #include "modes/PickupTemplates.h"
+#include "modes/SurvivalSetup.h"
 #include "platform/core/Assets.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/vehicle/VehicleAudio.h"
@@ -24,5 +25,6 @@ void RegisterGameContent() {
   });
   RegisterContentResources();
   PickupTemplates::Register();
+  SurvivalSetup::RegisterTemplates();
   VehicleRecipe::Register();
 }

@@ -6,6 +6,7 @@
 #include "minimap/MinimapReport.h"
 #include "modes/PickupReport.h"
 #include "modes/DeliveryModeManager.h"
+#include "modes/SurvivalReport.h"
 #include "police/WantedManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RunStats.h"
@@ -90,5 +91,6 @@ void CollectRunStats() {
     ReportWanted();
     ReportPickups();
     ReportDelivery();
+    ReportSurvival();
   }
 }

@@ -9,6 +9,7 @@
 #include "hud/CanvasManager.h"
 #include "minimap/Minimap.h"
 #include "modes/DeliveryModeManager.h"
+#include "modes/SurvivalModeManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
@@ -246,7 +247,11 @@ void FreeRoamManagerCar::OnGameStarted() {
     case GameMode::Survival:
       // Survival starts at five wanted stars and places all its checkpoints here.
       if (WantedManager* wanted = WantedManager::Instance()) wanted->SetWantedLevel(5, true, true);
-      LaterFeature::Skip("SurvivalModeManager.SpawnAllCheckpoints", "the survival mode");
+      if (SurvivalModeManager* survival = SurvivalModeManager::Instance()) {
+        survival->SpawnAllCheckpoints();
+      } else {
+        Log::Error("No SurvivalModeManager in the scene: no checkpoints");
+      }
       break;
     case GameMode::Delivery:
       // Two police cars per star level, and the delivery locations, here.

@@ -8,6 +8,7 @@
 #include "hud/HudBuilder.h"
 #include "modes/PickupTemplates.h"
 #include "modes/DeliverySetup.h"
+#include "modes/SurvivalSetup.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -135,6 +136,7 @@ GameplayObjects BuildGameplay(const GameplaySetupOptions& options) {
   made.session = session;
   made.wanted = BuildWantedManager(options, made.hud.get());
   BuildDeliveryMode();
+  SurvivalSetup::Build();  // the checkpoints' manager and the arrow over the car; off outside survival
   return made;
 }
 

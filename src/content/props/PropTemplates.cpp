@@ -93,27 +93,46 @@ std::shared_ptr<Mesh> StarMesh() {
   return b.Build("Star Pickup");
 }
 
-// A ring of glowing posts on the ground round the checkpoint, and a beam of light up its middle.
+// The checkpoint: a dashed ring on the road, a fence of glowing posts round it with a hoop floating over
+// them, and a tall beam up its middle that shows over the traffic from far down the street. Magenta, as
+// its minimap marker and its notifications.
+constexpr float kCheckpointRadius = 4.2f;
+
 std::shared_ptr<Mesh> CheckpointRing() {
   MeshBuilder b;
-  b.SetColor(Color(1.0f, 0.85f, 0.2f));
-  const int posts = 16;
-  for (int i = 0; i < posts; ++i) {
-    const float a = glm::two_pi<float>() * static_cast<float>(i) / posts;
-    b.SetTransform(Turn({std::sin(a) * 4.0f, 0.06f, std::cos(a) * 4.0f}, glm::degrees(a), {0, 1, 0}));
-    b.Box({0.3f, 0.12f, 1.2f});
+  const Color edge(1.0f, 0.2f, 0.85f), core(1.0f, 0.7f, 1.0f);
+  const float r = kCheckpointRadius;
+  b.SetColor(edge);
+  const int dashes = 24;
+  for (int i = 0; i < dashes; ++i) {
+    const float a = glm::two_pi<float>() * static_cast<float>(i) / dashes;
+    const glm::vec3 at{std::sin(a) * r, 0.0f, std::cos(a) * r};
+    // Tangential dashes on the road and round the hoop.
+    b.SetTransform(Turn(at + glm::vec3(0, 0.05f, 0), glm::degrees(a) + 90.0f, {0, 1, 0}));
+    b.Box({0.25f, 0.1f, 0.75f});
+    b.SetTransform(Turn(at + glm::vec3(0, 2.5f, 0), glm::degrees(a) + 90.0f, {0, 1, 0}));
+    b.Box({0.22f, 0.22f, 1.12f});
+    if (i % 2 == 0) {
+      b.SetTransform(At(at + glm::vec3(0, 1.25f, 0)));
+      b.Cylinder(0.12f, 2.5f, 8);
+    }
   }
-  b.SetColor(Color(1.0f, 0.95f, 0.6f));
-  b.SetTransform(At({0, 3.0f, 0}));
-  b.Cylinder(0.25f, 6.0f, 10);
+  b.SetColor(core);
+  b.SetTransform(At({0, 7.0f, 0}));
+  b.Cylinder(0.35f, 14.0f, 12);
   return b.Build("Checkpoint");
 }
 
-std::shared_ptr<Mesh> FlatArrow() {  // lying flat, pointing along +z
+// Pointing along +z: a flat arrow crossed by an upright one, so it reads from the chase camera, which
+// looks at it from about its own height, as well as from above and from the side.
+std::shared_ptr<Mesh> FlatArrow() {
   MeshBuilder b;
-  b.SetColor(Color(1.0f, 0.8f, 0.1f));
+  b.SetColor(Color(1.0f, 0.25f, 0.9f));
   b.SetTransform(Turn({0, 0, 0}, 90.0f, {1, 0, 0}));
-  b.Extrusion(ArrowOutline(1.6f, 1.0f), 0.2f);
+  b.Extrusion(ArrowOutline(2.0f, 1.3f), 0.25f);
+  b.SetColor(Color(1.0f, 0.6f, 1.0f));
+  b.SetTransform(glm::rotate(Turn({0, 0, 0}, 90.0f, {1, 0, 0}), glm::radians(90.0f), glm::vec3(0, 1, 0)));
+  b.Extrusion(ArrowOutline(2.0f, 0.9f), 0.2f);
   return b.Build("Checkpoint Arrow");
 }
 
@@ -218,7 +237,16 @@ void PropTemplates::RegisterAll(const std::function<void(const std::string&, Tem
   add("Props/BombPickup", [] { return Prop("BombPickup", MeshOf<BombMesh>(), PropMaterial(), 1.4f); });
   add("Props/CoinPickup", [] { return Prop("CoinPickup", MeshOf<CoinMesh>(), PropMaterial(), 1.4f); });
   add("Props/StarPickup", [] { return Prop("StarPickup", MeshOf<StarMesh>(), PropMaterial(), 1.4f); });
-  add("Props/Checkpoint", [] { return Prop("Checkpoint", MeshOf<CheckpointRing>(), GlowMaterial(), 4.0f); });
+  add("Props/Checkpoint", [] {
+    // The trigger is a child of the root, lifted to the height of a car's body.
+    GameObject* root = Prop("Checkpoint", MeshOf<CheckpointRing>(), GlowMaterial(), 0.0f);
+    GameObject* trigger = GameObject::Create("Trigger", &root->transform());
+    trigger->transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
+    auto* sphere = trigger->AddComponent<SphereCollider>();
+    sphere->SetRadius(kCheckpointRadius - 0.2f);
+    sphere->SetTrigger(true);
+    return root;
+  });
   add("Props/CheckpointArrow", [] { return Prop("CheckpointArrow", MeshOf<FlatArrow>(), GlowMaterial(), 0.0f); });
   add("Props/OffenderArrow", [] { return Prop("OffenderArrow", MeshOf<UprightArrow>(), GlowMaterial(), 0.0f); });
   add("Props/DeliveryPackage", [] {

@@ -80,7 +80,7 @@ TEST_F(GameSetupTest, EachModeAppliesItsRulesAtSetUpAndAtTheStart) {
   const Row rows[] = {
       {GameMode::FreeRoam, true, 25, 25, false, nullptr},
       {GameMode::PoliceRun, true, 25, 25, false, nullptr},
-      {GameMode::Survival, true, 0, 0, false, "SurvivalModeManager.SpawnAllCheckpoints"},
+      {GameMode::Survival, true, 0, 0, false, nullptr},
       {GameMode::Delivery, true, 25, 2, false, nullptr},
       {GameMode::PlayerPolice, false, 25, 25, true, "PlayerPoliceModeManager (creates the player's police car)"},
   };
