@@ -233,6 +233,7 @@ void NavMeshAgent::UpdateAgent(float dt, const std::vector<NavMeshAgent*>& other
   glm::vec3 yieldDirection(0.0f);
   float room = 1e30f;  // how far it may go along yieldDirection this frame
   float cornerDistance = 0.0f;
+  hasWay_ = hasWay_ && hasPath() && !isStopped;  // one standing still heads nowhere: it is waited for
   if (hasPath() && !isStopped) {
     toCorner = corners_[1] - current_.position;
     cornerDistance = glm::length(toCorner);
