@@ -111,11 +111,16 @@ static void BM_GameRun(benchmark::State& state, const char* mode, double gameSec
 }
 // 130 s of the program's clock at 30 frames a second: the countdown, the 120 s game, its end and payout.
 BENCHMARK_CAPTURE(BM_GameRun, FreeRoam, "FreeRoam", 120.0, false)->Iterations(3900)->Unit(benchmark::kMillisecond);
+// 190 s: the countdown, the 180 s delivery game under the autopilot, its end and payout.
+BENCHMARK_CAPTURE(BM_GameRun, Delivery, "Delivery", 180.0, false)->Iterations(5700)->Unit(benchmark::kMillisecond);
 // 190 s: the countdown, the 180 s game, its end and payout; traffic caps of 25 and 100.
 BENCHMARK_CAPTURE(BM_GameRun, PoliceRun, "PoliceRun", 180.0, true)
     ->Arg(25)
     ->Arg(100)
     ->Iterations(5700)
     ->Unit(benchmark::kMillisecond);
+// 190 s: the countdown, the 180 s survival game under five police cars (its own rules: no traffic), the
+// end and payout; a wreck before the clock leaves the rest on the end panel, as in the police run.
+BENCHMARK_CAPTURE(BM_GameRun, Survival, "Survival", 180.0, false)->Iterations(5700)->Unit(benchmark::kMillisecond);
 // 190 s of the police patrol: the countdown, the 180 s game hunting offender after offender, end and payout.
 BENCHMARK_CAPTURE(BM_GameRun, PlayerPolice, "PlayerPolice", 180.0, false)->Iterations(5700)->Unit(benchmark::kMillisecond);

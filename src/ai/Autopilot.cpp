@@ -1,18 +1,24 @@
 #include "ai/Autopilot.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleStandardInput.h"
 
 void Autopilot::Awake() {
   controller_ = GetComponent<VehicleController>();
+  body_ = GetComponent<RigidBody>();
   rng_.Seed(seed);
   AutopilotTuning tuning;
   if (controller_) tuning.maxSteerDegrees = std::max(10.0f, controller_->maxSteerAngle);
   brain_ = AutopilotBrain(tuning);
+  tourCruiseSpeed_ = brain_.cruiseSpeed();
   // A touch of a traffic car is a ram (the hunt backs off and comes again); other bodies are not.
   if (controller_)
     controller_->onCollision.Subscribe(this, [this](const Collision& collision) {
@@ -127,6 +133,80 @@ void Autopilot::HuntCommand(const CarState& state, float dt, DriveCommand& cmd) 
   }
 }
 
+bool Autopilot::PlanPickup() {
+  nextPickupTime_ = Time::time() + huntReplanSeconds;
+  if (!listPickups || !findPath) return false;
+  const Transform& t = transform();
+  const glm::vec3 from = t.position();
+  glm::vec2 forward(t.forward().x, t.forward().z);
+  if (glm::length(forward) < 0.1f) return false;
+  forward = glm::normalize(forward);
+  std::vector<glm::vec3> best;
+  float bestMeters = pickupMeters;
+  for (const glm::vec3& at : listPickups()) {
+    const glm::vec2 to(at.x - from.x, at.z - from.z);
+    const float distance = glm::length(to);
+    // Ahead only: turning round for a pickup is no pickup on the way.
+    if (distance > pickupMeters || distance < 2.0f || glm::dot(to / distance, forward) < 0.5f) continue;
+    // A car being hunted that is nearer comes first.
+    if (hunting_ && glm::distance(glm::vec2(prey_.x, prey_.z), glm::vec2(from.x, from.z)) < distance) continue;
+    std::vector<glm::vec3> corners;
+    if (!findPath(from, at, corners) || corners.size() < 2) continue;
+    if (glm::distance(glm::vec2(corners.back().x, corners.back().z), glm::vec2(at.x, at.z)) > 2.0f) continue;
+    float meters = 0.0f;
+    for (size_t k = 1; k < corners.size(); ++k) meters += glm::distance(corners[k - 1], corners[k]);
+    if (meters <= bestMeters) {
+      bestMeters = meters;
+      best = std::move(corners);
+      pickup_ = at;
+    }
+  }
+  if (best.empty()) return false;
+  // On through the pickup, the way the last stretch runs (pickups lie mid-street), so the car passes
+  // through it at speed rather than steering at a point it has reached.
+  glm::vec3 run = best.back() - best[best.size() - 2];
+  run.y = 0.0f;
+  if (glm::length(run) > 0.1f) best.push_back(best.back() + glm::normalize(run) * 10.0f);
+  brain_.SetPath(std::move(best));
+  detouring_ = true;
+  detourUntil_ = Time::time() + pickupGiveUpSeconds;
+  ++pickupDetours_;
+  return true;
+}
+
+bool Autopilot::KeepDetour() {
+  const glm::vec3 at = transform().position();
+  const glm::vec2 to(pickup_.x - at.x, pickup_.z - at.z);
+  const glm::vec2 forward(transform().forward().x, transform().forward().z);
+  bool listed = false;
+  if (listPickups)
+    for (const glm::vec3& p : listPickups()) listed |= glm::distance(p, pickup_) < 0.5f;
+  const bool passed = glm::length(to) > 4.0f && glm::dot(to, forward) < 0.0f;
+  if (listed && !passed && Time::time() < detourUntil_) return true;
+  // Taken, missed or given up: back to the tour or the hunt, from here.
+  detouring_ = false;
+  hunting_ = false;
+  brain_.SetPath({});
+  nextHuntTime_ = nextPlanTime_ = Time::time();
+  return false;
+}
+
+void Autopilot::SteerRound(const CarState& state, DriveCommand& cmd) const {
+  glm::vec2 forward(state.forward.x, state.forward.z);
+  if (glm::length(forward) < 0.1f || state.forwardSpeed < 3.0f) return;
+  forward = glm::normalize(forward);
+  const glm::vec2 right(forward.y, -forward.x);
+  float push = 0.0f;  // positive: to the right
+  for (const glm::vec3& hazard : listInTheWay()) {
+    const glm::vec2 to(hazard.x - state.position.x, hazard.z - state.position.z);
+    const float ahead = glm::dot(to, forward), side = glm::dot(to, right);
+    if (ahead < 1.0f || ahead > steerRoundMeters || std::abs(side) > steerRoundHalfWidthMeters) continue;
+    const float weight = (1.0f - ahead / steerRoundMeters) * (1.0f - 0.5f * std::abs(side) / steerRoundHalfWidthMeters);
+    push += (side > 0.0f ? -1.0f : 1.0f) * weight;
+  }
+  cmd.steering = std::clamp(cmd.steering + std::clamp(push * 1.5f, -1.0f, 1.0f), -1.0f, 1.0f);
+}
+
 void Autopilot::FixedUpdate() {
   VehicleController* car = controller_.get();
   if (!car || !car->enabled()) return;
@@ -145,20 +225,69 @@ void Autopilot::FixedUpdate() {
   } else {
     tippedFor_ = 0.0f;
   }
+  if (resetWedged) {
+    if (wedgedSince_ < 0.0 || glm::distance(t.position(), wedgedAt_) > wedgedMeters) {
+      wedgedAt_ = t.position();
+      wedgedSince_ = Time::time();
+    } else if (Time::time() - wedgedSince_ > wedgedSeconds) {
+      ++resets_;
+      resetWedged();
+      brain_.SetPath({});
+      hunting_ = false;
+      wedgedSince_ = -1.0;
+    }
+  }
 
-  // A hunt follows its prey with a fresh path every half second (not while backing out of a crash); a
-  // tour runs to its end.
-  const bool huntDue = listPrey && !brain_.reversing() && backOffLeft_ <= 0.0f && Time::time() >= nextHuntTime_;
-  if (!(huntDue && PlanHunt()) && !hunting_ && brain_.wantsNewPath() && Time::time() >= nextPlanTime_) PlanTrip();
+  // A pickup just ahead comes first, though not in the middle of backing out or off. A hunt follows its
+  // prey with a fresh path every half second (not while backing out of a crash); a tour runs to its end.
+  const bool calm = !brain_.reversing() && backOffLeft_ <= 0.0f;
+  if (detouring_) KeepDetour();
+  if (!detouring_ && calm && Time::time() >= nextPickupTime_) PlanPickup();
+  const bool huntDue = !detouring_ && listPrey && calm && Time::time() >= nextHuntTime_;
+  if (!detouring_ && !(huntDue && PlanHunt()) && !hunting_ && brain_.wantsNewPath() && Time::time() >= nextPlanTime_)
+    PlanTrip();
   // While the autopilot drives, the player's controls stay off, whoever switched them on (the car's role,
   // the game's start): two drivers would fight over the pedals.
   for (VehicleStandardInput* input : gameObject()->GetComponents<VehicleStandardInput>())
     if (input->enabled()) input->SetEnabled(false);
   CarState state{t.position(), t.forward(), t.up(), car->speed()};
+  if (huntCruiseSpeed > 0.0f) brain_.SetCruiseSpeed(hunting_ ? huntCruiseSpeed : tourCruiseSpeed_);
   DriveCommand cmd = brain_.Tick(state, dt);
-  if (hunting_ && !brain_.reversing()) HuntCommand(state, dt, cmd);
+  if (hunting_ && !detouring_ && !brain_.reversing()) HuntCommand(state, dt, cmd);
+  if (listThreats && !brain_.reversing()) DodgeCommand(state, cmd);
+  if (listInTheWay && !brain_.reversing()) SteerRound(state, cmd);
   car->steerInput = cmd.steering;
   car->throttleInput = cmd.throttle;
   car->brakeInput = cmd.brake;
   car->handbrakeInput = cmd.handbrake;
+}
+
+bool Autopilot::DodgeCommand(const CarState& state, DriveCommand& cmd) {
+  const glm::vec3 own = body_ ? body_->velocity() : glm::vec3(0.0f);
+  const glm::vec2 fwd = glm::length(glm::vec2(state.forward.x, state.forward.z)) > 0.1f
+                            ? glm::normalize(glm::vec2(state.forward.x, state.forward.z))
+                            : glm::vec2(0.0f, 1.0f);
+  const glm::vec2 right(fwd.y, -fwd.x);
+  float soonest = dodgeSeconds;
+  float side = 0.0f;
+  for (const auto& [position, velocity] : listThreats()) {
+    const glm::vec2 r(position.x - state.position.x, position.z - state.position.z);
+    const glm::vec2 v(velocity.x - own.x, velocity.z - own.z);
+    const float v2 = glm::dot(v, v);
+    if (v2 < 4.0f) continue;  // keeping pace: no blow is coming
+    const float t = -glm::dot(r, v) / v2;
+    if (t <= 0.0f || t > soonest) continue;
+    const glm::vec2 miss = r + v * t;
+    if (glm::length(miss) > dodgeMeters) continue;
+    soonest = t;
+    // Away from the side it comes on; dead ahead, away from where it would pass.
+    const float lateral = glm::dot(r, right);
+    side = std::abs(lateral) > 1.0f ? lateral : glm::dot(miss, right) + 1e-3f;
+  }
+  if (side == 0.0f) return false;
+  cmd.steering = side > 0.0f ? -1.0f : 1.0f;
+  cmd.throttle = 1.0f;
+  cmd.brake = 0.0f;
+  cmd.handbrake = 0.0f;
+  return true;
 }

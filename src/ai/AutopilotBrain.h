@@ -47,6 +47,9 @@ class AutopilotBrain {
   bool wantsNewPath() const { return wantsNewPath_; }
 
   DriveCommand Tick(const CarState& car, float dt);
+  /// The speed on straights from now on (m/s); corners are planned from it as before.
+  void SetCruiseSpeed(float metresPerSecond) { tuning_.cruiseSpeed = metresPerSecond; }
+  float cruiseSpeed() const { return tuning_.cruiseSpeed; }
 
   /// The car to hunt among `cars` (their positions), or -1 when there is none within `maxMeters`: the
   /// nearest, where a car to the side counts as twice as far and one behind as three times (turning round

@@ -4,11 +4,18 @@
 #include <vector>
 
 #include "ai/Autopilot.h"
+#include "ai/VehicleChaseInput.h"
 #include "city/CityLayout.h"
+#include "modes/Pickup.h"
+#include "modes/DeliveryModeManager.h"
 #include "modes/PlayerPoliceModeManager.h"
+#include "modes/SurvivalModeManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/nav/Navigation.h"
+#include "platform/physics/RigidBody.h"
+#include "police/WantedManager.h"
 #include "session/FreeRoamManagerCar.h"
+#include "session/GameManager.h"
 #include "vehicle/DamageManager.h"
 #include "vehicle/DetachablePart.h"
 #include "vehicle/PlayerManager.h"
@@ -27,6 +34,8 @@ Autopilot* AttachAutopilot(GameObject& car, const CityLayout& city, uint64_t see
   pilot->pickDestination = [destinations](Rng& r) {
     return destinations[static_cast<size_t>(r.Int(0, static_cast<int>(destinations.size()) - 1))];
   };
+  // Wherever pickups lie, it takes those on its way that do it good.
+  pilot->listPickups = PickupsWorthTakingByThePlayer;
   // In the police run the autopilot plays the mode: it wrecks traffic, which raises the heat.
   if (FreeRoamManagerCar::ActiveMode() == GameMode::PoliceRun) {
     pilot->listPrey = [] {
@@ -47,12 +56,59 @@ Autopilot* AttachAutopilot(GameObject& car, const CityLayout& city, uint64_t see
       return prey;
     };
   }
+  // In the delivery mode it fetches the package, then drives into the destination, wherever in the city,
+  // swerving from the police that come at it: a ram tears panels off, and the package takes three times
+  // the car's damage.
+  if (FreeRoamManagerCar::ActiveMode() == GameMode::Delivery) {
+    pilot->huntMeters = 100000.0f;
+    pilot->listPrey = [] {
+      std::vector<glm::vec3> target;
+      if (const DeliveryModeManager* delivery = DeliveryModeManager::Instance())
+        if (const auto at = delivery->CurrentTarget()) target.push_back(*at);
+      return target;
+    };
+    pilot->listThreats = [] {
+      std::vector<std::pair<glm::vec3, glm::vec3>> police;
+      if (const WantedManager* wanted = WantedManager::Instance())
+        for (const Ref<VehicleChaseInput>& chaser : wanted->activePolice)
+          if (const RigidBody* body = chaser ? chaser->GetComponent<RigidBody>() : nullptr)
+            police.emplace_back(body->transform().position(), body->velocity());
+      return police;
+    };
+  }
+  // In survival it drives straight into the checkpoint shown, wherever in the city it is.
+  if (FreeRoamManagerCar::ActiveMode() == GameMode::Survival) {
+    pilot->huntMeters = 1e5f;
+    // Five police cars hunt it: it steers round the ones in its way.
+    pilot->listInTheWay = [] {
+      std::vector<glm::vec3> police;
+      if (const WantedManager* wanted = WantedManager::Instance())
+        for (const Ref<VehicleChaseInput>& chaser : wanted->activePolice)
+          if (chaser) police.push_back(chaser->transform().position());
+      return police;
+    };
+    pilot->listPrey = [] {
+      std::vector<glm::vec3> at;
+      if (const SurvivalModeManager* survival = SurvivalModeManager::Instance())
+        if (const GameObject* checkpoint = survival->previousCheckpoint.get(); checkpoint && checkpoint->activeInHierarchy())
+          at.push_back(checkpoint->transform().position());
+      return at;
+    };
+  }
   // In the police patrol it hunts the offender wherever it is and rams it to a wreck; between offenders
   // it tours.
   if (FreeRoamManagerCar::ActiveMode() == GameMode::PlayerPolice) {
     pilot->huntMeters = 1e6f;
-    // The offender flees faster than the autopilot's cruise: lined up on a straight, it charges from afar.
+    // The offender flees faster than the tour's cruise: the hunt drives faster on straights, and lined up
+    // it charges from afar.
     pilot->chargeMeters = 80.0f;
+    pilot->huntCruiseSpeed = 30.0f;
+    // A patrol car wedged on a kerb would lose offender after offender: it takes the reset button.
+    pilot->resetWedged = [] {
+      FreeRoamManagerCar* session = FreeRoamManagerCar::Instance();
+      const GameManager* game = GameManager::Instance();
+      if (session && game && game->inGame && !session->cutsceneStarted()) session->ResetPlayer();
+    };
     pilot->listPrey = [] {
       std::vector<glm::vec3> prey;
       const PlayerPoliceModeManager* patrol = PlayerPoliceModeManager::Instance();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/DriverRules.h"
 #include "ai/NodeWayPointManager.h"
 #include "ai/NodeWaypoint.h"
 #include "platform/core/Math.h"
@@ -18,11 +19,6 @@
 namespace {
 constexpr float kRadToDeg = 57.29578f;
 }  // namespace
-
-float SafeRatio(float value, float divisor) {
-  if (!std::isfinite(value) || !std::isfinite(divisor) || divisor <= 0.0f) return 0.0f;
-  return value / divisor;
-}
 
 float CarBrakingRate(const VehicleController* car, float share) {
   const RigidBody* body = car ? car->rigidBody() : nullptr;
@@ -148,25 +144,19 @@ float VehicleBotInput::ForwardSpeed() const { return m_vehicle ? m_vehicle->spee
 void VehicleBotInput::FixedUpdate() {
   if (!started_ || !m_vehicle) return;
   const float dt = Time::fixedDeltaTime();
-  // Standing still adds up until the car backs out; only the end of backing out clears the count.
-  if (std::abs(ForwardSpeed()) <= 1.0f && !throttleBack) {
-    currentThrottleBackTime += dt;
-    if (currentThrottleBackTime >= throttleBackTresholdTime) {
-      throttleBack = true;
-      StartRoutine(StopBack());
-      return;
-    }
+  if (DriverRules::StoodLongEnough(ForwardSpeed(), throttleBack, dt, currentThrottleBackTime, throttleBackTresholdTime)) {
+    throttleBack = true;
+    StartRoutine(StopBack());
+    return;
   }
-  m_targetSteer = std::clamp(SafeRatio(targetAngle, m_vehicle->maxSteerAngle), -1.0f, 1.0f);
-  m_vehicle->steerInput = m_targetSteer;
-  if (throttleBack) m_targetThrottle = -1.0f;
-
   const float agentSpeed = navigator ? glm::length(navigator->velocity()) : 0.0f;
   const float topSpeed = isCrazy ? m_vehicle->maxSpeedForward / 2.5f : m_vehicle->maxSpeedForward;
-  const float throttle = std::clamp(SafeRatio(agentSpeed, topSpeed), -1.0f, 1.0f);
-  m_vehicle->throttleInput = throttleBack ? m_targetThrottle : throttle;
-  // Backing out brakes nothing: a brake of 1 - throttle would cancel the very reverse it asks for.
-  m_vehicle->brakeInput = throttleBack ? 0.0f : std::clamp(1.0f - throttle, 0.0f, 1.0f);
+  const DriverRules::Pedals pedals = DriverRules::Drive(targetAngle, m_vehicle->maxSteerAngle, agentSpeed, topSpeed, throttleBack);
+  m_targetSteer = pedals.steer;
+  if (throttleBack) m_targetThrottle = pedals.throttle;
+  m_vehicle->steerInput = pedals.steer;
+  m_vehicle->throttleInput = pedals.throttle;
+  m_vehicle->brakeInput = pedals.brake;
   m_vehicle->antiRoll = antiRollCacheVal + ForwardSpeed() / antiRollFactor;
   Resetting();
 }
@@ -174,14 +164,9 @@ void VehicleBotInput::FixedUpdate() {
 void VehicleBotInput::Resetting() {
   // The roll about the car's own forward axis, 0 to 360 degrees.
   const float roll = transform().localEulerAngles().z;
-  if (roll > 60.0f && roll < 300.0f && ForwardSpeed() <= 5.0f && !resetting) {
-    waitTimeToReset += Time::fixedDeltaTime();
-    if (waitTimeToReset > kResetWaitSeconds) {
-      resetting = true;
-      StartRoutine(ResetBack());
-    }
-  } else {
-    waitTimeToReset = 0.0f;
+  if (DriverRules::LayLongEnough(roll, ForwardSpeed(), resetting, Time::fixedDeltaTime(), waitTimeToReset, kResetWaitSeconds)) {
+    resetting = true;
+    StartRoutine(ResetBack());
   }
 }
 

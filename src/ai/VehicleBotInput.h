@@ -18,9 +18,6 @@ class NavMeshAgent;
 class NodeWaypoint;
 class VehicleController;
 
-/// value / divisor, or 0 when the divisor is 0 or below or either is not a number: a car tuned with no
-/// top speed or no steering lock gets no throttle or steering from its driver, never a NaN.
-float SafeRatio(float value, float divisor);
 /// The rate (m/s²) the drivers' riding agent plans its slowing with: `share` of what the car's brakes do
 /// to its mass (the drivers brake with 1 - throttle, so only part of the brakes is on as a car starts
 /// slowing from speed).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/DriverRules.h"
 #include "ai/NodeWayPointManager.h"
 #include "ai/VehicleBotInput.h"
 #include "platform/core/Math.h"
@@ -99,24 +100,20 @@ bool VehicleChaseInput::Steer() {
     targetAngle = std::atan2(local.x, local.z) * kRadToDeg;
   }
 
-  // Standing still adds up until the car backs out; only the end of backing out clears the count.
-  const float dt = Time::fixedDeltaTime();
-  if (std::abs(ForwardSpeed()) <= 1.0f && !throttleBack) {
-    currentThrottleBackTime += dt;
-    if (currentThrottleBackTime >= throttleBackTresholdTime) {
-      throttleBack = true;
-      StartRoutine(StopBack());
-      return false;
-    }
+  if (DriverRules::StoodLongEnough(ForwardSpeed(), throttleBack, Time::fixedDeltaTime(), currentThrottleBackTime,
+                                   throttleBackTresholdTime)) {
+    throttleBack = true;
+    StartRoutine(StopBack());
+    return false;
   }
-  m_targetSteer = std::clamp(SafeRatio(targetAngle, m_vehicle->maxSteerAngle), -1.0f, 1.0f);
-  m_vehicle->steerInput = m_targetSteer;
-  if (throttleBack) m_targetThrottle = -1.0f;
   const float agentSpeed = navigator ? glm::length(navigator->velocity()) : 0.0f;
-  const float throttle = std::clamp(SafeRatio(agentSpeed, m_vehicle->maxSpeedForward), -1.0f, 1.0f);
-  m_vehicle->throttleInput = throttleBack ? m_targetThrottle : throttle;
-  // Backing out brakes nothing: a brake of 1 - throttle would cancel the very reverse it asks for.
-  m_vehicle->brakeInput = throttleBack ? 0.0f : std::clamp(1.0f - throttle, 0.0f, 1.0f);
+  const DriverRules::Pedals pedals =
+      DriverRules::Drive(targetAngle, m_vehicle->maxSteerAngle, agentSpeed, m_vehicle->maxSpeedForward, throttleBack);
+  m_targetSteer = pedals.steer;
+  if (throttleBack) m_targetThrottle = pedals.throttle;
+  m_vehicle->steerInput = pedals.steer;
+  m_vehicle->throttleInput = pedals.throttle;
+  m_vehicle->brakeInput = pedals.brake;
   return true;
 }
 
@@ -149,14 +146,9 @@ float VehicleChaseInput::ForwardSpeed() const { return m_vehicle ? m_vehicle->sp
 void VehicleChaseInput::Resetting() {
   // The roll about the car's own forward axis, 0 to 360 degrees.
   const float roll = transform().localEulerAngles().z;
-  if (roll > 60.0f && roll < 300.0f && ForwardSpeed() <= 5.0f && !resetting) {
-    waitTimeToReset += Time::fixedDeltaTime();
-    if (waitTimeToReset > kResetWaitSeconds) {
-      resetting = true;
-      StartRoutine(ResetBack());
-    }
-  } else {
-    waitTimeToReset = 0.0f;
+  if (DriverRules::LayLongEnough(roll, ForwardSpeed(), resetting, Time::fixedDeltaTime(), waitTimeToReset, kResetWaitSeconds)) {
+    resetting = true;
+    StartRoutine(ResetBack());
   }
 }
 

@@ -84,7 +84,8 @@ bool Script::Parse(const std::string& text) {
       ok = a.args.size() == 2 && KeyByName(a.args[0]) != KeyCode::None &&
            (a.args[1] == "down" || a.args[1] == "up" || a.args[1] == "tap");
     } else if (a.verb == "damage") {
-      ok = a.args.size() == 2 && a.args[0] == "player" && ParseNumber(a.args[1], x) && x >= 0;
+      const bool upTo = a.args.size() == 3 && a.args[1] == "to";
+      ok = (a.args.size() == 2 || upTo) && a.args[0] == "player" && ParseNumber(a.args.back(), x) && x >= 0;
     } else if (a.verb == "crash") {
       ok = (a.args.size() == 2 || (a.args.size() == 3 && a.args[2] == "side")) && a.args[0] == "player" &&
            ParseNumber(a.args[1], x) && x != 0;
@@ -142,8 +143,9 @@ void Script::Run(double now, std::vector<std::string>& screenshots) {
       Application::Quit();
     } else if (a.verb == "damage") {
       double fraction = 0.0;
-      ParseNumber(a.args[1], fraction);
-      DevCommands::DamagePlayer(static_cast<float>(fraction));
+      ParseNumber(a.args.back(), fraction);
+      if (a.args.size() == 3) DevCommands::DamagePlayerUpTo(static_cast<float>(fraction));
+      else DevCommands::DamagePlayer(static_cast<float>(fraction));
     } else if (a.verb == "crash") {
       double speed = 0.0;
       ParseNumber(a.args[1], speed);

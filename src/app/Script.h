@@ -6,6 +6,7 @@
 //   5 screenshot shot.png
 //   6 quit
 //   7 damage player 0.5        (development) damages the player's car by half its maximum; 1 destroys it
+//   7 damage player to 0.6     (development) damages it up to 0.6 of its maximum, whatever it had before
 //   8 crash player 20 [side]   (development) sends the player's car at 20 m/s into a wall put just ahead
 //                              of it (-20: behind it), or swiping one along its left side
 // Lines starting with '#' and blank lines are skipped; a bad line is logged with its number and skipped.

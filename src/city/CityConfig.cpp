@@ -104,6 +104,7 @@ CityConfig CityConfig::FromJson(const std::string& text, const std::string& sour
   r.Int("waypointLines", config.waypointLines, 1, 128);
   r.Number("waypointSpacing", config.waypointSpacing, 10.0f, 100.0f);
   r.Number("waypointCornerOffset", config.waypointCornerOffset, 0.0f, 4.0f);
+  r.Number("waypointLeftTurnLead", config.waypointLeftTurnLead, 0.0f, 10.0f);
   r.Int("trafficSpawnPoints", config.trafficSpawnPoints, 1, 400);
   r.Int("playerSpawnPoints", config.playerSpawnPoints, 2, 64);
   r.Int("policeSpawnPoints", config.policeSpawnPoints, 2, 128);

@@ -37,6 +37,7 @@ struct CityConfig {
   int waypointLines = 16;
   float waypointSpacing = 25.0f;
   float waypointCornerOffset = 2.0f;  // m a right turn's waypoint sits outside the crossing of its lanes
+  float waypointLeftTurnLead = 8.1f;  // m a left turn's waypoint sits beyond the crossing, straight on
   int trafficSpawnPoints = 60;
   int playerSpawnPoints = 6;
   int policeSpawnPoints = 14;

@@ -31,6 +31,19 @@ std::vector<glm::vec3> LoopCorners(const CityLayout& city, const LoopRect& r) {
   return {{x0 - off, 0.0f, z0 - off}, {x1 + off, 0.0f, z0 - off}, {x1 + off, 0.0f, z1 + off}, {x0 - off, 0.0f, z1 + off}};
 }
 
+// A left turn's waypoint: `lead` straight on beyond the crossing `a` of its lanes, but on the street: at
+// the city's rim the street ends at the kerb, and a waypoint beyond it could not be driven to.
+glm::vec3 LeftTurnWaypoint(const CityLayout& city, glm::vec3 a, glm::vec3 in, float lead) {
+  constexpr float kInsideKerb = 1.5f;  // m
+  const CityRect& paved = city.drivableBounds;
+  float room = lead;
+  if (in.x > 0.5f) room = std::min(room, paved.max.x - kInsideKerb - a.x);
+  if (in.x < -0.5f) room = std::min(room, a.x - paved.min.x - kInsideKerb);
+  if (in.z > 0.5f) room = std::min(room, paved.max.y - kInsideKerb - a.z);
+  if (in.z < -0.5f) room = std::min(room, a.z - paved.min.y - kInsideKerb);
+  return a + in * std::max(room, 0.0f);
+}
+
 void AddWaypointLines(const CityConfig& config, CityLayout& city, CityRandom& random) {
   const int bx = config.blocksX, bz = config.blocksZ;
   std::vector<LoopRect> loops = {{0, 0, bx, bz, true}, {0, 0, bx, bz, false}};
@@ -51,14 +64,18 @@ void AddWaypointLines(const CityConfig& config, CityLayout& city, CityRandom& ra
       const glm::vec3 a = corners[c];
       const glm::vec3 b = corners[(c + 1) % n];
       const int pieces = std::max(1, static_cast<int>(std::ceil(glm::length(b - a) / config.waypointSpacing)));
-      // A car heads for a waypoint until it is within reach of it and then for the next one, so it rounds
-      // a corner inside the lanes' crossing: the corner's waypoint sits that much outside the crossing, and
-      // the car's turn runs through it. Only right turns: a left turn's outside is the far kerb, and at
-      // the city's rim the wall.
+      // A car heads for a waypoint until it is within reach of it (10 m) and then for the next one, so it
+      // turns that far before the corner's waypoint. A right turn cut short stays on the car's own side of
+      // the street: its waypoint sits a little outside the lanes' crossing and the turn runs through it.
+      // A left turn cut short runs across the oncoming lanes: its waypoint sits straight on beyond the
+      // crossing, so the car keeps to its lane until a few metres short of the crossing and turns there,
+      // tightly, onto its new lane. At the city's rim the street ends sooner, and the waypoint stays on it.
       const glm::vec3 in = glm::normalize(a - corners[(c + n - 1) % n]);
       const glm::vec3 out = glm::normalize(b - a);
-      const float offset = loops[k].clockwise ? config.waypointCornerOffset : 0.0f;
-      line.points.push_back(a + glm::normalize(in - out) * offset);
+      if (loops[k].clockwise)
+        line.points.push_back(a + glm::normalize(in - out) * config.waypointCornerOffset);
+      else
+        line.points.push_back(LeftTurnWaypoint(city, a, in, config.waypointLeftTurnLead));
       for (int i = 1; i < pieces; ++i) line.points.push_back(a + (b - a) * (static_cast<float>(i) / static_cast<float>(pieces)));
     }
     city.waypointLines.push_back(std::move(line));

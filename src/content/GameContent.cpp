@@ -2,6 +2,8 @@
 
 #include "content/ContentResources.h"
 #include "content/sounds/ClipLibrary.h"
+#include "modes/PickupTemplates.h"
+#include "modes/SurvivalSetup.h"
 #include "platform/core/Assets.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/vehicle/VehicleAudio.h"
@@ -22,5 +24,7 @@ void RegisterGameContent() {
     return clips;
   });
   RegisterContentResources();
+  PickupTemplates::Register();
+  SurvivalSetup::RegisterTemplates();
   VehicleRecipe::Register();
 }

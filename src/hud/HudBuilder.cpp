@@ -192,8 +192,8 @@ void DrivingControls(CanvasManager& hud, Transform* view) {
 
 /// The police patrol's countdown on the right under the buttons, clear of the street ahead where the
 /// offender and its arrow are: "OFFENDER" with the seconds left beside it, and a red bar that empties as
-/// they run out. The bar's fill grows into view with each offender and shrinks away
-/// when it is caught or let go, leaving the empty bar and no seconds while the next one is chosen.
+/// they run out. The bar's fill grows into view with each offender and shrinks away when it is caught or
+/// let go, leaving the empty bar and no seconds while the next one is chosen.
 void OffenderPanel(CanvasManager& hud, Transform* view) {
   constexpr Color kOffenderRed{1.0f, 0.42f, 0.36f, 1.0f};
   Image* panel = ui::CreatePanel("parentPlayerPolice", view, kTopRight, {-190, -214}, {340, 84}, kPanel, 18);
@@ -248,12 +248,19 @@ void GameplayView(CanvasManager& hud, Transform* canvas) {
   nitro->gameObject()->SetName("filledNitroImage");
   hud.filledNitroImage = nitro;
   nitro->transform().parent()->gameObject()->SetActive(false);  // shown by the cars that have nitro
-  Image* delivery = ui::CreatePanel("parentObjectDelivery", v, kTop, {0, -220}, {320, 78}, kPanel, 18);
+  // The package on board, under the clock and clear of the notification line: the parcel, the bar of the
+  // worth left (the delivery mode colours it) and that worth in cash.
+  Image* delivery = ui::CreatePanel("parentObjectDelivery", v, kTop, {0, -124}, {400, 64}, kPanel, 18);
   hud.parentObjectDelivery = delivery->gameObject();
-  Image* packageBar = ui::CreateBar("PackageHealth", &delivery->transform(), kTop, {0, -22}, {280, 18}, kGo.WithAlpha(1), 1.0f);
+  auto* parcel = ui::CreateRect("PackageIcon", &delivery->transform(), {0, 0.5f}, {38, 0}, {48, 48})->AddComponent<Image>();
+  parcel->sprite = ContentSprites::Package();
+  parcel->preserveAspect = true;
+  parcel->raycastTarget = false;
+  Image* packageBar = ui::CreateBar("PackageHealth", &delivery->transform(), {0, 0.5f}, {190, 0}, {220, 22}, kGo.WithAlpha(1), 1.0f);
   packageBar->gameObject()->SetName("packageHealthFillImage");
   hud.packageHealthFillImage = packageBar;
-  hud.packageWorthText = Label("packageWorthText", &delivery->transform(), kBottom, {0, 22}, {300, 36}, "", kSmall, kGold);
+  hud.packageWorthText = Label("packageWorthText", &delivery->transform(), {1, 0.5f}, {-52, 0}, {96, 52}, "", kBody, kGold,
+                               true, TextAnchor::MiddleRight);
   delivery->gameObject()->SetActive(false);
   OffenderPanel(hud, v);
 }

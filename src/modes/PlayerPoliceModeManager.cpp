@@ -270,12 +270,9 @@ void PlayerPoliceModeManager::OnCrazyAIKilled() {
 void PlayerPoliceModeManager::PunishPlayer() {
   FreeRoamManagerCar* session = FreeRoamManagerCar::Instance();
   if (!session || session->currentSessionCash <= 0) return;
-  const int before = session->currentSessionCash;
-  session->GiveCashToPlayer(-kCrashPenalty);
-  // The first games' multiplier applies to the fine too: with less cash than that, the fine takes what
-  // there is and no more (the session manager puts a negative balance back to 0 on its next call).
-  if (session->currentSessionCash < 0) session->GiveCashToPlayer(0);
-  if (session->currentSessionCash < before) ++penalties;
+  // The first games' multiplier applies to the fine too; with less cash than that, the session manager
+  // takes what there is and no more.
+  if (session->GiveCashToPlayer(-kCrashPenalty) < 0) ++penalties;
 }
 
 void PlayerPoliceModeManager::ShowCountdown() {

@@ -7,6 +7,7 @@
 #include "data/PlayerListManager.h"
 #include "hud/CanvasManager.h"
 #include "minimap/Minimap.h"
+#include "modes/DeliveryModeManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
@@ -215,11 +216,13 @@ bool WantedManager::SpawnOnePolice() {
     Log::Error("SpawnPoliceRoutine: no player car to chase: no police car this round");
     return false;
   }
-  // The delivery mode sends its police from the spawn point nearest to the current destination here; until
-  // it has destinations they come from far away, as in the other modes.
+  // The delivery mode sends its police from the spawn point nearest to the current destination; before it
+  // has one they come from far away, as in the other modes.
+  GameObject* point = nullptr;
   if (FreeRoamManagerCar::ActiveMode() == GameMode::Delivery)
-    LaterFeature::Skip("DeliveryModeManager.currentDeliveryLocation (police spawn point)", "the delivery mode");
-  GameObject* point = GetFarthestAiSpawnPoint();
+    if (DeliveryModeManager* delivery = DeliveryModeManager::Instance(); delivery && delivery->currentDeliveryLocation)
+      point = GetClosestAiSpawnPointTo(delivery->currentDeliveryLocation.get());
+  if (!point) point = GetFarthestAiSpawnPoint();
   if (!point) {
     Log::Error("SpawnPoliceRoutine: no free police spawn point (" + std::to_string(spawnPositions.size()) +
                " in the scene, the last used excluded): no police car this round");

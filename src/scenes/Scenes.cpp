@@ -4,6 +4,9 @@
 #include "ai/CarTripLog.h"
 #include "content/GameContent.h"
 #include "minimap/MinimapReport.h"
+#include "modes/PickupReport.h"
+#include "modes/DeliveryModeManager.h"
+#include "modes/SurvivalReport.h"
 #include "modes/PlayerPoliceReport.h"
 #include "police/WantedManager.h"
 #include "platform/core/GameObject.h"
@@ -88,5 +91,8 @@ void CollectRunStats() {
     ReportMinimap();
     ReportPlayerPolice();
     ReportWanted();
+    ReportPickups();
+    ReportDelivery();
+    ReportSurvival();
   }
 }

@@ -1,5 +1,6 @@
 #include "session/DevCommands.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/ContentLook.h"
@@ -28,6 +29,16 @@ bool DevCommands::DamagePlayer(float fraction) {
   damage->lastCollisionOtherTag.clear();
   damage->AddDamage(static_cast<int>(std::ceil(fraction * damage->maxDamage)));
   return true;
+}
+
+bool DevCommands::DamagePlayerUpTo(float fraction) {
+  FreeRoamManagerCar* session = FreeRoamManagerCar::Instance();
+  DamageManager* damage = session && session->player ? session->player->damageManager.get() : nullptr;
+  if (!damage || !std::isfinite(fraction) || fraction < 0.0f || damage->maxDamage <= 0.0f) {
+    Log::Error("damage player to: no player's car to damage, or not a fraction of 0 or more");
+    return false;
+  }
+  return DamagePlayer(std::max(0.0f, fraction - damage->currentDamage / damage->maxDamage));
 }
 
 namespace {

@@ -10,6 +10,11 @@ namespace DevCommands {
 /// it). False, logged, without a player's car.
 bool DamagePlayer(float fraction);
 
+/// Damages the player's car, as one plain hit, up to `fraction` of its maximum damage; a car already
+/// that damaged is left as it is. For a test that needs a known damage after crashes whose own damage
+/// varies. False, logged, without a player's car.
+bool DamagePlayerUpTo(float fraction);
+
 /// Crashes the player's car into a wall: puts a plain wall just ahead of it (behind it for a negative
 /// `speed`), square to its heading, or along its left side for a `swipe`, in place of the last such wall,
 /// and sends the car at it at `speed` m/s. False, logged, without a player's car.

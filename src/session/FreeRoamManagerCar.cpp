@@ -8,6 +8,8 @@
 #include "data/ProfileManager.h"
 #include "hud/CanvasManager.h"
 #include "minimap/Minimap.h"
+#include "modes/DeliveryModeManager.h"
+#include "modes/SurvivalModeManager.h"
 #include "modes/PlayerPoliceModeManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
@@ -220,6 +222,8 @@ int FreeRoamManagerCar::GiveCashToPlayer(int amount) {
     const int count = profiles->playerProfile.SessionCount(mode);
     if (count >= 1 && count <= 5) amount = Math::RoundHalfEven(amount * EarlyGameFactor(count));
   }
+  // A penalty, scaled like any amount, takes the game's cash down to nothing at most.
+  if (amount < 0 && currentSessionCash + amount < 0) amount = -currentSessionCash;
   currentSessionCash += amount;
   SetCashText(std::to_string(currentSessionCash));
   return amount;
@@ -244,13 +248,17 @@ void FreeRoamManagerCar::OnGameStarted() {
     case GameMode::Survival:
       // Survival starts at five wanted stars and places all its checkpoints here.
       if (WantedManager* wanted = WantedManager::Instance()) wanted->SetWantedLevel(5, true, true);
-      LaterFeature::Skip("SurvivalModeManager.SpawnAllCheckpoints", "the survival mode");
+      if (SurvivalModeManager* survival = SurvivalModeManager::Instance()) {
+        survival->SpawnAllCheckpoints();
+      } else {
+        Log::Error("No SurvivalModeManager in the scene: no checkpoints");
+      }
       break;
     case GameMode::Delivery:
       // Two police cars per star level, and the delivery locations, here.
       if (WantedManager* wanted = WantedManager::Instance()) wanted->SetPoliceCapForEveryLevel(2);
       maxAiCars = 2;
-      LaterFeature::Skip("DeliveryModeManager.SpawnAllDeliveryLocations", "the delivery mode");
+      if (DeliveryModeManager* delivery = DeliveryModeManager::Instance()) delivery->SpawnAllDeliveryLocations();
       break;
     case GameMode::PoliceRun:
       // A practice start (--wanted) begins at its level here.

@@ -89,7 +89,8 @@ class FreeRoamManagerCar : public Component, public Singleton<FreeRoamManagerCar
   /// none, null (logged): the car then stays where it stands.
   GameObject* GetRandomPlayerSpawnPoint();
   /// Adds cash to this game, three times as much in a mode's first game, falling to plain by the sixth.
-  /// Returns the amount added after that bonus (0 in a test drive, and once the game has paid out).
+  /// A negative amount (a penalty) takes the cash to 0 at most. Returns the amount added after that bonus
+  /// (0 in a test drive, and once the game has paid out).
   int GiveCashToPlayer(int amount);
   void ResetPlayer();
   /// The end sequence: the camera swings round the car, confetti or explosions, and the payout 3 s later.

@@ -6,6 +6,9 @@
 #include "data/PlayerListManager.h"
 #include "hud/CanvasManager.h"
 #include "hud/HudBuilder.h"
+#include "modes/PickupTemplates.h"
+#include "modes/DeliverySetup.h"
+#include "modes/SurvivalSetup.h"
 #include "modes/PlayerPoliceModeManager.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -120,10 +123,21 @@ GameplayObjects BuildGameplay(const GameplaySetupOptions& options) {
   std::vector<SpawnPose> pickups;
   for (const glm::vec3& p : options.pickupSpots) pickups.push_back({p, 0.0f});
   session->pickupSpawnPosParent = Points("PickupSpawnPoints", s, pickups);
+  const auto pickupTemplate = [](const char* path) { return Resources::Exists(path) ? Resources::Load(path) : nullptr; };
+  session->healthPickupTemplate = pickupTemplate(PickupTemplates::kHealth);
+  session->bombPickupTemplate = pickupTemplate(PickupTemplates::kBomb);
+  session->coinPickupTemplate = pickupTemplate(PickupTemplates::kCoin);
+  session->starPickupTemplate = pickupTemplate(PickupTemplates::kStar);
+  session->maxHealthPickups = options.maxHealthPickups;
+  session->maxBombPickups = options.maxBombPickups;
+  session->maxCoinPickups = options.maxCoinPickups;
+  session->maxStarPickups = options.maxStarPickups;
   session->workshopsRoot = options.workshopsRoot ? options.workshopsRoot : Ref<GameObject>(GameObject::Create("Workshops", s));
   BuildWorkshopGarage(*session, s);
   made.session = session;
   made.wanted = BuildWantedManager(options, made.hud.get());
+  BuildDeliveryMode();
+  SurvivalSetup::Build();  // the checkpoints' manager and the arrow over the car; off outside survival
   BuildPlayerPoliceModeManager();  // switches itself off outside the police patrol
   return made;
 }

@@ -35,6 +35,8 @@ struct GameplaySetupOptions {
   std::vector<glm::vec3> pickupSpots;
   float maxGameTime = 180.0f;  ///< seconds; 0 or less: an untimed game
   int maxAiCars = 25;
+  /// How many pickups of each kind the city's pickup spots get (stars only in a police run).
+  int maxHealthPickups = 4, maxBombPickups = 3, maxCoinPickups = 4, maxStarPickups = 3;
   /// The chase camera's presets; the first one is applied when the player's car is made.
   std::vector<CameraSetting> cameraSettings = DefaultCameraSettings();
   /// Layers the chase camera comes in front of rather than looking through (the city's "Map").

@@ -7,6 +7,7 @@
 #include "hud/CanvasManager.h"
 #include "minimap/Blip.h"
 #include "minimap/Minimap.h"
+#include "modes/DeliveryModeManager.h"
 #include "modes/PlayerPoliceModeManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
@@ -130,7 +131,8 @@ void DamageManager::AddDamage(int amount) {
   const float a = static_cast<float>(amount);
   const GameMode mode = FreeRoamManagerCar::ActiveMode();
   // In the delivery mode the package takes three times the damage here.
-  if (!isAI && mode == GameMode::Delivery) LaterFeature::Skip("DeliveryModeManager.DamagePackage", "the delivery mode");
+  if (!isAI && mode == GameMode::Delivery)
+    if (DeliveryModeManager* delivery = DeliveryModeManager::Instance()) delivery->DamagePackage(a * 3.0f);
 
   // What the player's car last hit weighs the hit: the floor barely counts, police cars hurt.
   if (!isAI) {

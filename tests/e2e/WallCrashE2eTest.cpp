@@ -36,11 +36,15 @@ TEST(WallCrashE2e, SwipesAndRamsTakeOffADoorAndABumperAndTheCarSmokes) {
     script << "1.0 click-on playArrowsButton\n";
     double t = 6.0;
     for (int i = 0; i < 3; ++i, t += 1.6) script << t << " crash player 20 side\n";
-    for (int i = 0; i < 8; ++i, t += 1.6) script << t << " crash player 20\n";
+    // The front bumper holds ten hits (one per 80 of this car's 780 damage capacity) and comes loose at
+    // about the eighth head-on crash; how soon its hinge then breaks depends on the contacts' order in the
+    // physics step, which anything else in the world (pickups, traffic) changes. Three crashes more than
+    // it needs to come loose tear it off in any such world, and the car is still far from a wreck.
+    for (int i = 0; i < 11; ++i, t += 1.6) script << t << " crash player 20\n";
     script << t + 1.5 << " screenshot " << wrecked << "\n";
   }
   GameRun run = RunGame({"--play", "FreeRoam", "--car", "12", "--game-time", "120", "--script",
-                         (dir / "crash.txt").string(), "--quit-after", "27"},
+                         (dir / "crash.txt").string(), "--quit-after", "32"},
                         {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "LP_NUM_THREADS=2"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   ASSERT_TRUE(run.report.is_object()) << run.output;

@@ -11,6 +11,7 @@
 
 #include "DrivingFigures.h"
 #include "InProcessGame.h"
+#include "ai/LaneMap.h"
 #include "ai/NodeWayPointManager.h"
 #include "ai/NodeWaypoint.h"
 #include "ai/VehicleBotInput.h"
@@ -110,7 +111,7 @@ TrafficRun RunTraffic(int seed, int count) {
   TrafficRun run;
   auto game = StartCityGame(seed, false);
   const CityLayout city = CityGenerator::LoadFromAssets();
-  const LaneJudge judge(city);
+  const LaneMap judge(city);
   std::vector<TrafficCar> cars = PlaceTraffic(count, seed);
   EXPECT_EQ(static_cast<int>(cars.size()), count);
   const double end = Time::time() + kRunSeconds;
@@ -134,7 +135,7 @@ TrafficRun RunTraffic(int seed, int count) {
         continue;
       }
       f.movingSeconds += dt;
-      const LaneJudge::Verdict v = judge.Judge(t.car->transform().position(), t.car->transform().forward());
+      const LaneMap::Verdict v = judge.Judge(t.car->transform().position(), t.car->transform().forward());
       if (v.offLane) f.offLaneSeconds += dt;
       if (v.wrongWay) f.wrongWaySeconds += dt;
     }

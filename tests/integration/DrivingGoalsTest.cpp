@@ -1,9 +1,6 @@
 // How the computer cars drive in whole police runs, read from the run report as a player would feel it,
 // on seeds 1 to 5: traffic keeps moving round its waypoint lines and keeps to its lanes, and at five stars
 // the police close in on the player's car and ram it. Each seed prints its figures on one line.
-//
-// Disabled until the traffic and chase drivers meet these goals; it is switched on then (run it today with
-// --gtest_also_run_disabled_tests).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,7 +85,7 @@ PoliceFigures ReadPolice(const nlohmann::json& cars) {
 
 class DrivingGoals : public ::testing::TestWithParam<int> {};
 
-TEST_P(DrivingGoals, DISABLED_TrafficKeepsMovingInLaneAndPoliceRamThePlayer) {
+TEST_P(DrivingGoals, TrafficKeepsMovingInLaneAndPoliceRamThePlayer) {
   const int seed = GetParam();
   const nlohmann::json traffic = PoliceRunReport(seed, false);
   ASSERT_TRUE(traffic["traffic"]["cars"].is_array()) << traffic.dump(1);

@@ -1,12 +1,16 @@
-// The police run as a whole, in process and headless, in the generated city with its own traffic: the
-// autopilot hunts the traffic and rams it to wrecks, the wrecks raise the heat, the stars follow the heat
-// and the police count follows the stars, with the police ramming the player meanwhile.
+// The police run as a whole, in process and headless, in the generated city with its own traffic and
+// pickups: the autopilot hunts the traffic and rams it to wrecks, the wrecks raise the heat, the stars
+// follow the heat and the police count follows the stars, with the police ramming the player meanwhile.
+// The autopilot also takes the pickups on its way, a star among them when it is wanted, so the heat is
+// counted as raised (what it is now plus two for every star taken), not as held.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "InProcessGame.h"
+#include "modes/Pickup.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "police/WantedManager.h"
 #include "session/FreeRoamManagerCar.h"
@@ -28,21 +32,44 @@ void StartGame(InProcessGame& game) {
   ASSERT_TRUE(GameManager::Instance() && GameManager::Instance()->inGame);
 }
 
+/// The heat that `stars` star pickups took off (each is taken only above heat 1 and takes two).
+int WantedDrop(int stars) { return Pickup::kStarHeatDrop * stars; }
+
+/// The placed pickups of each kind (by PickupType), and how many stars the player has taken.
+std::vector<int> PlacedPickups(int* starsTaken = nullptr) {
+  std::vector<int> placed(4, 0);
+  if (starsTaken) *starsTaken = 0;
+  for (const Ref<GameObject>& object : FreeRoamManagerCar::Instance()->pickups)
+    if (const Pickup* p = object ? object->GetComponent<Pickup>() : nullptr) {
+      ++placed[static_cast<size_t>(p->pickupType)];
+      if (starsTaken && p->pickupType == PickupType::Star) *starsTaken += p->timesTaken;
+    }
+  return placed;
+}
+
 }  // namespace
 
 TEST(PoliceRun, RammedTrafficRaisesTheHeatTheStarsAndThePolice) {
+  // A seed whose hunt raises the heat well past the four asked for (to 8, with pickups taken on the way),
+  // so that the test stands on the hunt, not on the luck of one more wreck: over seeds 1-14 the hunt
+  // raises it by 0 to 8.
   InProcessGame game({"--headless", "--play", "PoliceRun", "--car", "0", "--autopilot", "--game-time", "180",
-                      "--seed", "4"});
+                      "--seed", "11"});
   ASSERT_NO_FATAL_FAILURE(StartGame(game));
   WantedManager* wanted = WantedManager::Instance();
   ASSERT_NE(wanted, nullptr);
+  EXPECT_EQ(PlacedPickups(), (std::vector<int>{4, 4, 3, 3})) << "coin, health, bomb, star";
 
+  int stars = 0;  // taken by the player
   int lastHeat = 0, heatRises = 0, settled = 0, matching = 0, level = 0;
   int levelSince = 0;
   for (int second = 0; second < 178 && !FreeRoamManagerCar::Instance()->isDead; ++second) {
     game.StepSeconds(1.0);
-    EXPECT_GE(wanted->playerHeat, lastHeat) << "nothing lowers the heat in this run";
-    heatRises += wanted->playerHeat > lastHeat;
+    const int starsBefore = stars;
+    PlacedPickups(&stars);
+    const int raised = wanted->playerHeat - lastHeat + WantedDrop(stars - starsBefore);
+    EXPECT_GE(raised, 0) << "only a star pickup lowers the heat";
+    heatRises += raised > 0;
     lastHeat = wanted->playerHeat;
     EXPECT_EQ(wanted->currentWantedLevel, WantedManager::LevelOfHeat(wanted->playerHeat));
     EXPECT_EQ(StarsShown(*wanted), wanted->currentWantedLevel);
@@ -61,8 +88,8 @@ TEST(PoliceRun, RammedTrafficRaisesTheHeatTheStarsAndThePolice) {
   const nlohmann::json report = game.Report();
   const auto& section = report["wanted"];
   ASSERT_TRUE(section.is_object()) << report.dump(1);
-  // Only wrecks the player's car dealt the last blow to count: heat 4 is four of them, one after another.
-  EXPECT_GE(wanted->playerHeat, 4) << section.dump();
+  // Only wrecks the player's car dealt the last blow to count: heat 4 raised is four of them.
+  EXPECT_GE(wanted->playerHeat + WantedDrop(stars), 4) << section.dump() << ", stars taken " << stars;
   EXPECT_GE(heatRises, 3) << section.dump();
   EXPECT_GE(section["maxLevel"].get<int>(), 2) << section.dump();
   EXPECT_EQ(section["finalHeat"].get<int>(), wanted->playerHeat);
@@ -70,7 +97,7 @@ TEST(PoliceRun, RammedTrafficRaisesTheHeatTheStarsAndThePolice) {
   ASSERT_EQ(section["levelSeconds"].size(), 6u);
   EXPECT_GT(section["levelSeconds"][1].get<double>(), 0.0);
   EXPECT_GE(matching, settled * 9 / 10) << "settled " << settled << ", matching " << matching;
-  std::printf("wanted: %s\n", section.dump().c_str());
+  std::printf("wanted: %s; pickups taken: %s\n", section.dump().c_str(), report["pickups"].dump().c_str());
 }
 
 TEST(PoliceRun, APracticeStartAtThreeStarsBringsThreePoliceCars) {

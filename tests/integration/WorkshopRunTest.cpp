@@ -1,7 +1,9 @@
 // A free-roaming game through the real program, headless, in which a script crashes the car into walls
-// (a door comes loose), damages it by 0.6 of its maximum and sets it down in a workshop: the garage visit
-// follows, and with the repair button pressed the car comes back whole and the repair is paid once from
-// the game's cash; without it the loose door stays loose.
+// (a door comes loose), damages it up to 0.6 of its maximum and sets it down in a workshop: the garage
+// visit follows, and with the repair button pressed the car comes back whole and the repair is paid once
+// from the game's cash; without it the loose door stays loose. The crashes' own damage varies with
+// whatever else is in the world (a quarter to nearly a half of the maximum), so the script tops it up to
+// a known level rather than adding a fixed share that could wreck the car before the workshop.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -24,7 +26,7 @@ TEST(WorkshopRun, ADamagedCarIsTakenInRepairedAndPaidFor) {
                 "7 crash player 20 side\n"
                 "8.6 crash player 20 side\n"
                 "10.2 crash player 20 side\n"
-                "12 damage player 0.6\n"
+                "12 damage player to 0.6\n"
                 "13 teleport player Workshop0\n";
       script << (repair ? "20 click-on repairButtonWorkshop\n" : "20 click-on resumeButtonWorkshop\n");
     }

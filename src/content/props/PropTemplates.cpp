@@ -93,27 +93,46 @@ std::shared_ptr<Mesh> StarMesh() {
   return b.Build("Star Pickup");
 }
 
-// A ring of glowing posts on the ground round the checkpoint, and a beam of light up its middle.
+// The checkpoint: a dashed ring on the road, a fence of glowing posts round it with a hoop floating over
+// them, and a tall beam up its middle that shows over the traffic from far down the street. Magenta, as
+// its minimap marker and its notifications.
+constexpr float kCheckpointRadius = 4.2f;
+
 std::shared_ptr<Mesh> CheckpointRing() {
   MeshBuilder b;
-  b.SetColor(Color(1.0f, 0.85f, 0.2f));
-  const int posts = 16;
-  for (int i = 0; i < posts; ++i) {
-    const float a = glm::two_pi<float>() * static_cast<float>(i) / posts;
-    b.SetTransform(Turn({std::sin(a) * 4.0f, 0.06f, std::cos(a) * 4.0f}, glm::degrees(a), {0, 1, 0}));
-    b.Box({0.3f, 0.12f, 1.2f});
+  const Color edge(1.0f, 0.2f, 0.85f), core(1.0f, 0.7f, 1.0f);
+  const float r = kCheckpointRadius;
+  b.SetColor(edge);
+  const int dashes = 24;
+  for (int i = 0; i < dashes; ++i) {
+    const float a = glm::two_pi<float>() * static_cast<float>(i) / dashes;
+    const glm::vec3 at{std::sin(a) * r, 0.0f, std::cos(a) * r};
+    // Tangential dashes on the road and round the hoop.
+    b.SetTransform(Turn(at + glm::vec3(0, 0.05f, 0), glm::degrees(a) + 90.0f, {0, 1, 0}));
+    b.Box({0.25f, 0.1f, 0.75f});
+    b.SetTransform(Turn(at + glm::vec3(0, 2.5f, 0), glm::degrees(a) + 90.0f, {0, 1, 0}));
+    b.Box({0.22f, 0.22f, 1.12f});
+    if (i % 2 == 0) {
+      b.SetTransform(At(at + glm::vec3(0, 1.25f, 0)));
+      b.Cylinder(0.12f, 2.5f, 8);
+    }
   }
-  b.SetColor(Color(1.0f, 0.95f, 0.6f));
-  b.SetTransform(At({0, 3.0f, 0}));
-  b.Cylinder(0.25f, 6.0f, 10);
+  b.SetColor(core);
+  b.SetTransform(At({0, 7.0f, 0}));
+  b.Cylinder(0.35f, 14.0f, 12);
   return b.Build("Checkpoint");
 }
 
-std::shared_ptr<Mesh> FlatArrow() {  // lying flat, pointing along +z
+// Pointing along +z: a flat arrow crossed by an upright one, so it reads from the chase camera, which
+// looks at it from about its own height, as well as from above and from the side.
+std::shared_ptr<Mesh> FlatArrow() {
   MeshBuilder b;
-  b.SetColor(Color(1.0f, 0.8f, 0.1f));
+  b.SetColor(Color(1.0f, 0.25f, 0.9f));
   b.SetTransform(Turn({0, 0, 0}, 90.0f, {1, 0, 0}));
-  b.Extrusion(ArrowOutline(1.6f, 1.0f), 0.2f);
+  b.Extrusion(ArrowOutline(2.0f, 1.3f), 0.25f);
+  b.SetColor(Color(1.0f, 0.6f, 1.0f));
+  b.SetTransform(glm::rotate(Turn({0, 0, 0}, 90.0f, {1, 0, 0}), glm::radians(90.0f), glm::vec3(0, 1, 0)));
+  b.Extrusion(ArrowOutline(2.0f, 0.9f), 0.2f);
   return b.Build("Checkpoint Arrow");
 }
 
@@ -127,6 +146,73 @@ std::shared_ptr<Mesh> UprightArrow() {
   b.SetTransform(Turn({0, 0, 0}, 90.0f, {0, 1, 0}));
   b.Extrusion(ArrowOutline(2.6f, 1.8f), 0.28f);
   return b.Build("Offender Arrow");
+}
+
+// A cardboard parcel crate floating over the road, taped both ways with a shipping label on its side, above
+// an orange ring that marks the spot from down the street. The root stands on the road.
+std::shared_ptr<Mesh> PackageMesh() {
+  MeshBuilder b;
+  b.SetColor(Color(0.74f, 0.52f, 0.3f));
+  b.SetTransform(At({0, 1.1f, 0}));
+  b.RoundedBox({1.1f, 0.8f, 0.8f}, 0.05f, 2);
+  b.SetColor(Color(0.93f, 0.8f, 0.52f));  // the tape, over the lid and down the sides
+  b.Box({0.2f, 0.82f, 0.82f}).Box({1.12f, 0.82f, 0.16f});
+  b.SetColor(Color(0.97f, 0.97f, 0.95f));  // the label on both long sides
+  b.SetTransform(At({0.3f, 1.05f, 0.41f}));
+  b.Box({0.34f, 0.26f, 0.02f});
+  b.SetTransform(At({-0.3f, 1.05f, -0.41f}));
+  b.Box({0.34f, 0.26f, 0.02f});
+  b.SetColor(Color(0.15f, 0.15f, 0.18f));  // the label's bar code
+  for (int i = 0; i < 5; ++i) {
+    const float x = 0.2f + 0.05f * static_cast<float>(i);
+    b.SetTransform(At({x, 1.02f, 0.425f}));
+    b.Box({0.025f, 0.12f, 0.01f});
+    b.SetTransform(At({-x, 1.02f, -0.425f}));
+    b.Box({0.025f, 0.12f, 0.01f});
+  }
+  return b.Build("Delivery Package");
+}
+
+std::shared_ptr<Mesh> PackageRing() {
+  MeshBuilder b;
+  b.SetColor(Color(1.0f, 0.55f, 0.1f));
+  const int dashes = 12;
+  for (int i = 0; i < dashes; ++i) {
+    const float a = glm::two_pi<float>() * static_cast<float>(i) / dashes;
+    b.SetTransform(Turn({std::sin(a) * 2.0f, 0.05f, std::cos(a) * 2.0f}, glm::degrees(a), {0, 1, 0}));
+    b.Box({0.7f, 0.08f, 0.22f});
+  }
+  return b.Build("Delivery Package Ring");
+}
+
+// The drop zone: a green square outlined on the road with chevrons pointing in from every side, glowing
+// corner posts and a big arrow hovering over the middle, pointing down, so it reads from the chase
+// camera's low angle as well as from above.
+std::shared_ptr<Mesh> DropZoneMesh() {
+  constexpr float kHalf = 4.0f;
+  MeshBuilder b;
+  b.SetColor(Color(0.25f, 1.0f, 0.45f));
+  for (int side = 0; side < 4; ++side) {
+    const float yaw = 90.0f * static_cast<float>(side);
+    const glm::mat4 turn = glm::rotate(glm::mat4(1.0f), glm::radians(yaw), glm::vec3(0, 1, 0));
+    b.SetTransform(turn * At({0, 0.04f, kHalf}));
+    b.Box({2.0f * kHalf + 0.4f, 0.06f, 0.4f});
+    for (int c = -1; c <= 1; ++c) {  // chevrons pointing to the middle
+      for (int arm : {-1, 1}) {
+        b.SetTransform(turn * Turn({static_cast<float>(c) * 1.8f + arm * 0.32f, 0.04f, kHalf - 1.3f},
+                                   static_cast<float>(arm) * 45.0f, {0, 1, 0}));
+        b.Box({0.22f, 0.06f, 1.0f});
+      }
+    }
+    b.SetTransform(turn * At({kHalf, 0.9f, kHalf}));
+    b.Box({0.3f, 1.8f, 0.3f});
+  }
+  b.SetColor(Color(0.45f, 1.0f, 0.55f));
+  b.SetTransform(Turn({0, 4.2f, 0}, 180.0f, {0, 0, 1}));  // the arrow points down
+  b.Extrusion(ArrowOutline(2.6f, 2.0f), 0.35f);
+  b.SetTransform(Turn({0, 4.2f, 0}, 180.0f, {0, 0, 1}) * glm::rotate(glm::mat4(1.0f), glm::half_pi<float>(), glm::vec3(0, 1, 0)));
+  b.Extrusion(ArrowOutline(2.6f, 2.0f), 0.35f);
+  return b.Build("Delivery Drop Zone");
 }
 
 // Each prop's mesh, built on first use and shared by every instance.
@@ -156,7 +242,33 @@ void PropTemplates::RegisterAll(const std::function<void(const std::string&, Tem
   add("Props/BombPickup", [] { return Prop("BombPickup", MeshOf<BombMesh>(), PropMaterial(), 1.4f); });
   add("Props/CoinPickup", [] { return Prop("CoinPickup", MeshOf<CoinMesh>(), PropMaterial(), 1.4f); });
   add("Props/StarPickup", [] { return Prop("StarPickup", MeshOf<StarMesh>(), PropMaterial(), 1.4f); });
-  add("Props/Checkpoint", [] { return Prop("Checkpoint", MeshOf<CheckpointRing>(), GlowMaterial(), 4.0f); });
+  add("Props/Checkpoint", [] {
+    // The trigger is a child of the root, lifted to the height of a car's body.
+    GameObject* root = Prop("Checkpoint", MeshOf<CheckpointRing>(), GlowMaterial(), 0.0f);
+    GameObject* trigger = GameObject::Create("Trigger", &root->transform());
+    trigger->transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
+    auto* sphere = trigger->AddComponent<SphereCollider>();
+    sphere->SetRadius(kCheckpointRadius - 0.2f);
+    sphere->SetTrigger(true);
+    return root;
+  });
   add("Props/CheckpointArrow", [] { return Prop("CheckpointArrow", MeshOf<FlatArrow>(), GlowMaterial(), 0.0f); });
   add("Props/OffenderArrow", [] { return Prop("OffenderArrow", MeshOf<UprightArrow>(), GlowMaterial(), 0.0f); });
+  add("Props/DeliveryPackage", [] {
+    GameObject* root = Prop("DeliveryPackage", MeshOf<PackageMesh>(), PropMaterial(), 0.0f);
+    ContentLook::Attach(*GameObject::Create("Ring", &root->transform()), MeshOf<PackageRing>(), GlowMaterial());
+    auto* trigger = root->AddComponent<SphereCollider>();  // round the crate, reaching down to a car's roof
+    trigger->SetCenter({0.0f, 1.1f, 0.0f});
+    trigger->SetRadius(2.0f);
+    trigger->SetTrigger(true);
+    return root;
+  });
+  add("Props/DeliveryLocation", [] {
+    GameObject* root = Prop("DeliveryLocation", MeshOf<DropZoneMesh>(), GlowMaterial(), 0.0f);
+    auto* trigger = root->AddComponent<BoxCollider>();  // the square on the road, up to a car's roof
+    trigger->SetCenter({0.0f, 1.25f, 0.0f});
+    trigger->SetSize({8.0f, 2.5f, 8.0f});
+    trigger->SetTrigger(true);
+    return root;
+  });
 }

@@ -179,7 +179,9 @@ float NavMeshAgent::YieldSpeed(glm::vec3 direction, float desiredSpeed, const st
                                float& room) const {
   const glm::vec3 here = current_.position;
   const float slowing = PlannedBraking(std::max(acceleration, 0.0f));
-  for (const NavMeshAgent* other : others) {
+  const auto self = std::find(others.begin(), others.end(), this);
+  for (auto it = others.begin(); it != others.end(); ++it) {
+    const NavMeshAgent* other = *it;
     if (other == this || other->avoidancePriority > avoidancePriority || !other->onMesh_) continue;
     const glm::vec3 there = other->transform().position();
     glm::vec3 offset = there - here;
@@ -189,12 +191,33 @@ float NavMeshAgent::YieldSpeed(glm::vec3 direction, float desiredSpeed, const st
     const float gap = std::max(radius, 0.0f) + std::max(other->radius, 0.0f);
     const float lateral = glm::length(offset - direction * ahead);
     if (lateral >= gap || ahead > gap + desiredSpeed * desiredSpeed / std::max(2.0f * slowing, 1e-3f) + gap) continue;
+    if (other->avoidancePriority == avoidancePriority && GoesFirst(*other, lateral, it < self)) continue;
     // Follow it: its speed along our way, plus what still lets us stop short of it.
     const float itsSpeed = std::max(0.0f, glm::dot(other->velocity_, direction));
     desiredSpeed = std::min(desiredSpeed, itsSpeed + std::sqrt(2.0f * slowing * std::max(0.0f, ahead - gap)));
     room = std::min(room, std::max(0.0f, ahead - gap));
   }
   return desiredSpeed;
+}
+
+bool NavMeshAgent::GoesFirst(const NavMeshAgent& other, float itsLateral, bool itsTurnFirst) const {
+  // Two agents each standing in the other's way would wait for each other for good (two cars nosing into
+  // the same corner, or meeting where one has strayed toward the other's lane). The one standing more
+  // squarely in the other's way goes first, and the other yields to it; on a tie, the one that comes first
+  // in the frame's order goes first.
+  if (!other.hasWay_) return false;
+  glm::vec3 back = current_.position - other.transform().position();
+  back.y = 0.0f;
+  const float ahead = glm::dot(back, other.way_);
+  if (ahead <= 0.0f) return false;
+  const float gap = std::max(radius, 0.0f) + std::max(other.radius, 0.0f);
+  const float myLateral = glm::length(back - other.way_ * ahead);
+  const float itsSpeed = glm::length(other.velocity_);
+  const float itsSlowing = std::max(other.PlannedBraking(std::max(other.acceleration, 0.0f)), 1e-3f);
+  if (myLateral >= gap || ahead > gap + itsSpeed * itsSpeed / (2.0f * itsSlowing) + gap) return false;
+  constexpr float kTie = 1e-3f;  // m
+  if (std::abs(myLateral - itsLateral) > kTie) return myLateral < itsLateral;
+  return !itsTurnFirst;
 }
 
 void NavMeshAgent::UpdateAgent(float dt, const std::vector<NavMeshAgent*>& others) {
@@ -210,6 +233,7 @@ void NavMeshAgent::UpdateAgent(float dt, const std::vector<NavMeshAgent*>& other
   glm::vec3 yieldDirection(0.0f);
   float room = 1e30f;  // how far it may go along yieldDirection this frame
   float cornerDistance = 0.0f;
+  hasWay_ = hasWay_ && hasPath() && !isStopped;  // one standing still heads nowhere: it is waited for
   if (hasPath() && !isStopped) {
     toCorner = corners_[1] - current_.position;
     cornerDistance = glm::length(toCorner);
@@ -226,6 +250,10 @@ void NavMeshAgent::UpdateAgent(float dt, const std::vector<NavMeshAgent*>& other
       desiredSpeed = std::min(desiredSpeed, FacingSpeedLimit(toCorner));
       const glm::vec3 direction = toCorner / cornerDistance;
       const glm::vec3 flat(direction.x, 0.0f, direction.z);
+      if (glm::length(flat) > 1e-4f) {
+        way_ = flat / glm::length(flat);
+        hasWay_ = true;
+      }
       if (others.size() > 1 && glm::length(flat) > 1e-4f) {
         yieldDirection = flat / glm::length(flat);
         desiredSpeed = YieldSpeed(yieldDirection, desiredSpeed, others, room);

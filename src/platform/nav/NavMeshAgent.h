@@ -14,7 +14,8 @@
 //
 // Avoidance: an agent yields to every agent as important as itself or more (a priority number no higher
 // than its own) standing in its way: it slows to follow it, never closing in nearer than their two radii.
-// Less important agents are ignored; they yield in turn.
+// Less important agents are ignored; they yield in turn. Two equally important agents each standing in the
+// other's way do not both wait: the one more squarely in the other's way goes first.
 
 #include <cstdint>
 #include <memory>
@@ -94,6 +95,9 @@ class NavMeshAgent : public Component {
   /// The speed along `direction` that keeps clear of the agents this one yields to; `room` receives how
   /// far it may still go along `direction` before it comes nearer to one of them than their two radii.
   float YieldSpeed(glm::vec3 direction, float desiredSpeed, const std::vector<NavMeshAgent*>& others, float& room) const;
+  /// Whether this agent goes on past `other`, an agent as important as itself standing `itsLateral` metres
+  /// beside its way, because it stands in that agent's way too and more squarely (see Avoidance above).
+  bool GoesFirst(const NavMeshAgent& other, float itsLateral, bool itsTurnFirst) const;
 
   std::shared_ptr<NavMesh> mesh_;   // the mesh the state below refers to
   NavPoint current_;                // where the agent stands on the mesh
@@ -109,4 +113,6 @@ class NavMeshAgent : public Component {
   NavPathStatus pathStatus_ = NavPathStatus::Invalid;
   float remaining_ = 0.0f;
   glm::vec3 velocity_{0.0f};
+  glm::vec3 way_{0.0f, 0.0f, 1.0f};  // the flat direction it last headed along its path
+  bool hasWay_ = false;
 };

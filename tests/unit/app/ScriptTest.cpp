@@ -43,7 +43,9 @@ TEST(Script, EveryVerbIsReadWithItsArguments) {
                            "3.5 key LeftShift tap\n"
                            "4 key W up\n"
                            "5 screenshot shots/at five.png\n"
-                           "6 quit\n"));
+                           "6 quit\n"
+                           "7 damage player 0.5\n"
+                           "7.5 damage player to 0.6\n"));
   ExpectActions(script, {{0.5, "click", {"640", "360"}, 3},
                          {1.0, "click-on", {"Play Button"}, 4},
                          {2.0, "press", {"100", "600"}, 5},
@@ -53,7 +55,9 @@ TEST(Script, EveryVerbIsReadWithItsArguments) {
                          {3.5, "key", {"LeftShift", "tap"}, 9},
                          {4.0, "key", {"W", "up"}, 10},
                          {5.0, "screenshot", {"shots/at five.png"}, 11},
-                         {6.0, "quit", {}, 12}});
+                         {6.0, "quit", {}, 12},
+                         {7.0, "damage", {"player", "0.5"}, 13},
+                         {7.5, "damage", {"player", "to", "0.6"}, 14}});
   EXPECT_FALSE(log.HasErrors());
   EXPECT_FALSE(script.done());
 }
@@ -86,6 +90,8 @@ TEST(Script, ALineItCannotReadIsLoggedWithItsNumberAndLeftOut) {
       {"1 key Space sideways", "Script line 2: cannot read \"1 key Space sideways\""},
       {"1 key Space", "Script line 2: cannot read \"1 key Space\""},
       {"1 jump", "Script line 2: cannot read \"1 jump\""},
+      {"1 damage player up 0.6", "Script line 2: cannot read \"1 damage player up 0.6\""},
+      {"1 damage player to", "Script line 2: cannot read \"1 damage player to\""},
   };
   Log::SetConsole(false);
   for (const Case& c : cases) {

@@ -130,16 +130,33 @@ TEST(CityLayout, WaypointLinesFollowLanesInTheirDrivingDirection) {
   for (const CityWaypointLine& line : city.waypointLines) {
     SCOPED_TRACE(line.name);
     const std::size_t n = line.points.size();
-    // Where the line turns, its waypoint sits a little outside the crossing of the two lanes.
+    // Where the line turns right, its waypoint sits a little outside the crossing of the two lanes; where
+    // it turns left, straight on beyond the crossing (a car turns 10 m before its waypoint).
     auto corner = [&](std::size_t i) {
       const glm::vec3 in = glm::normalize(line.points[i % n] - line.points[(i + n - 1) % n]);
       const glm::vec3 out = glm::normalize(line.points[(i + 1) % n] - line.points[i % n]);
       return glm::dot(in, out) < 0.9f;
     };
+    auto leftTurn = [&](std::size_t i) {
+      const glm::vec3 in = line.points[i % n] - line.points[(i + n - 1) % n];
+      const glm::vec3 out = line.points[(i + 1) % n] - line.points[i % n];
+      return corner(i) && glm::cross(in, out).y < 0.0f;
+    };
     for (std::size_t i = 0; i < n; ++i) {
       const glm::vec3 a = line.points[i];
       const glm::vec3 b = line.points[(i + 1) % n];
       const glm::vec3 d = glm::normalize(b - a);
+      if (leftTurn(i)) {
+        // Straight on from the lane it comes along, beyond the crossing with the lane the next waypoint is on.
+        const glm::vec3 before = line.points[(i + n - 1) % n];
+        const glm::vec3 in = glm::normalize(a - before);
+        const glm::vec3 crossing = before + in * glm::dot(b - before, in);
+        const float beyond = glm::dot(a - crossing, in);
+        EXPECT_GT(beyond, 0.5f) << "waypoint " << i << " is not beyond its left turn's crossing";
+        EXPECT_LE(beyond, CityConfig{}.waypointLeftTurnLead + 0.01f) << "waypoint " << i;
+        EXPECT_TRUE(city.drivableBounds.Contains({a.x, a.z})) << "waypoint " << i << " is off the streets";
+        continue;
+      }
       const bool rounding = corner(i) || corner(i + 1);
       const float alignment = rounding ? 0.99f : 0.9999f, reach = rounding ? 1.5f : 0.01f;
       // Some lane runs this way on the line through both waypoints (near it, next to a corner).

@@ -163,7 +163,7 @@ TEST_F(ResourcesTest, EveryPropHasItsVisualAndTrigger) {
     auto* filter = visual->gameObject()->GetComponent<MeshFilter>();
     ASSERT_TRUE(filter && filter->sharedMesh);
     EXPECT_GT(filter->sharedMesh->triangleCount(), 8u);
-    auto* sphere = prop->GetComponent<SphereCollider>();
+    auto* sphere = prop->GetComponentInChildren<SphereCollider>();
     EXPECT_EQ(sphere != nullptr, c.trigger);
     if (sphere) {
       EXPECT_TRUE(sphere->isTrigger());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GameplayFixture.h"
+#include "ai/Autopilot.h"
 #include "LogFragments.h"
 #include "ai/VehicleBotInput.h"
 #include "ai/VehicleChaseInput.h"
@@ -19,6 +20,7 @@
 #include "modes/PlayerPoliceModeManager.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Template.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/sdk/PlayerPrefs.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
@@ -313,6 +315,32 @@ TEST_F(PlayerPoliceTest, CrashesIntoTrafficCostTenButNeverTakeTheCashBelowZero) 
   }
   EXPECT_EQ(Patrol().penalties, 5);
   EXPECT_TRUE(Patrol().crazyAI) << "the fines left the hunt alone";
+}
+
+// The patrol's autopilot takes the reset button when its car stays wedged in one spot (held here, as on
+// a kerb against a post) for 10 s of game time, once; a car that drives on is left alone.
+TEST_F(PlayerPoliceTest, AnAutopilotCarWedgedInOneSpotTakesTheResetAfterTenSeconds) {
+  GameplayObjects o = Load();
+  ASSERT_TRUE(ChooseControlsAndStart());
+  PlayerManager& car = *o.session->player;
+  auto* pilot = car.gameObject()->AddComponent<Autopilot>();
+  pilot->minTripMeters = 20.0f;
+  pilot->pickDestination = [](Rng&) { return glm::vec3(0.0f, 0.0f, 140.0f); };
+  pilot->findPath = [](glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>& corners) {
+    corners = {from, to};
+    return true;
+  };
+  int resets = 0;
+  pilot->resetWedged = [&resets] { ++resets; };
+  car.rigidBody->SetKinematic(true);
+  StepGame(9.5);
+  EXPECT_EQ(resets, 0);
+  StepGame(1.0);
+  EXPECT_EQ(resets, 1);
+  car.rigidBody->SetKinematic(false);
+  StepGame(8.0);
+  EXPECT_GT(car.transform().position().z, 30.0f) << "it drove off";
+  EXPECT_EQ(resets, 1) << "a car that drives on is left alone";
 }
 
 }  // namespace

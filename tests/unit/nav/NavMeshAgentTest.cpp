@@ -272,6 +272,42 @@ TEST_F(NavAvoidanceTest, AFollowerYieldsToAgentsAsImportantAsItselfOnly) {
   }
 }
 
+TEST_F(NavAvoidanceTest, AgentsStandingInEachOthersWayDoNotBothWait) {
+  // Two agents meeting nearer sideways than their two radii, and two nosing into the same spot from
+  // across, each stand in the other's way: one goes first and both get where they are going.
+  Navigation::SetMesh(StraightRoad());
+  struct Case {
+    const char* what;
+    glm::vec3 fromA, toA, fromB, toB;
+  };
+  const Case cases[] = {
+      {"meeting 3 m apart sideways", {1.5f, 0, 100}, {1.5f, 0, 200}, {-1.5f, 0, 130}, {-1.5f, 0, 20}},
+      {"one squarely in the other's way", {0.0f, 0, 100}, {0.0f, 0, 200}, {-3.5f, 0, 110}, {3.0f, 0, 95}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    a->transform().SetPosition(c.fromA);
+    b->transform().SetPosition(c.fromB);
+    for (GameObject* o : {a, b}) {
+      NavMeshAgent* agent = o->AddComponent<NavMeshAgent>();
+      agent->speed = 8.0f;
+      agent->acceleration = 10.0f;
+      agent->radius = 2.0f;
+      agent->avoidancePriority = 99;
+    }
+    ASSERT_TRUE(a->GetComponent<NavMeshAgent>()->SetDestination(c.toA));
+    ASSERT_TRUE(b->GetComponent<NavMeshAgent>()->SetDestination(c.toB));
+    StepFrames(60 * 30);
+    EXPECT_LT(glm::distance(a->transform().position(), c.toA), 1.0f);
+    EXPECT_LT(glm::distance(b->transform().position(), c.toB), 1.0f);
+    Destroy(a);
+    Destroy(b);
+    StepFrames(1);
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -75,14 +75,14 @@ TEST_F(GameSetupTest, EachModeAppliesItsRulesAtSetUpAndAtTheStart) {
     bool playerCar;
     int trafficCapAtSetUp, trafficCapInGame;
     bool playerPoliceGroup;  // the HUD's offender timer
-    const char* skipped;     // a rule of a later part of the game, logged as skipped
+    const char* skipped;     // a rule of a later part of the game, logged as skipped (null: none expected)
   };
   const Row rows[] = {
-      {GameMode::FreeRoam, true, 25, 25, false, "SpawnPickups (health)"},
-      {GameMode::PoliceRun, true, 25, 25, false, "SpawnPickups (star)"},
-      {GameMode::Survival, true, 0, 0, false, "SurvivalModeManager.SpawnAllCheckpoints"},
-      {GameMode::Delivery, true, 25, 2, false, "DeliveryModeManager.SpawnAllDeliveryLocations"},
-      {GameMode::PlayerPolice, true, 25, 25, true, "SpawnPickups (health)"},
+      {GameMode::FreeRoam, true, 25, 25, false, nullptr},
+      {GameMode::PoliceRun, true, 25, 25, false, nullptr},
+      {GameMode::Survival, true, 0, 0, false, nullptr},
+      {GameMode::Delivery, true, 25, 2, false, nullptr},
+      {GameMode::PlayerPolice, true, 25, 25, true, nullptr},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(EnumToName(r.mode));
@@ -104,7 +104,10 @@ TEST_F(GameSetupTest, EachModeAppliesItsRulesAtSetUpAndAtTheStart) {
     if (started) {
       EXPECT_EQ(o.session->maxAiCars, r.trafficCapInGame);
     }
-    EXPECT_TRUE(log.ContainsFragment(std::string("Skipped ") + r.skipped));
+    if (r.skipped) {
+      EXPECT_TRUE(log.ContainsFragment(std::string("Skipped ") + r.skipped));
+    }
+    EXPECT_FALSE(log.ContainsFragment("Skipped SpawnPickups")) << "every kind of pickup has its template";
     Engine::Shutdown();
     Engine::Init(EngineConfig{});
   }

@@ -14,6 +14,7 @@
 #include "ai/VehicleChaseInput.h"
 #include "data/PlayerListManager.h"
 #include "minimap/Minimap.h"
+#include "modes/PickupTemplates.h"
 #include "platform/core/Math.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Template.h"
@@ -294,6 +295,7 @@ TEST_F(TrafficPopulationTest, PickupsGoOnFreeSpotsAndTheSurplusIsNotPlaced) {
     SCOPED_TRACE(EnumToName(r.mode) + " " + std::to_string(r.health));
     options.pickupSpots.clear();
     for (int i = 0; i < 6; ++i) options.pickupSpots.push_back({20.0f * i - 50.0f, 0.0f, 40.0f});
+    options.maxHealthPickups = options.maxBombPickups = options.maxCoinPickups = options.maxStarPickups = 0;  // placed below
     StartRunManagers(r.mode);
     GameplayObjects o = LoadGameplay();
     FreeRoamManagerCar& s = *o.session;
@@ -324,9 +326,13 @@ TEST_F(TrafficPopulationTest, PickupsGoOnFreeSpotsAndTheSurplusIsNotPlaced) {
   }
   // A kind without its template is skipped with one line.
   LaterFeature::ForgetLogged();
+  Resources::Unregister(PickupTemplates::kHealth);
+  options.maxBombPickups = options.maxCoinPickups = options.maxStarPickups = 0;
+  options.maxHealthPickups = 2;
   StartRunManagers();
   LogCapture log;
   GameplayObjects o = LoadGameplay();
+  PickupTemplates::Register();
   EXPECT_EQ(CountFragment(log, "Skipped SpawnPickups (health)"), 1);
   EXPECT_TRUE(o.session->pickups.empty());
 }
