@@ -51,8 +51,15 @@ void Image::Populate(const UiRect& rectIn, Color tint, UiGeometry& out) {
     float tw = static_cast<float>(sprite->texture->width()), th = static_cast<float>(sprite->texture->height());
     float us[4] = {uv.x, uv.x + b.x / tw, uv.z - b.z / tw, uv.z};
     float vs[4] = {uv.y, uv.y + b.y / th, uv.w - b.w / th, uv.w};
-    for (int j = 0; j < 3; ++j)
-      for (int i = 0; i < 3; ++i) out.Quad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j], us[i + 1], vs[j + 1]}, c);
+    // The centre last: drawn plain, it then makes one run of its own after the border's eight pieces
+    // (which it does not overlap) instead of splitting them in two.
+    const bool plainCentre = sprite->plainCentre && !texture;
+    static constexpr int kPieces[9][2] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}, {1, 1}};
+    for (const auto& [i, j] : kPieces) {
+      const bool centre = i == 1 && j == 1;
+      out.Quad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j], us[i + 1], vs[j + 1]},
+               centre && plainCentre ? c * *sprite->plainCentre : c, centre && plainCentre);
+    }
     return;
   }
   if (type != Type::Filled) {
@@ -85,10 +92,10 @@ void Image::Populate(const UiRect& rectIn, Color tint, UiGeometry& out) {
   }
   std::sort(angles.begin(), angles.end(), [&](float a, float b) { return (a - start) / sweep < (b - start) / sweep; });
   auto base = static_cast<uint32_t>(out.vertices.size());
-  out.vertices.push_back({rect.min + size * 0.5f, LerpUv(uv, glm::vec2(0.5f)), c});
+  out.vertices.push_back({rect.min + size * 0.5f, LerpUv(uv, glm::vec2(0.5f)), c, false});
   for (float a : angles) {
     glm::vec2 t = EdgePoint(a);
-    out.vertices.push_back({rect.min + size * t, LerpUv(uv, t), c});
+    out.vertices.push_back({rect.min + size * t, LerpUv(uv, t), c, false});
   }
   for (uint32_t i = 1; i + 1 < out.vertices.size() - base; ++i) out.indices.insert(out.indices.end(), {base, base + i, base + i + 1});
 }

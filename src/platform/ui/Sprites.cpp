@@ -40,6 +40,7 @@ std::shared_ptr<Sprite> Sprites::RoundedRect(int radius) {
   tex->filterMode = FilterMode::Bilinear;
   float b = static_cast<float>(radius + 2);
   s = Sprite::Create("RoundedRect", tex, glm::vec4(b, b, b, b));
+  s->plainCentre = Color::White();  // two pixels inside the corners' reach: wholly covered
   return s;
 }
 
