@@ -94,7 +94,8 @@ std::shared_ptr<Sprite> Bar(const char* name, Color color) {
   tex->filterMode = FilterMode::Bilinear;
   const float b = radius + 2.0f;
   auto sprite = Sprite::Create(name, tex, glm::vec4(b, b, b, b));
-  sprite->plainCentre = color;  // the box covers the centre wholly
+  sprite->plainCentre = color;  // the box covers all but the texel at the edge and its soft rim
+  sprite->plainInset = 2.0f;
   return sprite;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -51,15 +52,44 @@ void Image::Populate(const UiRect& rectIn, Color tint, UiGeometry& out) {
     float tw = static_cast<float>(sprite->texture->width()), th = static_cast<float>(sprite->texture->height());
     float us[4] = {uv.x, uv.x + b.x / tw, uv.z - b.z / tw, uv.z};
     float vs[4] = {uv.y, uv.y + b.y / th, uv.w - b.w / th, uv.w};
-    // The centre last: drawn plain, it then makes one run of its own after the border's eight pieces
-    // (which it does not overlap) instead of splitting them in two.
-    const bool plainCentre = sprite->plainCentre && !texture;
-    static constexpr int kPieces[9][2] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}, {1, 1}};
-    for (const auto& [i, j] : kPieces) {
-      const bool centre = i == 1 && j == 1;
-      out.Quad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j], us[i + 1], vs[j + 1]},
-               centre && plainCentre ? c * *sprite->plainCentre : c, centre && plainCentre);
+    // A sprite whose inside is one colour has its centre, and its edges' pieces from `plainInset` texels
+    // in, drawn plain. The plain pieces go last (none overlaps another): the sampled ones make one run,
+    // the plain ones a second, instead of alternating.
+    const bool plainInside = sprite->plainCentre && !texture;
+    const float inset = plainInside ? sprite->plainInset : 0.0f;
+    const bool plainEdges = plainInside && inset > 0.0f && inset < std::min({b.x, b.y, b.z, b.w});
+    struct Piece {
+      glm::vec2 min, max;
+      glm::vec4 uv;
+    };
+    std::vector<Piece> sampled, plain;
+    for (int j = 0; j < 3; ++j) {
+      for (int i = 0; i < 3; ++i) {
+        Piece p{{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j], us[i + 1], vs[j + 1]}};
+        const bool centre = i == 1 && j == 1, edge = (i == 1) != (j == 1);
+        if (centre && plainInside) {
+          plain.push_back(p);
+        } else if (edge && plainEdges) {
+          // Split across the edge: the outer band keeps the sprite's soft rim, the rest is plain.
+          const int axis = j == 1 ? 0 : 1, side = j == 1 ? i : j;  // side 0: the low edge, 2: the high one
+          const float scale = axis == 0 ? sx : sy, texels = axis == 0 ? tw : th;
+          Piece outer = p, inner = p;
+          if (side == 0) {
+            outer.max[axis] = inner.min[axis] = p.min[axis] + inset * scale;
+            outer.uv[axis + 2] = inner.uv[axis] = p.uv[axis] + inset / texels;
+          } else {
+            outer.min[axis] = inner.max[axis] = p.max[axis] - inset * scale;
+            outer.uv[axis] = inner.uv[axis + 2] = p.uv[axis + 2] - inset / texels;
+          }
+          sampled.push_back(outer);
+          plain.push_back(inner);
+        } else {
+          sampled.push_back(p);
+        }
+      }
     }
+    for (const Piece& p : sampled) out.Quad(p.min, p.max, p.uv, c);
+    for (const Piece& p : plain) out.Quad(p.min, p.max, p.uv, c * *sprite->plainCentre, true);
     return;
   }
   if (type != Type::Filled) {

@@ -148,6 +148,8 @@ TEST_P(GlRenderTest, UiPiecesOfEveryKindAndMaskKeepTheirShapes) {
   } probes[] = {
       {"the panel's plain centre", -40, 20, {255, 0, 0, 255}},
       {"the panel's straight edge", -69, 20, {255, 0, 0, 255}},
+      {"the rim beside the panel's left edge", -70, 20, {0, 0, 0, 255}},
+      {"the rim above the panel's top edge", -40, 39, {0, 0, 0, 255}},
       {"the panel's rounded corner", -70, 39, {0, 0, 0, 255}},
       {"inside the round mask", 40, 20, {255, 255, 255, 255}},
       {"a corner of the round mask's square", 21, 1, {0, 0, 0, 255}},
