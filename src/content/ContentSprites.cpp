@@ -93,7 +93,10 @@ std::shared_ptr<Sprite> Bar(const char* name, Color color) {
   auto tex = Paint(name, size, {{Box({h, h}, {h - 1.0f, h - 1.0f}, radius), color}});
   tex->filterMode = FilterMode::Bilinear;
   const float b = radius + 2.0f;
-  return Sprite::Create(name, tex, glm::vec4(b, b, b, b));
+  auto sprite = Sprite::Create(name, tex, glm::vec4(b, b, b, b));
+  sprite->plainCentre = color;  // the box covers all but the texel at the edge and its soft rim
+  sprite->plainInset = 2.0f;
+  return sprite;
 }
 
 }  // namespace

@@ -93,7 +93,10 @@ Minimap* BuildMinimap(Transform* parent, glm::vec2 anchor, glm::vec2 position, c
   auto* maskImage = maskGo->AddComponent<Image>();
   maskImage->sprite = Sprites::Circle();
   maskImage->raycastTarget = false;
-  maskGo->AddComponent<Mask>()->shape = Mask::Shape::Circle;
+  auto* mask = maskGo->AddComponent<Mask>();
+  mask->shape = Mask::Shape::Circle;
+  // The opaque map covers the mask's own circle: drawing it too would only shade those pixels twice.
+  mask->showMaskGraphic = false;
   auto* mapPicture = ui::CreateStretched("MapPicture", &maskGo->transform())->AddComponent<Image>();
   mapPicture->texture = picture;
   mapPicture->raycastTarget = false;

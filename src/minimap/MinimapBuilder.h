@@ -12,7 +12,7 @@ struct MinimapOptions {
   float zoomLevel = 0.8f;
   /// A marker's picture is 150 units before the blip's scale; this makes it a tenth of the map's width.
   float iconScale = 20.0f / (150.0f * 0.8f);
-  int textureSize = 256;       // pixels of the map picture, square
+  int textureSize = 200;       // pixels of the map picture, square: a texel a unit of the 200-unit panel
   float cameraHeight = 150.0f;  // metres above the car, over the tallest building
 };
 

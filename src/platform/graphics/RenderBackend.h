@@ -77,8 +77,8 @@ struct UiVertex {
   glm::vec4 mask;  // canvas units: round (centre, radius, 1) or rectangular (centre, half width, -half height)
   float kind;      // 0 sprite texture, 1 font distance field, 2 plain colour
 };
-/// One draw: sprites of one texture, text of one font and plain quads mix freely in it, so a panel full
-/// of labels stays a single call.
+/// One binding of textures: sprites of one texture, text of one font and plain quads mix freely in it, so a
+/// panel full of labels needs no texture switch. The GL backend draws it in runs of one kind and mask.
 struct UiCommand {
   const Texture* texture = nullptr;  // the sprite texture, null until a sprite needs one
   const Texture* font = nullptr;     // the font atlas, null until text needs one

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -124,17 +125,31 @@ void CollectDrawItems(const Camera& cam, const std::vector<Ref<Renderer>>& seen,
 }
 
 /// Opaque items grouped by material, then mesh, for instancing; floors (wide and flat: streets, ground)
-/// go after everything else, which stands on them and hides much of them from the depth test. Blended
-/// items far to near.
+/// go after everything else, which stands on them and hides much of them from the depth test. Within a
+/// material the meshes go nearest first (by the nearest of their instances' boxes), so that what stands
+/// in front fills the depth test before what it hides is shaded; a city's big meshes, around the camera,
+/// come first. Blended items far to near.
 void SortDrawItems(RenderPass& pass) {
   auto isFloor = [](const DrawItem& d) {
     const glm::vec3 e = d.bounds.extents;
     return std::max(e.x, e.z) > 20.0f && e.y < 0.05f * std::max(e.x, e.z);
   };
+  std::unordered_map<const Mesh*, float> nearest;
+  for (const DrawItem& d : pass.opaque) {
+    const glm::vec3 closest = glm::clamp(pass.cameraPosition, d.bounds.min(), d.bounds.max());
+    const float distance = glm::length(closest - pass.cameraPosition);
+    auto [it, added] = nearest.try_emplace(d.mesh, distance);
+    if (!added) it->second = std::min(it->second, distance);
+  }
   std::sort(pass.opaque.begin(), pass.opaque.end(), [&](const DrawItem& a, const DrawItem& b) {
     const bool fa = isFloor(a), fb = isFloor(b);
     if (fa != fb) return fb;
     if (a.material->id() != b.material->id()) return a.material->id() < b.material->id();
+    // Floors keep their order by mesh: the layers of a street lie close, and stay in one order.
+    if (a.mesh != b.mesh && !fa) {
+      const float na = nearest[a.mesh], nb = nearest[b.mesh];
+      if (na != nb) return na < nb;
+    }
     return a.mesh < b.mesh;
   });
   std::sort(pass.blended.begin(), pass.blended.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/vec4.hpp>
 
+#include "platform/graphics/Color.h"
 #include "platform/graphics/Texture.h"
 
 struct Sprite {
@@ -15,6 +17,12 @@ struct Sprite {
   glm::vec4 uv{0, 0, 1, 1};
   /// Nine-slice border in pixels of the texture (left, bottom, right, top); zero stretches the whole.
   glm::vec4 border{0.0f};
+  /// The nine-slice centre is this one colour throughout (a panel's inside): it is drawn as plain colour,
+  /// which spares a texture lookup for most of a panel's pixels where they are shaded on the CPU.
+  std::optional<Color> plainCentre;
+  /// With a plain centre: the straight edges between the corners are that colour too from this many texels
+  /// in from the sprite's outside (its soft rim lies outside them), and are drawn plain there too.
+  float plainInset = 0.0f;
 
   static std::shared_ptr<Sprite> Create(std::string name, std::shared_ptr<Texture2D> texture,
                                         glm::vec4 border = glm::vec4(0.0f)) {

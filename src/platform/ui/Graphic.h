@@ -17,13 +17,14 @@ struct UiGeometry {
     glm::vec2 position;
     glm::vec2 uv;
     Color color;
+    bool plain = false;  // drawn in its colour alone, the texture not sampled
   };
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;
   const Texture* texture = nullptr;
   bool distanceField = false;
 
-  void Quad(glm::vec2 min, glm::vec2 max, glm::vec4 uv, Color color);
+  void Quad(glm::vec2 min, glm::vec2 max, glm::vec4 uv, Color color, bool plain = false);
   void Clear() {
     vertices.clear();
     indices.clear();

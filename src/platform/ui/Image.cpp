@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -51,8 +52,44 @@ void Image::Populate(const UiRect& rectIn, Color tint, UiGeometry& out) {
     float tw = static_cast<float>(sprite->texture->width()), th = static_cast<float>(sprite->texture->height());
     float us[4] = {uv.x, uv.x + b.x / tw, uv.z - b.z / tw, uv.z};
     float vs[4] = {uv.y, uv.y + b.y / th, uv.w - b.w / th, uv.w};
-    for (int j = 0; j < 3; ++j)
-      for (int i = 0; i < 3; ++i) out.Quad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j], us[i + 1], vs[j + 1]}, c);
+    // A sprite whose inside is one colour has its centre, and its edges' pieces from `plainInset` texels
+    // in, drawn plain. The plain pieces go last (none overlaps another): the sampled ones make one run,
+    // the plain ones a second, instead of alternating.
+    const bool plainInside = sprite->plainCentre && !texture;
+    const float inset = plainInside ? sprite->plainInset : 0.0f;
+    const bool plainEdges = plainInside && inset > 0.0f && inset < std::min({b.x, b.y, b.z, b.w});
+    struct Piece {
+      glm::vec2 min, max;
+      glm::vec4 uv;
+    };
+    std::vector<Piece> sampled, plain;
+    for (int j = 0; j < 3; ++j) {
+      for (int i = 0; i < 3; ++i) {
+        Piece p{{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j], us[i + 1], vs[j + 1]}};
+        const bool centre = i == 1 && j == 1, edge = (i == 1) != (j == 1);
+        if (centre && plainInside) {
+          plain.push_back(p);
+        } else if (edge && plainEdges) {
+          // Split across the edge: the outer band keeps the sprite's soft rim, the rest is plain.
+          const int axis = j == 1 ? 0 : 1, side = j == 1 ? i : j;  // side 0: the low edge, 2: the high one
+          const float scale = axis == 0 ? sx : sy, texels = axis == 0 ? tw : th;
+          Piece outer = p, inner = p;
+          if (side == 0) {
+            outer.max[axis] = inner.min[axis] = p.min[axis] + inset * scale;
+            outer.uv[axis + 2] = inner.uv[axis] = p.uv[axis] + inset / texels;
+          } else {
+            outer.min[axis] = inner.max[axis] = p.max[axis] - inset * scale;
+            outer.uv[axis] = inner.uv[axis + 2] = p.uv[axis + 2] - inset / texels;
+          }
+          sampled.push_back(outer);
+          plain.push_back(inner);
+        } else {
+          sampled.push_back(p);
+        }
+      }
+    }
+    for (const Piece& p : sampled) out.Quad(p.min, p.max, p.uv, c);
+    for (const Piece& p : plain) out.Quad(p.min, p.max, p.uv, c * *sprite->plainCentre, true);
     return;
   }
   if (type != Type::Filled) {
@@ -85,10 +122,10 @@ void Image::Populate(const UiRect& rectIn, Color tint, UiGeometry& out) {
   }
   std::sort(angles.begin(), angles.end(), [&](float a, float b) { return (a - start) / sweep < (b - start) / sweep; });
   auto base = static_cast<uint32_t>(out.vertices.size());
-  out.vertices.push_back({rect.min + size * 0.5f, LerpUv(uv, glm::vec2(0.5f)), c});
+  out.vertices.push_back({rect.min + size * 0.5f, LerpUv(uv, glm::vec2(0.5f)), c, false});
   for (float a : angles) {
     glm::vec2 t = EdgePoint(a);
-    out.vertices.push_back({rect.min + size * t, LerpUv(uv, t), c});
+    out.vertices.push_back({rect.min + size * t, LerpUv(uv, t), c, false});
   }
   for (uint32_t i = 1; i + 1 < out.vertices.size() - base; ++i) out.indices.insert(out.indices.end(), {base, base + i, base + i + 1});
 }

@@ -40,6 +40,9 @@ std::shared_ptr<Sprite> Sprites::RoundedRect(int radius) {
   tex->filterMode = FilterMode::Bilinear;
   float b = static_cast<float>(radius + 2);
   s = Sprite::Create("RoundedRect", tex, glm::vec4(b, b, b, b));
+  // Wholly covered two texels inside the rim, which lies a texel in from the texture's edge.
+  s->plainCentre = Color::White();
+  s->plainInset = 2.0f;
   return s;
 }
 

@@ -130,7 +130,7 @@ void UiSystem::Build(Canvas&, CanvasState& state) {
     auto base = static_cast<uint32_t>(list.vertices.size());
     for (const auto& v : geometry.vertices) {
       glm::vec4 p = e.matrix * glm::vec4(v.position, 0.0f, 1.0f);
-      list.vertices.push_back({glm::vec3(p), v.uv, v.color.vec4(), maskAttr, kind});
+      list.vertices.push_back({glm::vec3(p), v.uv, v.color.vec4(), maskAttr, v.plain ? 2.0f : kind});
     }
     auto first = static_cast<uint32_t>(list.indices.size());
     for (uint32_t i : geometry.indices) list.indices.push_back(base + i);

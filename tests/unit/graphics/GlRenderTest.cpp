@@ -14,6 +14,7 @@
 #include "platform/graphics/Window.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
 #include "platform/ui/UiFactory.h"
 
 namespace {
@@ -117,6 +118,49 @@ TEST_P(GlRenderTest, PanelsStayDrawnInTheFrameTheirTextBakesNewGlyphs) {
   glm::u8vec4 p = Pixel(px, w, w / 2, h / 2 + 4);  // lower half of the panel, below the text
   EXPECT_GT(p.r, 230);
   EXPECT_LT(p.g, 30);
+}
+
+TEST_P(GlRenderTest, UiPiecesOfEveryKindAndMaskKeepTheirShapes) {
+  // The screen's UI is drawn in runs of one kind of piece (sprite, plain colour, text) and mask (none,
+  // round, rectangular), each with a shader of its own: a run drawn with another's would fill a panel's
+  // rounded corner, show a round mask's corners or spill out of a rectangular mask.
+  Canvas* canvas = ui::CreateCanvas("Canvas");
+  canvas->referenceResolution = {160.0f, 120.0f};  // a canvas unit a pixel
+  Transform* root = &canvas->transform();
+  ui::CreatePanel("Panel", root, {0.5f, 0.5f}, {-40, 20}, {60, 40}, Color::Red(), 12);
+  GameObject* round = ui::CreateRect("Round", root, {0.5f, 0.5f}, {40, 20}, {40, 40});
+  round->AddComponent<Mask>()->shape = Mask::Shape::Circle;
+  ui::CreateStretched("Inside", &round->transform())->AddComponent<Image>()->color = Color::White();
+  GameObject* square = ui::CreateRect("Square", root, {0.5f, 0.5f}, {40, -30}, {30, 30});
+  square->AddComponent<Mask>()->shape = Mask::Shape::Rect;
+  ui::CreateRect("Wide", &square->transform(), {0.5f, 0.5f}, {0, 0}, {60, 60})->AddComponent<Image>()->color = Color::Green();
+  StepFrames(1);
+  int w = 0, h = 0;
+  std::vector<uint8_t> px;
+  ASSERT_TRUE(Graphics::backend().ReadPixels(nullptr, w, h, px));
+  ASSERT_EQ(w, 160);
+  // Canvas units (origin in the middle, y up) to the picture's pixels (top row first).
+  auto at = [&](int x, int y) { return Pixel(px, w, 80 + x, 60 - y - 1); };
+  const struct {
+    const char* what;
+    int x, y;
+    glm::u8vec4 colour;
+  } probes[] = {
+      {"the panel's plain centre", -40, 20, {255, 0, 0, 255}},
+      {"the panel's straight edge", -69, 20, {255, 0, 0, 255}},
+      {"the rim beside the panel's left edge", -70, 20, {0, 0, 0, 255}},
+      {"the rim above the panel's top edge", -40, 39, {0, 0, 0, 255}},
+      {"the panel's rounded corner", -70, 39, {0, 0, 0, 255}},
+      {"inside the round mask", 40, 20, {255, 255, 255, 255}},
+      {"a corner of the round mask's square", 21, 1, {0, 0, 0, 255}},
+      {"inside the rectangular mask", 54, -44, {0, 255, 0, 255}},
+      {"outside the rectangular mask", 58, -48, {0, 0, 0, 255}},
+  };
+  for (const auto& p : probes) {
+    SCOPED_TRACE(p.what);
+    const glm::u8vec4 got = at(p.x, p.y);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], p.colour[c], 8) << "channel " << c;
+  }
 }
 
 TEST_P(GlRenderTest, ReducedRenderScaleKeepsTheWindowFullSizeAndTheUiSharp) {

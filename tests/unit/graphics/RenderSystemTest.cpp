@@ -219,3 +219,48 @@ TEST_F(RenderTest, ObliqueProjectionClipsAtThePlaneAndKeepsTheView) {
   EXPECT_NEAR(a.x / a.w, b.x / b.w, 1e-5f);
   EXPECT_NEAR(a.y / a.w, b.y / b.w, 1e-5f);
 }
+
+namespace {
+
+/// A backend that reads the draw lists and keeps the opaque meshes of the last pass, in their order.
+class OrderBackend final : public RenderBackend {
+ public:
+  const char* name() const override { return "order"; }
+  bool drawsPixels() const override { return false; }
+  void BeginFrame(int, int) override {}
+  void DrawPass(const RenderPass& pass) override {
+    meshes.clear();
+    for (const DrawItem& item : pass.opaque) meshes.push_back(item.mesh);
+  }
+  void DrawScreenUi(const UiDrawList&) override {}
+  void EndFrame() override {}
+  bool ReadPixels(const RenderTexture*, int&, int&, std::vector<uint8_t>&) override { return false; }
+  std::vector<const Mesh*> meshes;
+};
+
+}  // namespace
+
+TEST_F(RenderTest, MeshesOfOneMaterialAreHandedOverNearestFirstAndFloorsLast) {
+  OrderBackend backend;
+  Graphics::SetBackend(&backend);
+  MakeCamera({0, 1, 0});
+  auto material = Material::Create("Standard", "Walls");
+  auto place = [&](const std::shared_ptr<Mesh>& mesh, glm::vec3 at) {
+    GameObject* go = GameObject::Create("Piece");
+    go->transform().SetPosition(at);
+    go->AddComponent<MeshFilter>()->sharedMesh = mesh;
+    go->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+  };
+  // Made in an order that is neither near to far nor far to near.
+  auto middle = MeshBuilder::CreateBox(), far = MeshBuilder::CreateBox(), near = MeshBuilder::CreateBox();
+  auto floor = MeshBuilder::CreateBox({200, 0.2f, 200});
+  place(middle, {0, 1, 20});
+  place(floor, {0, 0, 0});
+  place(far, {0, 1, 40});
+  place(near, {0, 1, 8});
+  place(middle, {3, 1, 30});  // a second instance stays beside the first
+  StepFrames(1);
+  Graphics::SetBackend(nullptr);
+  const std::vector<const Mesh*> expected = {near.get(), middle.get(), middle.get(), far.get(), floor.get()};
+  EXPECT_EQ(backend.meshes, expected);
+}

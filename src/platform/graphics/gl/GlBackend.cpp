@@ -16,9 +16,12 @@
 #include "platform/graphics/gl/GlBackendImpl.h"
 
 GlBackend::~GlBackend() {
-  GLuint programs[] = {sky_.id, sun_.id, particle_.id, ui_.id, depth_.id, upscale_.id};
+  GLuint programs[] = {sky_.id, sun_.id, particle_.id, depth_.id, upscale_.id};
   for (GLuint p : programs) glDeleteProgram(p);
   for (const GlProgram& p : lit_) {
+    if (p.id) glDeleteProgram(p.id);
+  }
+  for (const GlProgram& p : ui_) {
     if (p.id) glDeleteProgram(p.id);
   }
   if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);

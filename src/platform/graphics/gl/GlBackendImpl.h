@@ -13,6 +13,7 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -40,6 +41,9 @@ struct GlProgram {
 // lights x main texture x sun highlight x lit per vertex.
 inline constexpr int kLitModes = 5;
 inline constexpr int kLitVariants = kLitModes * 2 * 2 * 2 * 2 * 2;
+// The UI shader's variants: kind of triangle (sprite, font, plain colour) x mask (none, round, rectangular).
+inline constexpr int kUiMasks = 3;
+inline constexpr int kUiVariants = 3 * kUiMasks;
 
 /// The pass's sun: its first directional light, or null.
 inline const LightData* SunOf(const RenderPass& pass) {
@@ -109,7 +113,7 @@ class GlBackend final : public RenderBackend {
   GlProgram* LitVariant(int mode, bool shadows, bool points, bool textured, bool specular, bool vertexLit);
   void SetFrameUniforms(const GlProgram& p, const RenderPass& pass, const glm::mat4& viewProj);
   void SetMaterialUniforms(const GlProgram& p, const Material& m, const RenderPass& pass);
-  GlProgram lit_[kLitVariants], sky_, sun_, particle_, ui_, depth_, upscale_;
+  GlProgram lit_[kLitVariants], ui_[kUiVariants], sky_, sun_, particle_, depth_, upscale_;
   bool litFailed_[kLitVariants] = {};
   uint64_t passSerial_ = 0;  // counts passes, so each program takes a pass's frame uniforms once
 
@@ -130,6 +134,9 @@ class GlBackend final : public RenderBackend {
   int DrawMesh(const GlMesh& gm, const glm::mat4& model, const CellView& view);
   void DrawDynamic(const RenderPass& pass, const glm::mat4& viewProj);
   void DrawUiList(const UiDrawList& list, const glm::mat4& matrix, bool depthTest);
+  /// Draws `count` indices from `first` of the bound UI list with the variant for their kind and mask.
+  void DrawUiRun(int variant, uint32_t first, uint32_t count, const glm::mat4& matrix);
+  std::array<bool, kUiVariants> uiMatrixSet_{};  // this list's matrix is set on the variant
   OcclusionBuffer occlusion_;
   bool occlusionOn_ = false;  // this pass tests what it draws against occlusion_
   std::vector<std::pair<float, const MeshCell*>> cellScratch_;

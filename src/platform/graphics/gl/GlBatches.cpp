@@ -1,6 +1,8 @@
 // What a pass draws of the scene, batch by batch: the occlusion picture of the solid boxes near a screen
 // camera; runs of instances of one mesh and material (a big mesh by its cells in view); particles; and
 // UI draw lists, world-space ones in their camera's pass and the screen's over everything.
+#include <algorithm>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/graphics/Frustum.h"
@@ -36,6 +38,13 @@ size_t BatchEnd(const std::vector<DrawItem>& items, size_t first) {
     ++end;
   }
   return end;
+}
+
+/// The UI variant drawing a triangle whose first corner is `v` (a triangle's corners share kind and mask).
+int UiVariantOf(const UiVertex& v) {
+  const int kind = std::clamp(static_cast<int>(v.kind + 0.5f), 0, 2);
+  const int mask = v.mask.w > 0.0f ? 1 : (v.mask.w < 0.0f ? 2 : 0);
+  return kind * kUiMasks + mask;
 }
 
 }  // namespace
@@ -181,8 +190,6 @@ void GlBackend::DrawDynamic(const RenderPass& pass, const glm::mat4& viewProj) {
 
 void GlBackend::DrawUiList(const UiDrawList& list, const glm::mat4& matrix, bool depthTest) {
   if (list.empty()) return;
-  state_.UseProgram(ui_.id);
-  glUniformMatrix4fv(ui_.Loc("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
@@ -193,16 +200,39 @@ void GlBackend::DrawUiList(const UiDrawList& list, const glm::mat4& matrix, bool
   state_.SetBlend(BlendMode::AlphaBlend);
   glDisable(GL_CULL_FACE);
   if (depthTest) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
+  uiMatrixSet_ = {};
   for (const auto& cmd : list.commands) {
     if (cmd.indexCount == 0) continue;
     state_.BindTexture(0, TextureOf(cmd.texture));
     state_.BindTexture(2, TextureOf(cmd.font));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(cmd.firstIndex * sizeof(uint32_t)));
-    ++stats_.drawCalls;
-    stats_.triangles += static_cast<int>(cmd.indexCount / 3);
+    // The command in runs of triangles of one kind and mask, in their order.
+    const uint32_t end = cmd.firstIndex + cmd.indexCount;
+    uint32_t run = cmd.firstIndex;
+    int runVariant = -1;
+    for (uint32_t i = cmd.firstIndex;; i += 3) {
+      const bool done = i + 3 > end;
+      const int variant = done ? -1 : UiVariantOf(list.vertices[list.indices[i]]);
+      if (variant != runVariant) {
+        if (runVariant >= 0) DrawUiRun(runVariant, run, i - run, matrix);
+        run = i;
+        runVariant = variant;
+      }
+      if (done) break;
+    }
   }
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   state_.SetBlend(BlendMode::Opaque);
+}
+
+void GlBackend::DrawUiRun(int variant, uint32_t first, uint32_t count, const glm::mat4& matrix) {
+  const GlProgram& program = ui_[variant];
+  state_.UseProgram(program.id);
+  if (!uiMatrixSet_[static_cast<size_t>(variant)]) {
+    glUniformMatrix4fv(program.Loc("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
+    uiMatrixSet_[static_cast<size_t>(variant)] = true;
+  }
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(uint32_t)));
+  ++stats_.drawCalls;
+  stats_.triangles += static_cast<int>(count / 3);
 }

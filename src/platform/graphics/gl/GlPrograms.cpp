@@ -73,11 +73,15 @@ bool GlBackend::BuildPrograms() {
   const std::string depthDefines =
       "#define MODE 2\n#define SHADOWS 0\n#define POINTS 0\n#define TEXTURED 0\n#define SPECULAR 0\n#define VERTEX_LIT 0\n";
   const std::string skyPrelude = std::string(gl_shaders::kSkyGradient) + gl_shaders::kSkyFunction;
+  for (int v = 0; v < kUiVariants; ++v) {
+    const std::string uiDefines =
+        "#define UI_KIND " + std::to_string(v / kUiMasks) + "\n#define UI_MASK " + std::to_string(v % kUiMasks) + "\n";
+    if (!Build(ui_[v], "", gl_shaders::kUiVertex, "", gl_shaders::kUiFragment, uiDefines)) return false;
+  }
   return LitVariant(0, false, false, true, true, false) &&
          Build(sky_, gl_shaders::kSkyGradient, gl_shaders::kSkyVertex, "", gl_shaders::kSkyFragment, skyDefines) &&
          Build(sun_, "", gl_shaders::kSunVertex, skyPrelude, gl_shaders::kSunFragment) &&
          Build(particle_, "", gl_shaders::kParticleVertex, "", gl_shaders::kParticleFragment) &&
-         Build(ui_, "", gl_shaders::kUiVertex, "", gl_shaders::kUiFragment) &&
          Build(depth_, LitVertexPrelude(), gl_shaders::kLitVertex, "", gl_shaders::kDepthFragment, depthDefines) &&
          Build(upscale_, "", gl_shaders::kUpscaleVertex, "", gl_shaders::kUpscaleFragment);
 }
@@ -86,9 +90,11 @@ void GlBackend::SetSamplers() {
   // Samplers: 0 main texture, 1 reflection.
   glUseProgram(particle_.id);
   glUniform1i(particle_.Loc("uMainTex"), 0);
-  glUseProgram(ui_.id);
-  glUniform1i(ui_.Loc("uTex"), 0);
-  glUniform1i(ui_.Loc("uFont"), 2);
+  for (const GlProgram& ui : ui_) {
+    glUseProgram(ui.id);
+    glUniform1i(ui.Loc("uTex"), 0);
+    glUniform1i(ui.Loc("uFont"), 2);
+  }
   glUseProgram(upscale_.id);
   glUniform1i(upscale_.Loc("uScene"), 0);
   glUseProgram(0);

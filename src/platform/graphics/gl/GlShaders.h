@@ -453,15 +453,12 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aMask;
-layout(location = 4) in float aKind;
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vMask;
 out vec2 vPos;
-out float vKind;
 void main() {
-  vKind = aKind;
   vUv = aUv;
   vColor = aColor;
   vMask = aMask;
@@ -470,31 +467,35 @@ void main() {
 }
 )";
 
+// One variant per kind of UI triangle (UI_KIND 0 sprite texture, 1 font distance field, 2 plain colour)
+// and mask (UI_MASK 0 none, 1 round, 2 rectangular): a GL that shades on the CPU works out every branch of
+// a shader for every pixel, so one shader for all kinds would pay for both lookups and the masks everywhere.
 inline constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vMask;
 in vec2 vPos;
-in float vKind;
 out vec4 fragColor;
 uniform sampler2D uTex;
 uniform sampler2D uFont;
 void main() {
   vec4 c = vColor;
-  if (vKind < 0.5) {
-    c *= texture(uTex, vUv);
-  } else if (vKind < 1.5) {
-    float d = texture(uFont, vUv).a;
-    float w = max(fwidth(d), 1e-3) * 0.75;
-    c.a *= smoothstep(0.5 - w, 0.5 + w, d);
-  }
-  if (vMask.w > 0.0) {  // round mask: centre, radius
-    float d = length(vPos - vMask.xy) - vMask.z;
-    c.a *= clamp(0.5 - d, 0.0, 1.0);
-  } else if (vMask.w < 0.0) {  // rectangular mask: centre, half width, minus half height
-    vec2 q = abs(vPos - vMask.xy) - vec2(vMask.z, -vMask.w);
-    c.a *= clamp(0.5 - max(q.x, q.y), 0.0, 1.0);
-  }
+#if UI_KIND == 0
+  c *= texture(uTex, vUv);
+#elif UI_KIND == 1
+  float d = texture(uFont, vUv).a;
+  float w = max(fwidth(d), 1e-3) * 0.75;
+  c.a *= smoothstep(0.5 - w, 0.5 + w, d);
+#endif
+#if UI_MASK == 1
+  // centre, radius
+  float r = length(vPos - vMask.xy) - vMask.z;
+  c.a *= clamp(0.5 - r, 0.0, 1.0);
+#elif UI_MASK == 2
+  // centre, half width, minus half height
+  vec2 q = abs(vPos - vMask.xy) - vec2(vMask.z, -vMask.w);
+  c.a *= clamp(0.5 - max(q.x, q.y), 0.0, 1.0);
+#endif
   if (c.a <= 0.0) discard;
   fragColor = c;
 }
