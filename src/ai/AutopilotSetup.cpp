@@ -1,19 +1,23 @@
 #include "ai/AutopilotSetup.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "ai/Autopilot.h"
 #include "ai/VehicleChaseInput.h"
 #include "city/CityLayout.h"
+#include "hud/CanvasManager.h"
 #include "modes/Pickup.h"
 #include "modes/DeliveryModeManager.h"
 #include "modes/SurvivalModeManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/ui/Button.h"
 #include "police/WantedManager.h"
 #include "session/FreeRoamManagerCar.h"
+#include "session/Workshop.h"
 #include "vehicle/DamageManager.h"
 #include "vehicle/DetachablePart.h"
 #include "vehicle/PlayerManager.h"
@@ -34,6 +38,34 @@ Autopilot* AttachAutopilot(GameObject& car, const CityLayout& city, uint64_t see
   };
   // Wherever pickups lie, it takes those on its way that do it good.
   pilot->listPickups = PickupsWorthTakingByThePlayer;
+  // Damaged and free to (the workshops are open), it takes the nearest workshop it can pay for: driving in
+  // for nothing would only cost time. Just back from one and still in its zone, it drives on.
+  pilot->listWorkshops = [] {
+    std::vector<glm::vec3> open;
+    const FreeRoamManagerCar* session = FreeRoamManagerCar::Instance();
+    if (!session || !session->canEnterWorkshop || session->wasInWorkShop || session->inWorkshopVisit() ||
+        session->isDead || session->cutsceneStarted() || session->currentSessionCash < session->workshopRepairPrice)
+      return open;
+    for (const Ref<Workshop>& workshop : session->workshops)
+      if (workshop && workshop->isActiveAndEnabled()) {
+        glm::vec3 at = workshop->transform().position();
+        at.y = 0.0f;  // the zone's box stands on the road
+        open.push_back(at);
+      }
+    return open;
+  };
+  // In the garage it repairs when it can pay, else it resumes: one choice a visit.
+  pilot->inGarage = [chosenVisit = std::make_shared<int>(0)] {
+    FreeRoamManagerCar* session = FreeRoamManagerCar::Instance();
+    CanvasManager* hud = CanvasManager::Instance();
+    if (!session || !hud || !session->isInWorkShop || *chosenVisit == session->workshopVisits) return;
+    Button* repair = hud->repairButtonWorkshop.get();
+    const bool pay = repair && repair->interactable && session->currentSessionCash >= session->workshopRepairPrice;
+    Button* button = pay ? repair : hud->resumeButtonWorkshop.get();
+    if (!button || !button->isActiveAndEnabled()) return;  // the garage view is not up yet
+    *chosenVisit = session->workshopVisits;
+    button->Click();
+  };
   // In the police run the autopilot plays the mode: it wrecks traffic, which raises the heat.
   if (FreeRoamManagerCar::ActiveMode() == GameMode::PoliceRun) {
     pilot->listPrey = [] {
