@@ -22,6 +22,20 @@
 #include "vehicle/DetachablePart.h"
 #include "vehicle/PlayerManager.h"
 
+namespace {
+
+/// The police cars chasing the player, each as its position and velocity.
+std::vector<std::pair<glm::vec3, glm::vec3>> ChasingPolice() {
+  std::vector<std::pair<glm::vec3, glm::vec3>> police;
+  if (const WantedManager* wanted = WantedManager::Instance())
+    for (const Ref<VehicleChaseInput>& chaser : wanted->activePolice)
+      if (const RigidBody* body = chaser ? chaser->GetComponent<RigidBody>() : nullptr)
+        police.emplace_back(body->transform().position(), body->velocity());
+  return police;
+}
+
+}  // namespace
+
 Autopilot* AttachAutopilot(GameObject& car, const CityLayout& city, uint64_t seed) {
   auto* pilot = car.AddComponent<Autopilot>();
   pilot->seed = seed;
@@ -97,19 +111,14 @@ Autopilot* AttachAutopilot(GameObject& car, const CityLayout& city, uint64_t see
         if (const auto at = delivery->CurrentTarget()) target.push_back(*at);
       return target;
     };
-    pilot->listThreats = [] {
-      std::vector<std::pair<glm::vec3, glm::vec3>> police;
-      if (const WantedManager* wanted = WantedManager::Instance())
-        for (const Ref<VehicleChaseInput>& chaser : wanted->activePolice)
-          if (const RigidBody* body = chaser ? chaser->GetComponent<RigidBody>() : nullptr)
-            police.emplace_back(body->transform().position(), body->velocity());
-      return police;
-    };
+    pilot->listThreats = ChasingPolice;
   }
   // In survival it drives straight into the checkpoint shown, wherever in the city it is.
   if (FreeRoamManagerCar::ActiveMode() == GameMode::Survival) {
     pilot->huntMeters = 1e5f;
-    // Five police cars hunt it: it steers round the ones in its way.
+    // Five police cars hunt it, each touch at three times the damage: it swerves from those about to ram
+    // it and steers round the ones in its way.
+    pilot->listThreats = ChasingPolice;
     pilot->listInTheWay = [] {
       std::vector<glm::vec3> police;
       if (const WantedManager* wanted = WantedManager::Instance())
