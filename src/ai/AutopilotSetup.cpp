@@ -34,6 +34,17 @@ std::vector<std::pair<glm::vec3, glm::vec3>> ChasingPolice() {
   return police;
 }
 
+/// Police cars hurt (three times over in survival, three times the package's worth in the delivery): the
+/// car swerves from those about to ram it and steers round those in its way.
+void KeepClearOfPolice(Autopilot& pilot) {
+  pilot.listThreats = ChasingPolice;
+  pilot.listInTheWay = [] {
+    std::vector<glm::vec3> police;
+    for (const auto& [position, velocity] : ChasingPolice()) police.push_back(position);
+    return police;
+  };
+}
+
 }  // namespace
 
 Autopilot* AttachAutopilot(GameObject& car, const CityLayout& city, uint64_t seed) {
@@ -111,21 +122,13 @@ Autopilot* AttachAutopilot(GameObject& car, const CityLayout& city, uint64_t see
         if (const auto at = delivery->CurrentTarget()) target.push_back(*at);
       return target;
     };
-    pilot->listThreats = ChasingPolice;
+    KeepClearOfPolice(*pilot);
   }
   // In survival it drives straight into the checkpoint shown, wherever in the city it is.
   if (FreeRoamManagerCar::ActiveMode() == GameMode::Survival) {
     pilot->huntMeters = 1e5f;
-    // Five police cars hunt it, each touch at three times the damage: it swerves from those about to ram
-    // it and steers round the ones in its way.
-    pilot->listThreats = ChasingPolice;
-    pilot->listInTheWay = [] {
-      std::vector<glm::vec3> police;
-      if (const WantedManager* wanted = WantedManager::Instance())
-        for (const Ref<VehicleChaseInput>& chaser : wanted->activePolice)
-          if (chaser) police.push_back(chaser->transform().position());
-      return police;
-    };
+    // Five police cars hunt it, each touch at three times the damage.
+    KeepClearOfPolice(*pilot);
     pilot->listPrey = [] {
       std::vector<glm::vec3> at;
       if (const SurvivalModeManager* survival = SurvivalModeManager::Instance())
