@@ -2,10 +2,10 @@
 // navigation-mesh corners to them, brakes for corners and backs out when stuck. For demos, tests and
 // benchmarks, and later the menu's attract mode. In the police run it hunts: it drives at the traffic car
 // nearest by the streets, rams it again and again until it is a wreck, and tours the city only while there
-// is none in reach. In survival it drives into the checkpoint shown and steers round the police in its way;
-// in the delivery mode it drives at the package, then at the destination, and swerves from police cars about
-// to ram it. In every mode it takes the pickups that do it good when they lie just ahead, and a workshop
-// when it is damaged and one is open to it.
+// is none in reach. In survival it drives into the checkpoint shown; in the delivery mode it drives at the
+// package, then at the destination; in both it swerves from police cars about to ram it and steers round
+// those in its way. In every mode it takes the pickups that do it good when they lie just ahead, and a
+// workshop when it is damaged and one is open to it.
 #pragma once
 
 #include <functional>
