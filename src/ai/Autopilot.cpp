@@ -191,6 +191,66 @@ bool Autopilot::KeepDetour() {
   return false;
 }
 
+bool Autopilot::KeepWorkshopTrip() {
+  const std::vector<glm::vec3> open = listWorkshops ? listWorkshops() : std::vector<glm::vec3>{};
+  if (open.empty()) {
+    if (parking_) {
+      parking_ = false;
+      hunting_ = false;
+      brain_.SetPath({});
+      nextHuntTime_ = nextPlanTime_ = Time::time();
+    }
+    return false;
+  }
+  const glm::vec3 from = transform().position();
+  const bool near = parking_ && glm::distance(glm::vec2(from.x, from.z), glm::vec2(workshop_.x, workshop_.z)) < 15.0f;
+  // A fresh path when the trip starts, when the car has been pushed off it and, far off, every few
+  // seconds; close by, the path in hand leads in.
+  const double sincePlan = Time::time() - lastWorkshopPlan_;
+  const bool replan = !parking_ || (!near && sincePlan >= (brain_.wantsNewPath() ? 0.5 : 3.0));
+  if (!replan || brain_.reversing() || !findPath || sincePlan < 0.5) return parking_;
+  lastWorkshopPlan_ = Time::time();
+  std::vector<glm::vec3> best;
+  float bestMeters = 0.0f;
+  for (const glm::vec3& at : open) {
+    std::vector<glm::vec3> corners;
+    if (!findPath(from, at, corners) || corners.size() < 2) continue;
+    if (glm::distance(glm::vec2(corners.back().x, corners.back().z), glm::vec2(at.x, at.z)) > parkMeters) continue;
+    float meters = 0.0f;
+    for (size_t k = 1; k < corners.size(); ++k) meters += glm::distance(corners[k - 1], corners[k]);
+    if (best.empty() || meters < bestMeters) {
+      bestMeters = meters;
+      best = std::move(corners);
+      workshop_ = at;
+    }
+  }
+  if (best.empty()) return parking_;
+  if (!parking_) ++workshopTrips_;
+  parking_ = true;
+  detouring_ = hunting_ = false;
+  brain_.SetPath(std::move(best));
+  return true;
+}
+
+void Autopilot::ParkCommand(const CarState& state, DriveCommand& cmd) const {
+  const float left = glm::distance(glm::vec2(state.position.x, state.position.z), glm::vec2(workshop_.x, workshop_.z));
+  if (left < parkMeters) {
+    cmd.throttle = 0.0f;
+    cmd.brake = 1.0f;
+    cmd.handbrake = 1.0f;
+    return;
+  }
+  // Slow enough to stop at the centre, but never so slow that the car stalls short of it.
+  const float allowed = std::max(2.0f, std::sqrt(2.0f * 3.0f * std::max(0.0f, left - parkMeters)));
+  if (state.forwardSpeed > allowed) {
+    cmd.throttle = 0.0f;
+    cmd.brake = std::clamp((state.forwardSpeed - allowed) / 3.0f, 0.3f, 1.0f);
+  } else if (state.forwardSpeed > allowed - 1.0f) {
+    cmd.throttle = std::min(cmd.throttle, 0.2f);
+    cmd.brake = 0.0f;
+  }
+}
+
 void Autopilot::SteerRound(const CarState& state, DriveCommand& cmd) const {
   glm::vec2 forward(state.forward.x, state.forward.z);
   if (glm::length(forward) < 0.1f || state.forwardSpeed < 3.0f) return;
@@ -241,10 +301,12 @@ void Autopilot::FixedUpdate() {
   // A pickup just ahead comes first, though not in the middle of backing out or off. A hunt follows its
   // prey with a fresh path every half second (not while backing out of a crash); a tour runs to its end.
   const bool calm = !brain_.reversing() && backOffLeft_ <= 0.0f;
-  if (detouring_) KeepDetour();
-  if (!detouring_ && calm && Time::time() >= nextPickupTime_) PlanPickup();
-  const bool huntDue = !detouring_ && listPrey && calm && Time::time() >= nextHuntTime_;
-  if (!detouring_ && !(huntDue && PlanHunt()) && !hunting_ && brain_.wantsNewPath() && Time::time() >= nextPlanTime_)
+  if (listWorkshops) KeepWorkshopTrip();
+  if (detouring_ && !parking_) KeepDetour();
+  if (!parking_ && !detouring_ && calm && Time::time() >= nextPickupTime_) PlanPickup();
+  const bool huntDue = !parking_ && !detouring_ && listPrey && calm && Time::time() >= nextHuntTime_;
+  if (!parking_ && !detouring_ && !(huntDue && PlanHunt()) && !hunting_ && brain_.wantsNewPath() &&
+      Time::time() >= nextPlanTime_)
     PlanTrip();
   // While the autopilot drives, the player's controls stay off, whoever switched them on (the car's role,
   // the game's start): two drivers would fight over the pedals.
@@ -254,12 +316,17 @@ void Autopilot::FixedUpdate() {
   if (huntCruiseSpeed > 0.0f) brain_.SetCruiseSpeed(hunting_ ? huntCruiseSpeed : tourCruiseSpeed_);
   DriveCommand cmd = brain_.Tick(state, dt);
   if (hunting_ && !detouring_ && !brain_.reversing()) HuntCommand(state, dt, cmd);
+  if (parking_ && !brain_.reversing()) ParkCommand(state, cmd);
   if (listThreats && !brain_.reversing()) DodgeCommand(state, cmd);
   if (listInTheWay && !brain_.reversing()) SteerRound(state, cmd);
   car->steerInput = cmd.steering;
   car->throttleInput = cmd.throttle;
   car->brakeInput = cmd.brake;
   car->handbrakeInput = cmd.handbrake;
+}
+
+void Autopilot::Update() {
+  if (inGarage) inGarage();
 }
 
 bool Autopilot::DodgeCommand(const CarState& state, DriveCommand& cmd) {

@@ -2,9 +2,10 @@
 // navigation-mesh corners to them, brakes for corners and backs out when stuck. For demos, tests and
 // benchmarks, and later the menu's attract mode. In the police run it hunts: it drives at the traffic car
 // nearest by the streets, rams it again and again until it is a wreck, and tours the city only while there
-// is none in reach. In survival it drives into the checkpoint shown and steers round the police in its way;
-// in the delivery mode it drives at the package, then at the destination, and swerves from police cars about
-// to ram it. In every mode it takes the pickups that do it good when they lie just ahead.
+// is none in reach. In survival it drives into the checkpoint shown; in the delivery mode it drives at the
+// package, then at the destination; in both it swerves from police cars about to ram it and steers round
+// those in its way. In every mode it takes the pickups that do it good when they lie just ahead, and a
+// workshop when it is damaged and one is open to it.
 #pragma once
 
 #include <functional>
@@ -63,6 +64,14 @@ class Autopilot : public Component {
   /// A hazard up to this far ahead and this near the car's line is steered round, the harder the nearer.
   float steerRoundMeters = 30.0f;
   float steerRoundHalfWidthMeters = 4.0f;
+  /// Where the workshops the car should take now lie (none set or none listed: it drives on). The car
+  /// leaves whatever it does, drives to the nearest by the streets and stops inside it.
+  std::function<std::vector<glm::vec3>()> listWorkshops;
+  /// Stopped within this many metres of a workshop's centre, the car is inside its zone whatever its
+  /// heading.
+  float parkMeters = 1.2f;
+  /// Called every frame, also while the city stands still in the garage: the choice made there.
+  std::function<void()> inGarage;
   /// Seconds lying on its side or roof before the car is put back on its wheels.
   float uprightAfterSeconds = 3.0f;
   /// A car wedged where backing out does not free it (on a kerb against a post): after this many seconds
@@ -75,12 +84,14 @@ class Autopilot : public Component {
 
   void Awake() override;
   void FixedUpdate() override;
+  void Update() override;
   void OnDisable() override;
 
   int tripsPlanned() const { return tripsPlanned_; }
   int resets() const { return resets_; }
   int rams() const { return rams_; }
   int pickupDetours() const { return pickupDetours_; }
+  int workshopTrips() const { return workshopTrips_; }
 
  private:
   void PlanTrip();
@@ -94,6 +105,10 @@ class Autopilot : public Component {
   bool KeepDetour();
   /// Swerves from the threat that would pass nearest soonest; false when none is coming close.
   bool DodgeCommand(const CarState& state, DriveCommand& cmd);
+  /// Starts or keeps the drive into a workshop while one is listed; false when there is none to take.
+  bool KeepWorkshopTrip();
+  /// Slows the car so it comes to a stop at the end of its path, in the workshop's zone.
+  void ParkCommand(const CarState& state, DriveCommand& cmd) const;
   /// Steers round the hazards in the car's way (not while backing out).
   void SteerRound(const CarState& state, DriveCommand& cmd) const;
 
@@ -119,4 +134,8 @@ class Autopilot : public Component {
   double detourUntil_ = 0.0;      // game time the detour is given up
   double nextPickupTime_ = 0.0;
   int pickupDetours_ = 0;
+  bool parking_ = false;          // driving into a workshop
+  glm::vec3 workshop_{0.0f};      // the centre of the workshop's zone
+  double lastWorkshopPlan_ = -1.0;  // game time of the last path to a workshop
+  int workshopTrips_ = 0;
 };

@@ -1,11 +1,13 @@
 #include "ai/AutopilotSetup.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "ai/Autopilot.h"
 #include "ai/VehicleChaseInput.h"
 #include "city/CityLayout.h"
+#include "hud/CanvasManager.h"
 #include "modes/Pickup.h"
 #include "modes/DeliveryModeManager.h"
 #include "modes/PlayerPoliceModeManager.h"
@@ -13,12 +15,39 @@
 #include "platform/core/GameObject.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/ui/Button.h"
 #include "police/WantedManager.h"
 #include "session/FreeRoamManagerCar.h"
 #include "session/GameManager.h"
+#include "session/Workshop.h"
 #include "vehicle/DamageManager.h"
 #include "vehicle/DetachablePart.h"
 #include "vehicle/PlayerManager.h"
+
+namespace {
+
+/// The police cars chasing the player, each as its position and velocity.
+std::vector<std::pair<glm::vec3, glm::vec3>> ChasingPolice() {
+  std::vector<std::pair<glm::vec3, glm::vec3>> police;
+  if (const WantedManager* wanted = WantedManager::Instance())
+    for (const Ref<VehicleChaseInput>& chaser : wanted->activePolice)
+      if (const RigidBody* body = chaser ? chaser->GetComponent<RigidBody>() : nullptr)
+        police.emplace_back(body->transform().position(), body->velocity());
+  return police;
+}
+
+/// Police cars hurt (three times over in survival, three times the package's worth in the delivery): the
+/// car swerves from those about to ram it and steers round those in its way.
+void KeepClearOfPolice(Autopilot& pilot) {
+  pilot.listThreats = ChasingPolice;
+  pilot.listInTheWay = [] {
+    std::vector<glm::vec3> police;
+    for (const auto& [position, velocity] : ChasingPolice()) police.push_back(position);
+    return police;
+  };
+}
+
+}  // namespace
 
 Autopilot* AttachAutopilot(GameObject& car, const CityLayout& city, uint64_t seed) {
   auto* pilot = car.AddComponent<Autopilot>();
@@ -31,11 +60,41 @@ Autopilot* AttachAutopilot(GameObject& car, const CityLayout& city, uint64_t see
   };
   std::vector<glm::vec3> destinations;
   for (const CityLane& lane : city.lanes) destinations.push_back((lane.start + lane.end) * 0.5f);
-  pilot->pickDestination = [destinations](Rng& r) {
-    return destinations[static_cast<size_t>(r.Int(0, static_cast<int>(destinations.size()) - 1))];
-  };
+  // A city without lanes gives no tours (the car waits for a hunt or a goal), never a pick from nothing.
+  if (!destinations.empty())
+    pilot->pickDestination = [destinations](Rng& r) {
+      return destinations[static_cast<size_t>(r.Int(0, static_cast<int>(destinations.size()) - 1))];
+    };
   // Wherever pickups lie, it takes those on its way that do it good.
   pilot->listPickups = PickupsWorthTakingByThePlayer;
+  // Damaged and free to (the workshops are open), it takes the nearest workshop it can pay for: driving in
+  // for nothing would only cost time. Just back from one and still in its zone, it drives on.
+  pilot->listWorkshops = [] {
+    std::vector<glm::vec3> open;
+    const FreeRoamManagerCar* session = FreeRoamManagerCar::Instance();
+    if (!session || !session->canEnterWorkshop || session->wasInWorkShop || session->inWorkshopVisit() ||
+        session->isDead || session->cutsceneStarted() || session->currentSessionCash < session->workshopRepairPrice)
+      return open;
+    for (const Ref<Workshop>& workshop : session->workshops)
+      if (workshop && workshop->isActiveAndEnabled()) {
+        glm::vec3 at = workshop->transform().position();
+        at.y = 0.0f;  // the zone's box stands on the road
+        open.push_back(at);
+      }
+    return open;
+  };
+  // In the garage it repairs when it can pay, else it resumes: one choice a visit.
+  pilot->inGarage = [chosenVisit = std::make_shared<int>(0)] {
+    FreeRoamManagerCar* session = FreeRoamManagerCar::Instance();
+    CanvasManager* hud = CanvasManager::Instance();
+    if (!session || !hud || !session->isInWorkShop || *chosenVisit == session->workshopVisits) return;
+    Button* repair = hud->repairButtonWorkshop.get();
+    const bool pay = repair && repair->interactable && session->currentSessionCash >= session->workshopRepairPrice;
+    Button* button = pay ? repair : hud->resumeButtonWorkshop.get();
+    if (!button || !button->isActiveAndEnabled()) return;  // the garage view is not up yet
+    *chosenVisit = session->workshopVisits;
+    button->Click();
+  };
   // In the police run the autopilot plays the mode: it wrecks traffic, which raises the heat.
   if (FreeRoamManagerCar::ActiveMode() == GameMode::PoliceRun) {
     pilot->listPrey = [] {
@@ -67,26 +126,16 @@ Autopilot* AttachAutopilot(GameObject& car, const CityLayout& city, uint64_t see
         if (const auto at = delivery->CurrentTarget()) target.push_back(*at);
       return target;
     };
-    pilot->listThreats = [] {
-      std::vector<std::pair<glm::vec3, glm::vec3>> police;
-      if (const WantedManager* wanted = WantedManager::Instance())
-        for (const Ref<VehicleChaseInput>& chaser : wanted->activePolice)
-          if (const RigidBody* body = chaser ? chaser->GetComponent<RigidBody>() : nullptr)
-            police.emplace_back(body->transform().position(), body->velocity());
-      return police;
-    };
+    KeepClearOfPolice(*pilot);
+    // Two police cars come at it while a package is on board: on straights it drives as fast as a hunt
+    // does, so fewer of them catch it up.
+    pilot->huntCruiseSpeed = 30.0f;
   }
   // In survival it drives straight into the checkpoint shown, wherever in the city it is.
   if (FreeRoamManagerCar::ActiveMode() == GameMode::Survival) {
     pilot->huntMeters = 1e5f;
-    // Five police cars hunt it: it steers round the ones in its way.
-    pilot->listInTheWay = [] {
-      std::vector<glm::vec3> police;
-      if (const WantedManager* wanted = WantedManager::Instance())
-        for (const Ref<VehicleChaseInput>& chaser : wanted->activePolice)
-          if (chaser) police.push_back(chaser->transform().position());
-      return police;
-    };
+    // Five police cars hunt it, each touch at three times the damage.
+    KeepClearOfPolice(*pilot);
     pilot->listPrey = [] {
       std::vector<glm::vec3> at;
       if (const SurvivalModeManager* survival = SurvivalModeManager::Instance())

@@ -54,3 +54,35 @@ TEST(WorkshopRun, ADamagedCarIsTakenInRepairedAndPaidFor) {
     }
   }
 }
+
+// The autopilot alone: after the same crashes (which pay for a repair) the script only damages the car to
+// 0.6 of its maximum, wherever it is. The workshops open, and the autopilot leaves its tour, drives into
+// the nearest, stops inside it and repairs in the garage.
+TEST(WorkshopRun, TheAutopilotTakesADamagedCarToAWorkshopAndRepairs) {
+  for (int seed : {1, 2, 3}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::string dir = MakeTempDir();
+    ASSERT_FALSE(dir.empty());
+    const std::string scriptPath = dir + "/damage.txt";
+    {
+      std::ofstream script(scriptPath);
+      script << "5 crash player 60\n"
+                "7 crash player 20 side\n"
+                "8.6 crash player 20 side\n"
+                "10.2 crash player 20 side\n"
+                "12 damage player to 0.6\n";
+    }
+    GameRun run = RunGame({"--headless", "--play", "FreeRoam", "--car", "0", "--autopilot", "--game-time", "120",
+                           "--exit-on-end", "--seed", std::to_string(seed), "--data-dir", dir, "--script", scriptPath});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(run.report.is_object()) << run.output;
+    const auto& workshop = run.report["workshop"];
+    const auto& player = run.report["player"];
+    SCOPED_TRACE(workshop.dump() + " " + player.dump() + " " + run.report["session"].dump());
+    EXPECT_EQ(workshop["visits"], 1) << "one visit: repaired, the workshops close";
+    EXPECT_EQ(workshop["repairs"], 1);
+    EXPECT_EQ(workshop["cost"], 400);
+    // Repaired from 0.6 of the car's 700 to nothing; what traffic does to it afterwards stays well short.
+    EXPECT_LT(player["damage"].get<double>(), 0.5 * 700.0);
+  }
+}
