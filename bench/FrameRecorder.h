@@ -16,7 +16,14 @@ class FrameRecorder {
 
   /// One engine frame, timed.
   void Frame() {
+    Frame([] {});
+  }
+
+  /// One engine frame, timed, with `before` (work the benchmark adds to the frame) timed with it.
+  template <class Before>
+  void Frame(Before&& before) {
     const auto start = std::chrono::steady_clock::now();
+    before();
     Engine::Frame();
     frameMs_.push_back(
         static_cast<float>(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()));

@@ -25,11 +25,18 @@
 #include "platform/core/Time.h"
 #include "scenes/Scenes.h"
 #include "session/FreeRoamManagerCar.h"
+#include "session/GameManager.h"
 
 namespace {
 
 /// The police run's own traffic cap.
 constexpr int kGameTrafficCap = 25;
+/// Beyond the game's cap, the game's own pace (eight cars at "GO!", then one every 5 s and one per car
+/// wrecked) fills the city to about 50 cars in three minutes: the benchmark asks for one more car every
+/// quarter second of the game until the cap is reached, and the city has twice the cap in spawn points,
+/// because a point once used stays taken until the population is full.
+constexpr double kExtraTrafficEverySeconds = 0.25;
+constexpr int kSpawnPointsPerCar = 2;
 
 /// The police run's traffic cap, set once its session manager is up. Returns true once applied.
 bool ApplyPoliceRunSettings(int trafficCap) {
@@ -59,7 +66,7 @@ static void BM_GameRun(benchmark::State& state, const char* mode, double gameSec
     options.wanted = 5;
     // A population beyond the game's cap needs as many traffic spawn points as cars, more than the
     // city's own file gives; the game's cap plays the game's city.
-    if (trafficCap > kGameTrafficCap) CityGenerator::SetMinimumTrafficSpawnPoints(trafficCap);
+    if (trafficCap > kGameTrafficCap) CityGenerator::SetMinimumTrafficSpawnPoints(kSpawnPointsPerCar * trafficCap);
   }
   const bool started = StartGame(options, true);
   if (!started) {
@@ -72,11 +79,22 @@ static void BM_GameRun(benchmark::State& state, const char* mode, double gameSec
   bool applied = trafficCap < 0;
   double trafficSum = 0.0;
   int trafficMax = 0, trafficFrames = 0;
+  double nextExtraCar = -1.0;
   for (auto _ : state) {
     // Outside the timed frame: looking for the session manager scans the scene until it is there.
     if (!applied) applied = ApplyPoliceRunSettings(trafficCap);
     clock->Advance(1.0 / std::max(1, Application::targetFrameRate));
-    frames.Frame();
+    // Inside it: the extra car is part of the frame it is spawned in.
+    frames.Frame([&] {
+      if (trafficCap <= kGameTrafficCap || !applied) return;
+      FreeRoamManagerCar* session = FreeRoamManagerCar::Instance();
+      GameManager* game = GameManager::Instance();
+      if (!session || !game || !game->inGame) return;
+      if (nextExtraCar < 0.0) nextExtraCar = Time::time();
+      if (Time::time() < nextExtraCar || session->currentAiCars >= trafficCap) return;
+      nextExtraCar = Time::time() + kExtraTrafficEverySeconds;
+      session->RepeatingSpawnAI();
+    });
     if (trafficCap >= 0 && applied) {
       if (FreeRoamManagerCar* session = FreeRoamManagerCar::Instance()) {
         trafficSum += session->currentAiCars;

@@ -99,7 +99,10 @@ Autopilot* AttachAutopilot(GameObject& car, const CityLayout& city, uint64_t see
   if (FreeRoamManagerCar::ActiveMode() == GameMode::PoliceRun) {
     pilot->listPrey = [] {
       std::vector<glm::vec3> prey;
-      for (PlayerManager* other : FindObjectsOfType<PlayerManager>()) {
+      FreeRoamManagerCar* session = FreeRoamManagerCar::Instance();
+      if (!session) return prey;
+      // The session's own list of traffic: a search of the whole city's objects cost more than the hunt.
+      for (PlayerManager* other : session->TrafficCars()) {
         DamageManager* damage = other->damageManager.get();
         if (other->activeType != VariantType::Ai || !damage || damage->isAIDead) continue;
         // A wreck counts for whoever touched its panels last. One that something else marked and that

@@ -123,6 +123,9 @@ class FreeRoamManagerCar : public Component, public Singleton<FreeRoamManagerCar
   /// The police cars chasing the player that the relocation may move: the dispatch's chasing cars whose
   /// drivers are on and not sent away, and that are not wrecks.
   static std::vector<GameObject*> ActivePoliceCars();
+  /// The traffic cars in the city now, in the order they were spawned: those not destroyed whose objects
+  /// are active; a wreck leaves the list when it is put away below the city. Cheap: no search of the scene.
+  std::vector<PlayerManager*> TrafficCars() const;
   /// Opens or closes every workshop: the signs, the ground markings and the blips take the open or the
   /// closed colour. Opening anew (they were closed) lifts the block on the countdown; closing sets it.
   void SetActiveWorkshops(bool active);

@@ -169,6 +169,15 @@ void FreeRoamManagerCar::CountTrafficNearPlayer() {
   trafficNearPlayerSamples.push_back(near);
 }
 
+std::vector<PlayerManager*> FreeRoamManagerCar::TrafficCars() const {
+  std::vector<PlayerManager*> cars;
+  cars.reserve(opponents.size());
+  for (const Ref<PlayerManager>& car : opponents)
+    if (car.alive() && !car->IsDestroyed() && !car->gameObject()->IsDestroyed() && car->gameObject()->activeInHierarchy())
+      cars.push_back(car.get());
+  return cars;
+}
+
 // --- relocation ---
 
 std::vector<GameObject*> FreeRoamManagerCar::ActivePoliceCars() {

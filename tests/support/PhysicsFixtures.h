@@ -17,14 +17,13 @@
 namespace fixtures {
 
 /// A static slab whose top face is at y = 0, on layer "Map" and tagged "MapFloor". With `asMesh` it is a
-/// triangle-mesh square instead, like the city's ground.
-inline GameObject* MakeFlatGround(float halfSize = 500.0f, bool asMesh = false) {
+/// triangle-mesh square of `cells` by `cells` quads instead, like the city's ground.
+inline GameObject* MakeFlatGround(float halfSize = 500.0f, bool asMesh = false, int cells = 8) {
   GameObject* go = GameObject::Create("Ground");
   go->SetLayer(Layers::NameToLayer("Map"));
   go->SetTag("MapFloor");
   if (asMesh) {
     auto mesh = std::make_shared<Mesh>();
-    const int cells = 8;
     const float step = 2.0f * halfSize / cells;
     for (int z = 0; z <= cells; ++z)
       for (int x = 0; x <= cells; ++x) mesh->vertices.push_back({-halfSize + x * step, 0.0f, -halfSize + z * step});

@@ -11,11 +11,17 @@ uint64_t nextVersion = 1;
 }
 
 void Transform::MarkDirty() {
-  // Children are marked too, so a cached world matrix never goes stale. A subtree that is already dirty
-  // still gets its version bumped, because physics compares versions, not flags.
+  stamp_ = nextVersion++;
+  MarkWorldDirty();
+}
+
+void Transform::MarkWorldDirty() {
+  // Children are marked too, so a cached world matrix never goes stale. A dirty object's descendants are
+  // all dirty (a world matrix is only ever brought up to date after its parent's), so the walk stops at
+  // the first one already marked: physics writes a car's pose several times between two reads.
+  if (worldDirty_) return;
   worldDirty_ = true;
-  changeVersion_ = nextVersion++;
-  for (Transform* child : children_) child->MarkDirty();
+  for (Transform* child : children_) child->MarkWorldDirty();
 }
 
 const glm::mat4& Transform::localToWorldMatrix() const {

@@ -2,6 +2,8 @@
 // Every GameObject has exactly one Transform, embedded in it.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -86,13 +88,19 @@ class Transform {
   void DetachChildren();
 
   /// Grows whenever the world transform of this object changes (its own values or any ancestor's).
-  /// Physics compares it to push transforms written by code to bodies.
-  uint64_t changeVersion() const { return changeVersion_; }
+  /// Physics compares it to push transforms written by code to bodies. Read off the chain of parents, so
+  /// that a write costs nothing per descendant.
+  uint64_t changeVersion() const {
+    uint64_t version = stamp_;
+    for (const Transform* p = parent_; p; p = p->parent_) version = std::max(version, p->stamp_);
+    return version;
+  }
 
  private:
   friend class GameObject;
   friend class EngineInternal;
   void MarkDirty();
+  void MarkWorldDirty();
   void RemoveChild(Transform* child);
 
   GameObject* gameObject_;
@@ -104,5 +112,5 @@ class Transform {
   mutable glm::mat4 world_{1.0f};
   mutable glm::quat worldRotation_{1, 0, 0, 0};
   mutable bool worldDirty_ = false;
-  uint64_t changeVersion_ = 0;
+  uint64_t stamp_ = 0;  // when this object's own values or parent last changed
 };

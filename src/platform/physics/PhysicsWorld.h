@@ -189,6 +189,27 @@ struct RayHit {
   Body* body = nullptr;
 };
 
+/// What a ray cast from about the same place step after step (a wheel's) keeps between casts: the
+/// triangles of the static meshes round it, so that each cast need not walk the trees of the whole
+/// city's meshes. The hits are the same as without it. Owned by the caster, one per ray; it notices by
+/// itself when it has moved away or the static world has changed.
+class RayCache {
+ public:
+  RayCache();
+  ~RayCache();
+  /// A copy starts empty: what it holds belongs to the place the original's ray was cast from.
+  RayCache(const RayCache&);
+  RayCache& operator=(const RayCache&);
+  RayCache(RayCache&&) noexcept;
+  RayCache& operator=(RayCache&&) noexcept;
+
+  struct Impl;
+
+ private:
+  friend class World;
+  std::unique_ptr<Impl> impl;
+};
+
 class World {
  public:
   explicit World(const PhysicsLayers& layers = PhysicsLayers::Global());
@@ -218,8 +239,10 @@ class World {
   const std::vector<Hinge*>& brokenHinges() const;
 
   /// Closest hit along the ray, skipping triggers, layers outside `layerMask` and `ignore`.
+  /// With `cache`, the static meshes' triangles come from it (gathered again when needed).
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RayHit& hit,
-               uint32_t layerMask = PhysicsLayers::kDefaultRaycastMask, const Body* ignore = nullptr);
+               uint32_t layerMask = PhysicsLayers::kDefaultRaycastMask, const Body* ignore = nullptr,
+               RayCache* cache = nullptr);
 
   void SetGravity(const glm::vec3& g);
   glm::vec3 gravity() const;

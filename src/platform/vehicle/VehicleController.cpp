@@ -95,8 +95,9 @@ void VehicleController::FixedUpdate() {
   const uint32_t groundMask =
       world.layers().CollisionMask(gameObject()->layer()) & ~(1u << PhysicsLayers::kIgnoreRaycastLayer);
   const VehicleInputs inputs{steerInput, throttleInput, brakeInput, handbrakeInput};
+  if (rayCaches_.size() != wheels_.size()) rayCaches_.resize(wheels_.size());
   VehicleDynamics::Step(world, *body, physics::Pose{position, rotation}, *this, inputs, geometry_, states_,
-                        Time::fixedDeltaTime(), groundMask);
+                        Time::fixedDeltaTime(), groundMask, rayCaches_);
 
   for (size_t i = 0; i < wheels_.size(); ++i) {
     WheelCollider& w = *wheels_[i];

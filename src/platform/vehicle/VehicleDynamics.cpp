@@ -238,7 +238,7 @@ struct Suspension {
 // Casts each wheel to the ground and fills its state; the load is the spring, damper and bump stop.
 Suspension CastWheels(physics::World& world, const physics::Body& body, const CarFrame& car,
                       std::span<const WheelGeometry> wheels, std::span<WheelState> states, float steerAngle,
-                      const Axles& axles, float dt, uint32_t groundMask) {
+                      const Axles& axles, float dt, uint32_t groundMask, std::span<physics::RayCache> rayCaches) {
   Suspension sus;
   for (size_t i = 0; i < wheels.size() && i < kMaxWheels; ++i) {
     const WheelGeometry& w = wheels[i];
@@ -248,7 +248,8 @@ Suspension CastWheels(physics::World& world, const physics::Body& body, const Ca
     sus.mount[i] = car.position + car.rotation * w.localPosition;
     physics::RayHit hit;
     const float previous = st.compression;
-    st.grounded = world.Raycast(sus.mount[i], -car.up, travel + radius, hit, groundMask, &body);
+    physics::RayCache* cache = i < rayCaches.size() ? &rayCaches[i] : nullptr;
+    st.grounded = world.Raycast(sus.mount[i], -car.up, travel + radius, hit, groundMask, &body, cache);
     st.steerAngle = w.front ? AckermannAngle(steerAngle, w, axles, car.forwardSpeed) : 0.0f;
     if (!st.grounded) {
       st.compression = 0.0f;
@@ -493,7 +494,8 @@ float VehicleDynamics::ForwardSpeed(const physics::Body& body, const physics::Po
 
 void VehicleDynamics::Step(physics::World& world, physics::Body& body, const physics::Pose& pose,
                            const VehicleSettings& s, const VehicleInputs& in, std::span<const WheelGeometry> wheels,
-                           std::span<WheelState> states, float dt, uint32_t groundMask) {
+                           std::span<WheelState> states, float dt, uint32_t groundMask,
+                           std::span<physics::RayCache> rayCaches) {
   if (!(dt > 0.0f) || body.isKinematic() || wheels.size() != states.size()) return;
   const CarFrame car = MeasureCar(world, body, pose);
   const ClampedInputs c = ClampInputs(s, in);
@@ -501,7 +503,7 @@ void VehicleDynamics::Step(physics::World& world, physics::Body& body, const phy
   ApplyAerodynamics(body, car, s, axles);
   const float steerAngle = SteerAngle(body, car, s, c, axles);
   const DriveAndBrake demand = DriveDemand(s, c, car.forwardSpeed);
-  Suspension sus = CastWheels(world, body, car, wheels, states, steerAngle, axles, dt, groundMask);
+  Suspension sus = CastWheels(world, body, car, wheels, states, steerAngle, axles, dt, groundMask, rayCaches);
   ShareAntiRoll(wheels, states, s.antiRoll, sus);
 
   // Wheel by wheel, in order: the body's forces add up in the same order every step.

@@ -41,10 +41,11 @@ struct WheelState {
 class VehicleDynamics {
  public:
   /// One step of `dt` seconds. `pose` is the car's frame now; `groundMask` the layers the wheels stand on.
+  /// `rayCaches`, one per wheel when given, keep the ground round each wheel between steps.
   static void Step(physics::World& world, physics::Body& body, const physics::Pose& pose,
                    const VehicleSettings& settings, const VehicleInputs& inputs,
                    std::span<const WheelGeometry> wheels, std::span<WheelState> states, float dt,
-                   uint32_t groundMask);
+                   uint32_t groundMask, std::span<physics::RayCache> rayCaches = {});
 
   /// Signed forward speed (m/s) of a body whose frame is `pose`.
   static float ForwardSpeed(const physics::Body& body, const physics::Pose& pose);

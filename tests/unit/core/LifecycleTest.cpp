@@ -457,6 +457,44 @@ TEST_F(LifecycleTest, ReparentingKeepsWorldPose) {
   EXPECT_NEAR(b->transform().position().z, 5.0f, 1e-4f);
 }
 
+TEST_F(LifecycleTest, ChangeVersionFollowsEveryAncestorAndWorldPosesStayFreshOverRepeatedWrites) {
+  // root > mid > leaf, and a sibling of mid's that nothing here moves.
+  auto* root = GameObject::Create("root");
+  auto* mid = GameObject::Create("mid", &root->transform());
+  auto* leaf = GameObject::Create("leaf", &mid->transform());
+  auto* other = GameObject::Create("other", &root->transform());
+  mid->transform().SetLocalPosition({0, 0, 2});
+  leaf->transform().SetLocalPosition({1, 0, 0});
+  Transform& l = leaf->transform();
+  EXPECT_NEAR(l.position().x, 1.0f, 1e-5f);
+  uint64_t seen = l.changeVersion();
+  const uint64_t otherSeen = other->transform().changeVersion();
+  // Two writes of the root with no read between them, then one of mid: the leaf sees each.
+  root->transform().SetPosition({5, 0, 0});
+  EXPECT_GT(l.changeVersion(), seen);
+  seen = l.changeVersion();
+  root->transform().SetPositionAndRotation({7, 0, 0}, Math::Euler(0, 90, 0));
+  EXPECT_GT(l.changeVersion(), seen);
+  seen = l.changeVersion();
+  mid->transform().SetLocalPosition({0, 0, 3});
+  EXPECT_GT(l.changeVersion(), seen);
+  EXPECT_NEAR(l.position().x, 7.0f + 3.0f, 1e-4f);  // turned right: +z of the root is +x in the world
+  EXPECT_NEAR(l.position().z, -1.0f, 1e-4f);
+  // Read, then written again: the cached pose is not kept.
+  root->transform().SetPosition({0, 0, 0});
+  EXPECT_NEAR(l.position().x, 3.0f, 1e-4f);
+  // A move to another parent changes it; a sibling moves with its parent, not with its siblings.
+  seen = l.changeVersion();
+  EXPECT_EQ(seen, l.changeVersion()) << "a read changes nothing";
+  l.SetParent(&other->transform(), true);
+  EXPECT_GT(l.changeVersion(), seen);
+  EXPECT_NEAR(l.position().x, 3.0f, 1e-4f);
+  EXPECT_GT(other->transform().changeVersion(), otherSeen);  // its parent, root, moved
+  seen = other->transform().changeVersion();
+  mid->transform().SetLocalPosition({0, 0, 9});
+  EXPECT_EQ(other->transform().changeVersion(), seen) << "a sibling's move is not this object's";
+}
+
 TEST_F(LifecycleTest, ObjectsMovedUnderOrOutOfADestroyedHierarchyStillGetTheirCallbacks) {
   auto* car = GameObject::Create("car");
   auto* wheel = GameObject::Create("wheel", &car->transform());

@@ -9,6 +9,7 @@
 #include "EngineTest.h"
 #include "PhysicsFixtures.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace {
@@ -46,6 +47,47 @@ TEST_F(SleepAndRaysTest, RaysHitABoxFaceWhereItIs) {
   physics::RayHit side;
   ASSERT_TRUE(world.Raycast({25.0f, -0.5f, 0.0f}, {-1.0f, 0.0f, 0.0f}, 10.0f, side));
   EXPECT_NEAR(side.distance, 5.0f, 1e-4f);
+}
+
+TEST_F(SleepAndRaysTest, ACachedRayHitsWhatAnUncachedOneHitsAndSeesTheStaticWorldChange) {
+  // A wheel's ray driven along a mesh ground past a kerb-like box and a loose box, cached and not.
+  GameObject* ground = fixtures::MakeFlatGround(200.0f, /*asMesh=*/true, 40);
+  GameObject* kerb = fixtures::MakeWall({30.0f, 0.1f, 0.0f}, {2.0f, 0.2f, 40.0f});
+  fixtures::MakeBox({60.0f, 0.5f, 0.3f}, glm::vec3(1.0f), 5.0f);  // a body: never cached, still hit
+  GameObject* platform = fixtures::MakeFlatGround(5.0f, /*asMesh=*/true);  // a raised mesh, parked away
+  platform->transform().SetPosition({-100.0f, 0.3f, 100.0f});
+  StepSeconds(0.1);
+  physics::World& world = PhysicsSystem::Get().world();
+  physics::RayCache cache;
+  const glm::vec3 down(0.05f, -1.0f, 0.02f);
+  auto same = [&](glm::vec3 from) {
+    physics::RayHit plain, cached;
+    const bool hitPlain = world.Raycast(from, down, 1.5f, plain);
+    const bool hitCached = world.Raycast(from, down, 1.5f, cached, PhysicsLayers::kDefaultRaycastMask, nullptr, &cache);
+    EXPECT_EQ(hitPlain, hitCached);
+    if (!hitPlain || !hitCached) return;
+    EXPECT_EQ(plain.shape, cached.shape);
+    EXPECT_NEAR(plain.distance, cached.distance, 1e-5f);
+    EXPECT_NEAR(glm::dot(plain.normal, cached.normal), 1.0f, 1e-5f);
+  };
+  for (float x = -150.0f; x < 150.0f; x += 0.7f) {
+    SCOPED_TRACE(x);
+    same({x, 0.8f, 0.3f + 0.01f * x});
+  }
+  // The static world changes under a cached ray: it sees the kerb move away, a mesh come and the ground go.
+  same({-100.0f, 0.8f, 0.0f});
+  kerb->transform().SetPosition({30.0f, 0.1f, 100.0f});
+  platform->transform().SetPosition({-100.0f, 0.3f, 0.0f});
+  StepSeconds(0.1);
+  physics::RayHit onPlatform;
+  ASSERT_TRUE(world.Raycast({-100.0f, 0.8f, 0.0f}, down, 1.5f, onPlatform, PhysicsLayers::kDefaultRaycastMask, nullptr, &cache));
+  EXPECT_NEAR(onPlatform.point.y, 0.3f, 1e-4f);
+  same({30.0f, 0.8f, 0.6f});
+  Destroy(ground);
+  StepSeconds(0.1);
+  physics::RayHit hit;
+  EXPECT_FALSE(world.Raycast({-20.0f, 0.8f, 0.0f}, {0.0f, -1.0f, 0.0f}, 1.5f, hit, PhysicsLayers::kDefaultRaycastMask,
+                             nullptr, &cache));
 }
 
 TEST_F(SleepAndRaysTest, ABodyHeldStillBySteadyForcesSleepsAndAPushWakesIt) {

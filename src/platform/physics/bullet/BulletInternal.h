@@ -40,6 +40,10 @@ class BodyImpl;
 class ShapeImpl;
 class HingeImpl;
 
+/// Grows whenever a static collision object comes, goes, moves or changes layer, in any world: what a
+/// ray cache gathered before that may be stale.
+inline uint64_t staticGeneration = 1;
+
 // What the broadphase filter and the contact report need to know of a collision object.
 struct ObjectRecord {
   enum class Kind { Body, Static, Trigger } kind = Kind::Static;

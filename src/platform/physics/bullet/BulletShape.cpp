@@ -67,6 +67,7 @@ void ShapeImpl::Build(const ShapeDesc& d) {
 
 void ShapeImpl::AddOwnObject() {
   if (!NeedsOwnObject() || own) return;
+  ++staticGeneration;
   own = std::make_unique<btCollisionObject>();
   own->setCollisionShape(shape.get());
   own->setUserPointer(&record);
@@ -92,6 +93,7 @@ void ShapeImpl::AddOwnObject() {
 
 void ShapeImpl::RemoveOwnObject() {
   if (!own) return;
+  ++staticGeneration;
   world->WakeTouching(own.get());  // a body asleep on it must not hang in the air once it is gone
   world->world.removeCollisionObject(own.get());
   own.reset();
@@ -99,6 +101,7 @@ void ShapeImpl::RemoveOwnObject() {
 
 void ShapeImpl::SyncOwnObject() {
   if (!own) return;
+  if (!attached) ++staticGeneration;
   own->setWorldTransform(WorldTransform());
   world->world.updateSingleAabb(own.get());
 }
@@ -133,6 +136,7 @@ void ShapeImpl::SetLayer(int l) {
   layerIndex = l;
   record.layerMask = 1u << l;
   if (own) {
+    ++staticGeneration;
     world->world.removeCollisionObject(own.get());
     world->world.addCollisionObject(own.get());
   }

@@ -235,6 +235,7 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     if (obj == ignore) return false;
     auto* rec = static_cast<ObjectRecord*>(obj->getUserPointer());
     if (!rec || rec->isTrigger() || !rec->detect) return false;
+    if (skipStaticMeshes && rec->isStatic() && obj->getCollisionShape()->isConcave()) return false;
     return (rec->layerMask & mask) != 0;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -246,12 +247,118 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   }
   uint32_t mask;
   const btCollisionObject* ignore;
+  bool skipStaticMeshes = false;  // a ray cache answers for them
   ShapeImpl* hitShape = nullptr;
 };
+
+// Hands a cached triangle's hit to the ray's result the way Bullet's own ray test of a mesh does.
+struct CachedTriangleRay : btTriangleRaycastCallback {
+  CachedTriangleRay(const btVector3& from, const btVector3& to, RayCallback& into, const btCollisionObject* of)
+      : btTriangleRaycastCallback(from, to, into.m_flags), result(into), object(of) {}
+  btScalar reportHit(const btVector3& hitNormalLocal, btScalar hitFraction, int partId, int triangleIndex) override {
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = partId;
+    info.m_triangleIndex = triangleIndex;
+    btCollisionWorld::LocalRayResult ray(object, &info, object->getWorldTransform().getBasis() * hitNormalLocal,
+                                         hitFraction);
+    return result.addSingleResult(ray, true);
+  }
+  RayCallback& result;
+  const btCollisionObject* object;
+};
+
+/// Room round a cached ray: it may move this far (m) sideways, or 2 m up or down, before the triangles
+/// are gathered again. At 20 m/s a wheel gathers about every tenth step.
+constexpr float kRayCacheReach = 4.0f;
+constexpr float kRayCacheReachUp = 2.0f;
 }  // namespace
 
+struct RayCache::Impl {
+  struct Triangle {
+    btVector3 corners[3];
+    int part = 0;
+    int index = 0;
+  };
+  struct Mesh {
+    const btCollisionObject* object = nullptr;
+    std::vector<Triangle> triangles;  // in the object's frame
+  };
+  const World::Impl* world = nullptr;
+  uint64_t generation = 0;
+  uint32_t mask = 0;
+  btVector3 boxMin, boxMax;
+  std::vector<Mesh> meshes;
+
+  bool Holds(const World::Impl* w, uint32_t m, const btVector3& from, const btVector3& to) const {
+    if (w != world || m != mask || generation != staticGeneration) return false;
+    for (int i = 0; i < 3; ++i)
+      if (std::min(from[i], to[i]) < boxMin[i] || std::max(from[i], to[i]) > boxMax[i]) return false;
+    return true;
+  }
+
+  // Every triangle of the static meshes a ray within the box on this mask could hit.
+  void Gather(World::Impl& w, uint32_t m, const btVector3& from, const btVector3& to) {
+    world = &w;
+    mask = m;
+    generation = staticGeneration;
+    const btVector3 reach(kRayCacheReach, kRayCacheReachUp, kRayCacheReach);
+    boxMin = from;
+    boxMin.setMin(to);
+    boxMin -= reach;
+    boxMax = from;
+    boxMax.setMax(to);
+    boxMax += reach;
+    meshes.clear();
+    struct Finder : btBroadphaseAabbCallback {
+      std::vector<const btCollisionObject*> found;
+      uint32_t mask = 0;
+      bool process(const btBroadphaseProxy* p) override {
+        auto* obj = static_cast<const btCollisionObject*>(p->m_clientObject);
+        auto* rec = static_cast<const ObjectRecord*>(obj->getUserPointer());
+        if (rec && rec->isStatic() && rec->detect && (rec->layerMask & mask) && obj->getCollisionShape()->isConcave())
+          found.push_back(obj);
+        return true;
+      }
+    } finder;
+    finder.mask = m;
+    w.broadphase.aabbTest(boxMin, boxMax, finder);
+    struct Collector : btTriangleCallback {
+      std::vector<Triangle>* out = nullptr;
+      void processTriangle(btVector3* t, int part, int index) override { out->push_back({{t[0], t[1], t[2]}, part, index}); }
+    };
+    for (const btCollisionObject* obj : finder.found) {
+      // The box in the object's frame, as a box round its eight corners there.
+      const btTransform toLocal = obj->getWorldTransform().inverse();
+      btVector3 localMin(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), localMax = -localMin;
+      for (int c = 0; c < 8; ++c) {
+        const btVector3 corner((c & 1) ? boxMax.x() : boxMin.x(), (c & 2) ? boxMax.y() : boxMin.y(),
+                               (c & 4) ? boxMax.z() : boxMin.z());
+        const btVector3 local = toLocal * corner;
+        localMin.setMin(local);
+        localMax.setMax(local);
+      }
+      Mesh mesh;
+      mesh.object = obj;
+      Collector collector;
+      collector.out = &mesh.triangles;
+      static_cast<const btConcaveShape*>(obj->getCollisionShape())->processAllTriangles(&collector, localMin, localMax);
+      if (!mesh.triangles.empty()) meshes.push_back(std::move(mesh));
+    }
+  }
+};
+
+RayCache::RayCache() : impl(std::make_unique<Impl>()) {}
+RayCache::~RayCache() = default;
+RayCache::RayCache(const RayCache&) : impl(std::make_unique<Impl>()) {}
+RayCache& RayCache::operator=(const RayCache& other) {
+  if (this != &other) impl = std::make_unique<Impl>();
+  return *this;
+}
+RayCache::RayCache(RayCache&&) noexcept = default;
+RayCache& RayCache::operator=(RayCache&&) noexcept = default;
+
 bool World::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RayHit& hit,
-                    uint32_t layerMask, const Body* ignore) {
+                    uint32_t layerMask, const Body* ignore, RayCache* cache) {
   const float len = glm::length(direction);
   if (!(len > 1e-9f) || !Finite(origin) || !std::isfinite(maxDistance) || maxDistance <= 0.0f) return false;
   const glm::vec3 dir = direction / len;
@@ -261,6 +368,20 @@ bool World::Raycast(const glm::vec3& origin, const glm::vec3& direction, float m
   // Against convex shapes Bullet casts by default with a method that strays by millimetres; GJK hits
   // the face where it is, so wheels standing on a box come to rest.
   cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  if (cache && cache->impl) {
+    RayCache::Impl& c = *cache->impl;
+    if (!c.Holds(impl.get(), layerMask, from, to)) c.Gather(*impl, layerMask, from, to);
+    for (const RayCache::Impl::Mesh& mesh : c.meshes) {
+      const btTransform toLocal = mesh.object->getWorldTransform().inverse();
+      CachedTriangleRay triangles(toLocal * from, toLocal * to, cb, mesh.object);
+      triangles.m_hitFraction = cb.m_closestHitFraction;
+      for (const RayCache::Impl::Triangle& t : mesh.triangles) {
+        btVector3 corners[3] = {t.corners[0], t.corners[1], t.corners[2]};
+        triangles.processTriangle(corners, t.part, t.index);
+      }
+    }
+    cb.skipStaticMeshes = true;
+  }
   impl->world.rayTest(from, to, cb);
   if (!cb.hasHit() || !cb.hitShape) return false;
   hit.point = ToGlm(cb.m_hitPointWorld);
