@@ -137,8 +137,10 @@ Autopilot* AttachAutopilot(GameObject& car, const CityLayout& city, uint64_t see
   // In survival it drives straight into the checkpoint shown, wherever in the city it is.
   if (FreeRoamManagerCar::ActiveMode() == GameMode::Survival) {
     pilot->huntMeters = 1e5f;
-    // Five police cars hunt it, each touch at three times the damage.
+    // Five police cars hunt it, each touch at three times the damage; a car on the move is caught less
+    // often, so on straights it drives a hunt's speed.
     KeepClearOfPolice(*pilot);
+    pilot->huntCruiseSpeed = 30.0f;
     pilot->listPrey = [] {
       std::vector<glm::vec3> at;
       if (const SurvivalModeManager* survival = SurvivalModeManager::Instance())

@@ -42,6 +42,8 @@ TEST(SurvivalRun, TheAutopilotReachesCheckpointsAndTheGameEndsAndPaysOnce) {
     ASSERT_TRUE(run.report["survival"].is_object()) << run.report.dump(1);
     const int reached = run.report["survival"]["checkpointsReached"].get<int>();
     reachedInAll += reached;
+    // Over seeds 1-10 the autopilot reaches 0 to 4 (8 of 10 seeds reach two or more).
+    EXPECT_GE(reached, 2);
     // The first game of the mode pays three times 450 a checkpoint (crashes pay on top).
     EXPECT_GE(session["sessionCash"].get<int>(), reached * 3 * 450);
 
@@ -50,6 +52,5 @@ TEST(SurvivalRun, TheAutopilotReachesCheckpointsAndTheGameEndsAndPaysOnce) {
     EXPECT_EQ(profile["cashBalance"], session["sessionCash"]);
     EXPECT_EQ(profile["sessionCountSurvival"], 1);
   }
-  EXPECT_GE(reachedInAll, 2);
   std::printf("checkpoints reached on seeds 1-3: %d\n", reachedInAll);
 }
