@@ -12,6 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/sdk/DataFolder.h"
 #include "platform/sdk/DataFolderLock.h"
+#include "platform/sdk/MobileAds.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -56,6 +57,8 @@ bool StartGame(const Options& options, bool headless) {
   if (!headless && options.script.empty() && options.screenshot.empty()) config.clock = std::make_unique<SystemClock>();
   Engine::Init(std::move(config));
   RunStats::Clear();
+  // Nobody sits at a run that plays itself: its full-screen ads close after their countdown.
+  MobileAds::SetUnattended(headless || options.autopilot || !options.script.empty());
   RegisterScenes();
 
   // A game asked for straight away goes through the menu's managers, as the menu would (scene 1 carries

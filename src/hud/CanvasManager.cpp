@@ -14,10 +14,10 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
+#include "services/AdManager.h"
 #include "session/FreeRoamManagerCar.h"
 #include "session/GameManager.h"
 #include "session/GlobalReferences.h"
-#include "session/LaterFeature.h"
 #include "session/TimeManager.h"
 #include "vehicle/DamageManager.h"
 #include "vehicle/PlayerManager.h"
@@ -227,8 +227,7 @@ void CanvasManager::OnChangeCameraButtonClicked() {
 void CanvasManager::OnPauseButtonClicked() {
   GameManager* game = GameManager::Instance();
   if (!game || !game->inGame || game->isPaused) return;
-  // The banner advertisement shows over the pause view here.
-  LaterFeature::Skip("AdManager.DisplayBanner (pause)", "advertising");
+  if (AdManager* ads = AdManager::Instance()) ads->DisplayBanner();  // over the pause view
   Log::Info("PauseButton clicked");
   EnableView(pauseView.get());
   game->PauseGame();
@@ -240,8 +239,7 @@ void CanvasManager::OnResetButtonClicked() {
 }
 
 void CanvasManager::OnResumeButtonClicked() {
-  // The banner advertisement is taken down on resuming here.
-  LaterFeature::Skip("AdManager banner (destroyed on resume)", "advertising");
+  if (AdManager* ads = AdManager::Instance()) ads->HideBanner();
   Log::Info("OnResumeButtonClicked");
   EnableView(gameplayView.get());
   if (GameManager* game = GameManager::Instance()) game->UnpauseGame();
@@ -277,8 +275,7 @@ void CanvasManager::OnReturnToMenuGameLost() {
 }
 
 void CanvasManager::ResumeWorkshop() {
-  // A full-screen advertisement plays on leaving the workshop here.
-  LaterFeature::Skip("AdManager.DisplayInterstitial (workshop)", "advertising");
+  if (AdManager* ads = AdManager::Instance()) ads->DisplayInterstitial();
   Tween::DelayedCall(1.0f, [] {
     if (FreeRoamManagerCar* session = FreeRoamManagerCar::Instance()) session->OnReturnFromWorkshop();
   })
@@ -287,8 +284,7 @@ void CanvasManager::ResumeWorkshop() {
 }
 
 void CanvasManager::RepairInWorkshop() {
-  // A full-screen advertisement plays before the workshop repair here.
-  LaterFeature::Skip("AdManager.DisplayInterstitial (workshop)", "advertising");
+  if (AdManager* ads = AdManager::Instance()) ads->DisplayInterstitial();
   Tween::DelayedCall(1.0f, [] {
     if (FreeRoamManagerCar* session = FreeRoamManagerCar::Instance()) session->OnWorkshopRepair();
   })

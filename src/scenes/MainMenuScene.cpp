@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "services/AdManager.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ Text* ChoiceRow(Transform* panel, const char* label, const char* name, float y, 
 void BuildMainMenuScene() {
   // The managers live for the whole run; a second menu load finds them and its copies remove themselves.
   Catalogue::CreateManagers();
+  AdManager::CreateRunWide();  // a run started straight into a game (--play) comes through here first
 
   GameObject* cameraObject = GameObject::Create("Menu Camera");
   auto* camera = cameraObject->AddComponent<Camera>();

@@ -12,8 +12,8 @@
 #include "platform/tween/Tween.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleStandardInput.h"
+#include "services/AdManager.h"
 #include "session/FreeRoamManagerCar.h"
-#include "session/LaterFeature.h"
 #include "session/TimeManager.h"
 #include "vehicle/PlayerManager.h"
 
@@ -134,8 +134,11 @@ void GameManager::LeaveTo(int buildIndex) {
   Time::SetTimeScale(globalTimeScale);
   if (CanvasManager* hud = CanvasManager::Instance()) hud->FadeOut();
   Tween::KillAll();
-  // The banner goes and a full-screen advertisement plays on leaving the game here.
-  LaterFeature::Skip("AdManager.HideBanner / DisplayInterstitial (leaving the game)", "advertising");
+  // The banner goes and a full-screen advertisement plays before the next scene.
+  if (AdManager* ads = AdManager::Instance()) {
+    ads->HideBanner();
+    ads->DisplayInterstitial();
+  }
   StartRoutine(LoadScene(buildIndex));
 }
 

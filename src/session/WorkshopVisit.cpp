@@ -18,10 +18,10 @@
 #include "platform/ui/TweenAnimation.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "services/AdManager.h"
 #include "session/FreeRoamManagerCar.h"
 #include "session/GameManager.h"
 #include "session/GlobalReferences.h"
-#include "session/LaterFeature.h"
 #include "session/Workshop.h"
 #include "session/WorkshopGarage.h"
 #include "vehicle/DamageManager.h"
@@ -207,8 +207,7 @@ void FreeRoamManagerCar::OnReturnFromWorkshop() {
     SetActive(hud->fadeOut, false);
     Restart(hud->fadeIn);
   }
-  // An interstitial advertisement is loaded for the next break here.
-  LaterFeature::Skip("AdManager.RequestInterstitial (workshop)", "advertising");
+  if (AdManager* ads = AdManager::Instance()) ads->RequestInterstitial();  // for the next break
   if (ActiveMode() == GameMode::PlayerPolice) Tween::Play(kOffenderCountdownTweens);
   PutCarBackFromWorkshop();
   SetMinimapShown(true);

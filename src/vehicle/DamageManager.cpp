@@ -27,6 +27,7 @@
 #include "platform/vehicle/MeshDamage.h"
 #include "platform/vehicle/VehicleAudio.h"
 #include "platform/vehicle/VehicleController.h"
+#include "services/AdManager.h"
 #include "session/FreeRoamManagerCar.h"
 #include "session/GameManager.h"
 #include "session/GlobalReferences.h"
@@ -364,8 +365,10 @@ void DamageManager::Payout(bool won) {
   FreeRoamManagerCar* session = FreeRoamManagerCar::Instance();
   if (!session || !session->ClaimPayout()) return;  // a game pays once
   GameManager* game = GameManager::Instance();
-  // The banner advertisement shows over the end panel here (after a loss only while in game).
-  if (won || (game && game->inGame)) LaterFeature::Skip("AdManager.DisplayBanner (end panel)", "advertising");
+  // The banner shows over the end panel (after a loss only while in game).
+  if (won || (game && game->inGame)) {
+    if (AdManager* ads = AdManager::Instance()) ads->DisplayBanner();
+  }
   const int cash = session->currentSessionCash;
   if (CanvasManager* hud = CanvasManager::Instance()) {
     hud->EnableView(won ? hud->gameWonView.get() : hud->gameLostView.get());

@@ -55,7 +55,7 @@ void Engine::Frame() {
   EngineInternal::lastRealSeconds = now;
   Time::unscaledDeltaTime_ = static_cast<float>(real);
   Time::unscaledTime_ = now;
-  Time::deltaTime_ = static_cast<float>(std::min(real, Time::kMaxFrameSeconds) * Time::timeScale_);
+  Time::deltaTime_ = Time::held_ ? 0.0f : static_cast<float>(std::min(real, Time::kMaxFrameSeconds) * Time::timeScale_);
   Time::time_ += Time::deltaTime_;
   ++Time::frameCount_;
 

@@ -21,4 +21,5 @@ void Time::Reset() {
   timeScale_ = 1.0f;
   frameCount_ = 0;
   inFixedStep_ = false;
+  held_ = false;
 }

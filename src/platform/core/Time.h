@@ -21,6 +21,10 @@ class Time {
   static float timeScale() { return timeScale_; }
   /// Global; survives scene loads. Negative or non-finite values are refused.
   static void SetTimeScale(float scale);
+  /// While held (a full-screen ad in front, as when a phone puts the game in the background), game time
+  /// stands still whatever the time scale; real time goes on. Survives scene loads.
+  static void SetHeld(bool held) { held_ = held; }
+  static bool isHeld() { return held_; }
   static uint64_t frameCount() { return frameCount_; }
   static bool inFixedTimeStep() { return inFixedStep_; }
 
@@ -39,6 +43,7 @@ class Time {
   static inline float timeScale_ = 1.0f;
   static inline uint64_t frameCount_ = 0;
   static inline bool inFixedStep_ = false;
+  static inline bool held_ = false;
 };
 
 class Application {

@@ -25,6 +25,8 @@ State& S() {
   return s;
 }
 
+bool held = false;  // a full-screen overlay has the player's attention: the game reads neutral input
+
 int AxisIndex(std::string_view name) {
   if (name == "Horizontal") return Horizontal;
   if (name == "Vertical") return Vertical;
@@ -58,12 +60,12 @@ float Raw(int axis) {
 }  // namespace
 
 float Input::GetAxisRaw(std::string_view name) {
-  int a = AxisIndex(name);
+  int a = held ? -1 : AxisIndex(name);
   return a < 0 ? 0.0f : Raw(a);
 }
 
 float Input::GetAxis(std::string_view name) {
-  int a = AxisIndex(name);
+  int a = held ? -1 : AxisIndex(name);
   if (a < 0) return 0.0f;
   // Keys are smoothed; an analogue source wins when it asks for more than the ramp has reached.
   float smooth = S().smoothed[static_cast<size_t>(a)];
@@ -75,9 +77,11 @@ float Input::GetAxis(std::string_view name) {
   return std::abs(raw) < 1e-6f && std::abs(smooth) < 1e-3f ? 0.0f : smooth;
 }
 
-bool Input::GetKey(KeyCode key) { return Key(key); }
-bool Input::GetKeyDown(KeyCode key) { return S().pressed[static_cast<size_t>(key)]; }
-bool Input::GetKeyUp(KeyCode key) { return S().released[static_cast<size_t>(key)]; }
+bool Input::GetKey(KeyCode key) { return !held && Key(key); }
+bool Input::GetKeyDown(KeyCode key) { return !held && S().pressed[static_cast<size_t>(key)]; }
+bool Input::GetKeyUp(KeyCode key) { return !held && S().released[static_cast<size_t>(key)]; }
+void Input::SetHeld(bool on) { held = on; }
+bool Input::isHeld() { return held; }
 
 void Input::SetKey(KeyCode key, bool down) {
   auto i = static_cast<size_t>(key);
@@ -122,4 +126,7 @@ void Input::BeginFrame(float dt) {
   }
 }
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() {
+  S() = State{};
+  held = false;
+}

@@ -30,4 +30,7 @@ class Input {
   /// Call once a frame before game code reads input: advances smoothing and the pressed/released edges.
   static void BeginFrame(float unscaledDeltaTime);
   static void Reset();
+  /// While held (a full-screen ad in front), every axis reads 0 and every key up; devices still feed state.
+  static void SetHeld(bool held);
+  static bool isHeld();
 };
