@@ -79,6 +79,8 @@ bool Input::GetKey(KeyCode key) { return Key(key); }
 bool Input::GetKeyDown(KeyCode key) { return S().pressed[static_cast<size_t>(key)]; }
 bool Input::GetKeyUp(KeyCode key) { return S().released[static_cast<size_t>(key)]; }
 
+void Input::UseKeyDown(KeyCode key) { S().pressed[static_cast<size_t>(key)] = false; }
+
 void Input::SetKey(KeyCode key, bool down) {
   auto i = static_cast<size_t>(key);
   if (S().down[i] == down) return;
