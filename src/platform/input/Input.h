@@ -27,6 +27,10 @@ class Input {
   /// Takes this frame's press of `key` for its first reader: GetKeyDown is false for it until the key is
   /// pressed again (a menu that answered Esc leaves nothing for the game behind it).
   static void UseKeyDown(KeyCode key);
+  /// While a menu holds the focus the arrow keys, the d-pad and the left stick move it and drive nothing:
+  /// a car set up while it stands in the street does not roll off under the sliders' keys.
+  static void SetArrowsHeldByMenu(bool held);
+  static bool arrowsHeldByMenu();
 
   // feeding, for device backends, touch controls and tests
   static void SetKey(KeyCode key, bool down);

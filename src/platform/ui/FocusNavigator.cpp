@@ -192,6 +192,7 @@ void FocusNavigator::ProcessInput(float dt) {
     if (Held(kDirectionKeys[d].arrow, kDirectionKeys[d].stick) && held < 0) held = d;
   }
   FocusScope* scope = activeScope();
+  Input::SetArrowsHeldByMenu(scope != nullptr);
   // Any key or pad input shows the focus, in a menu or not: the next panel opens with it shown.
   if (!scope) {
     if (submit || back || pressed >= 0 || Input::GetKeyDown(KeyCode::Tab)) visible_ = true;

@@ -188,6 +188,15 @@ TEST_F(CarSetupTest, TheKeyboardAloneSetsUpTheCar) {
   const float start = friction.value();
   press(KeyCode::RightArrow);
   EXPECT_FLOAT_EQ(friction.value(), start + 2.5f * FocusNavigator::kSliderStepShare);
+  const auto throttleHeld = [this] {
+    Input::SetKey(KeyCode::UpArrow, true);
+    StepFrames(1);
+    const float throttle = Input::GetAxisRaw("Vertical");
+    Input::SetKey(KeyCode::UpArrow, false);
+    StepFrames(1);
+    return throttle;
+  };
+  EXPECT_EQ(throttleHeld(), 0.0f) << "the arrows move the focus, not the car standing under the panel";
   press(KeyCode::DownArrow);
   EXPECT_EQ(focus.focused(), SliderOf(o, ConfigType::DriveBalance).mySlider.get());
 
@@ -205,6 +214,7 @@ TEST_F(CarSetupTest, TheKeyboardAloneSetsUpTheCar) {
   press(KeyCode::Escape);
   EXPECT_TRUE(hud.gameplayView->activeSelf());
   EXPECT_FALSE(o.game->isPaused);
+  EXPECT_EQ(throttleHeld(), 1.0f) << "back in the game the arrows drive";
   EXPECT_FLOAT_EQ(Car(o).driveController->tireFriction, friction.value());
   ASSERT_TRUE(Saved());
   EXPECT_FLOAT_EQ(Saved()->tireFriction, friction.value());
