@@ -30,7 +30,9 @@ KeyCode KeyByName(const std::string& name) {
       {"Left", KeyCode::LeftArrow}, {"Right", KeyCode::RightArrow}, {"Up", KeyCode::UpArrow}, {"Down", KeyCode::DownArrow},
       {"A", KeyCode::A}, {"D", KeyCode::D}, {"W", KeyCode::W}, {"S", KeyCode::S}, {"Space", KeyCode::Space},
       {"LeftShift", KeyCode::LeftShift}, {"C", KeyCode::C}, {"Escape", KeyCode::Escape}, {"F11", KeyCode::F11},
-      {"F12", KeyCode::F12}, {"Return", KeyCode::Return}};
+      {"F12", KeyCode::F12}, {"Return", KeyCode::Return}, {"Tab", KeyCode::Tab}, {"PadA", KeyCode::PadA},
+      {"PadB", KeyCode::PadB}, {"StickLeft", KeyCode::StickLeft}, {"StickRight", KeyCode::StickRight},
+      {"StickUp", KeyCode::StickUp}, {"StickDown", KeyCode::StickDown}};
   for (const auto& [n, k] : keys) {
     if (name == n) return k;
   }

@@ -2,7 +2,8 @@
 //   2.5 click 640 360          a tap at screen pixels, y counted from the top as in a screenshot
 //   2.5 click-on Play Button   a tap on the centre of the named widget (the rest of the line)
 //   3 press 100 600 / 3.2 move 180 600 / 3.4 release 180 600    a drag
-//   4 key Space down | up | tap
+//   4 key Space down | up | tap   keys: Left Right Up Down A D W S Space LeftShift C Escape F11 F12 Return
+//                              Tab, and the gamepad's PadA PadB StickLeft StickRight StickUp StickDown
 //   5 screenshot shot.png
 //   6 quit
 //   7 damage player 0.5        (development) damages the player's car by half its maximum; 1 destroys it

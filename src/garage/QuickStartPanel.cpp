@@ -12,6 +12,8 @@
 #include "platform/core/Time.h"
 #include "platform/sdk/PlayerPrefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusScope.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/Text.h"
 #include "session/Options.h"
 
@@ -61,6 +63,13 @@ void QuickStartPanel::Start() {
   if (nextCarButton) nextCarButton->onClick.AddListener([this] { StepCar(1); });
   if (playButton) playButton->onClick.AddListener([this] { Play(); });
   if (quitButton) quitButton->onClick.AddListener([] { Application::Quit(); });
+  // The menu's first panel has nowhere to go back to: back shows the way out instead of taking it.
+  if (auto* scope = GetComponent<FocusScope>()) {
+    scope->onBack.RemoveAllListeners();
+    scope->onBack.AddListener([this] {
+      if (quitButton) UiSystem::Get().focus().SetFocus(quitButton.get());
+    });
+  }
   Refresh();
 
   if (fromCommandLine) {

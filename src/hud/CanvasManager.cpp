@@ -62,6 +62,7 @@ void CanvasManager::WireButtons() {
   Wire(resumeButtonWorkshop, [this] { ResumeWorkshop(); });
   Wire(repairButtonWorkshop, [this] { RepairInWorkshop(); });
   WireCarSetup();
+  WireFocus();
 }
 
 void CanvasManager::Delayed() {
@@ -94,6 +95,7 @@ void CanvasManager::HandleKeys() {
     }
   }
   if (Input::GetKeyDown(KeyCode::C) && shown(gameplayView)) OnChangeCameraButtonClicked();
+  HandleFocusKeys();
 }
 
 void CanvasManager::MiddleNotification(const std::string& textToSet, Color textColor, float howLong) {

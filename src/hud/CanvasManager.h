@@ -134,6 +134,9 @@ class CanvasManager : public Component, public Singleton<CanvasManager> {
   void CountdownStep(const char* term, Color color, int light, bool go);
   Routine ClockRoutine();
   void WireCarSetup();
+  // keyboard and gamepad focus (CanvasManagerFocus.cpp)
+  void WireFocus();
+  void HandleFocusKeys();
   void HideCarSetupInTestDrive();
   void FadeResetDialog(float to, bool deactivateWhenDone);
   void SetResetDialogAlpha(float alpha);

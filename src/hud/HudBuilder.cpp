@@ -11,6 +11,7 @@
 #include "platform/sdk/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Sprites.h"
@@ -77,6 +78,9 @@ GameObject* View(const std::string& name, Transform* parent, CanvasManager& hud)
   view->SetActive(false);
   return view;
 }
+
+/// The view's keyboard and gamepad focus: `first` takes it whenever the view opens.
+void Focus(GameObject* view, Component* first) { view->AddComponent<FocusScope>()->firstSelected = first; }
 
 /// A framed panel in the middle of the screen with a title, for the pause, end and workshop views.
 Image* Dialog(const std::string& name, Transform* view, glm::vec2 size, const char* titleTerm, Color titleColor) {
@@ -289,6 +293,7 @@ void StartingView(CanvasManager& hud, Transform* canvas) {
       TermButton("playSteeringWheelButton", v, "STEERING_WHEEL", kCentre, {-230, -90}, {400, 110}, kAccent);
   hud.playArrowsButton = TermButton("playArrowsButton", v, "ARROWS", kCentre, {230, -90}, {400, 110}, kAccent);
   hud.playButton = TermButton("playButton", v, "PLAY", kBottom, {0, 90}, {320, 96}, kGo, kTitle);
+  Focus(view, hud.playButton.get());
   view->SetActive(true);
 }
 
@@ -299,6 +304,7 @@ void PauseView(CanvasManager& hud, Transform* canvas) {
   hud.resumeButton = TermButton("resumeButton", &panel->transform(), "RESUME", kCentre, {0, 10}, {420, 96}, kGo);
   hud.returnToMainMenuButton =
       TermButton("returnToMainMenuButton", &panel->transform(), "RETURN_TO_MENU", kCentre, {0, -115}, {420, 96}, kQuiet);
+  Focus(view, hud.resumeButton.get());
 }
 
 void EndView(CanvasManager& hud, Transform* canvas, bool won) {
@@ -317,6 +323,7 @@ void EndView(CanvasManager& hud, Transform* canvas, bool won) {
                             "RETURN_TO_MENU", kBottom, {160, 80}, {290, 90}, kQuiet);
   (won ? hud.restartGameWonButton : hud.restartGameLostButton) = restart;
   (won ? hud.returnToMainMenuGameWonButton : hud.returnToMainMenuGameLostButton) = menu;
+  Focus(view, restart);
 }
 
 void CutSceneView(CanvasManager& hud, Transform* canvas) {
@@ -344,6 +351,8 @@ void WorkshopView(CanvasManager& hud, Transform* canvas) {
   hud.resumeButtonWorkshop = TermButton("resumeButtonWorkshop", p, "RESUME", kBottom, {-160, 70}, {290, 84}, kAccent);
   hud.returnToMainMenuButtonWorkshop =
       TermButton("returnToMainMenuButtonWorkshop", p, "RETURN_TO_MENU", kBottom, {160, 70}, {290, 84}, kQuiet);
+  // Resuming spends nothing: a stray press on arrival never pays for a repair.
+  Focus(view, hud.resumeButtonWorkshop.get());
 }
 
 /// The car setup: one row per handling value (its name, its slider, its value), the way back to the game
@@ -398,6 +407,8 @@ void ConfigModeView(CanvasManager& hud, Transform* canvas) {
        Color::White(), false);
   hud.resetConfirm = TermButton("resetConfirm", &ask->transform(), "YES", kBottom, {-140, 70}, {240, 84}, kStop);
   hud.resetDeny = TermButton("resetDeny", &ask->transform(), "NO", kBottom, {140, 70}, {240, 84}, kQuiet);
+  Focus(view, nullptr);  // the first slider
+  Focus(dialog->gameObject(), hud.resetDeny.get());  // asked to reset, the answer that loses nothing
   dialog->gameObject()->SetActive(false);
 }
 

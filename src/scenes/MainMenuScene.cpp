@@ -6,6 +6,7 @@
 #include "platform/graphics/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
@@ -63,4 +64,6 @@ void BuildMainMenuScene() {
                                             {-100.0f, 66.0f}, {220.0f, 76.0f}, kPlay);
   quickStart->quitButton = ui::CreateButton("Quit Button", &panel->transform(), "QUIT", {0.5f, 0.0f},
                                             {150.0f, 66.0f}, {160.0f, 76.0f}, kQuit);
+  // Keyboard and gamepad: the focus starts on Play.
+  panel->gameObject()->AddComponent<FocusScope>()->firstSelected = quickStart->playButton.get();
 }

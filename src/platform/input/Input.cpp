@@ -18,6 +18,7 @@ struct State {
   std::array<bool, kKeys> released{};
   std::array<std::array<float, kSources>, AxisCount> sources{};
   std::array<float, AxisCount> smoothed{};
+  bool arrowsHeldByMenu = false;
 };
 
 State& S() {
@@ -36,26 +37,34 @@ int AxisIndex(std::string_view name) {
 }
 
 bool Key(KeyCode k) { return S().down[static_cast<size_t>(k)]; }
+/// An arrow key as the driving axes see it: let go while a menu holds the arrows.
+bool Arrow(KeyCode k) { return !S().arrowsHeldByMenu && Key(k); }
 
 float KeyboardAxis(int axis) {
   switch (axis) {
     case Horizontal:
-      return (Key(KeyCode::RightArrow) || Key(KeyCode::D) ? 1.0f : 0.0f) -
-             (Key(KeyCode::LeftArrow) || Key(KeyCode::A) ? 1.0f : 0.0f);
+      return (Arrow(KeyCode::RightArrow) || Key(KeyCode::D) ? 1.0f : 0.0f) -
+             (Arrow(KeyCode::LeftArrow) || Key(KeyCode::A) ? 1.0f : 0.0f);
     case Vertical:
-      return (Key(KeyCode::UpArrow) || Key(KeyCode::W) ? 1.0f : 0.0f) -
-             (Key(KeyCode::DownArrow) || Key(KeyCode::S) ? 1.0f : 0.0f);
+      return (Arrow(KeyCode::UpArrow) || Key(KeyCode::W) ? 1.0f : 0.0f) -
+             (Arrow(KeyCode::DownArrow) || Key(KeyCode::S) ? 1.0f : 0.0f);
     case Nitro: return Key(KeyCode::LeftShift) ? 1.0f : 0.0f;
     case Handbrake: return Key(KeyCode::Space) ? 1.0f : 0.0f;
   }
   return 0.0f;
 }
 
-float Raw(int axis) {
-  float v = KeyboardAxis(axis);
-  for (float s : S().sources[static_cast<size_t>(axis)]) v += s;
-  return std::clamp(v, -1.0f, 1.0f);
+/// The analogue sources of an axis added up; the pad's stick steers nothing while a menu holds the arrows.
+float Analogue(int axis) {
+  float v = 0.0f;
+  for (int source = 0; source < kSources; ++source) {
+    if (S().arrowsHeldByMenu && axis == Horizontal && source == static_cast<int>(Input::Source::Gamepad)) continue;
+    v += S().sources[static_cast<size_t>(axis)][static_cast<size_t>(source)];
+  }
+  return v;
 }
+
+float Raw(int axis) { return std::clamp(KeyboardAxis(axis) + Analogue(axis), -1.0f, 1.0f); }
 
 }  // namespace
 
@@ -70,9 +79,7 @@ float Input::GetAxis(std::string_view name) {
   // Keys are smoothed; an analogue source wins when it asks for more than the ramp has reached.
   float smooth = S().smoothed[static_cast<size_t>(a)];
   float raw = Raw(a);
-  float analogue = 0.0f;
-  for (float s : S().sources[static_cast<size_t>(a)]) analogue += s;
-  analogue = std::clamp(analogue, -1.0f, 1.0f);
+  const float analogue = std::clamp(Analogue(a), -1.0f, 1.0f);
   if (std::abs(analogue) > std::abs(smooth)) return analogue;
   return std::abs(raw) < 1e-6f && std::abs(smooth) < 1e-3f ? 0.0f : smooth;
 }
@@ -82,6 +89,11 @@ bool Input::GetKeyDown(KeyCode key) { return !held && S().pressed[static_cast<si
 bool Input::GetKeyUp(KeyCode key) { return !held && S().released[static_cast<size_t>(key)]; }
 void Input::SetHeld(bool on) { held = on; }
 bool Input::isHeld() { return held; }
+
+void Input::SetArrowsHeldByMenu(bool held) { S().arrowsHeldByMenu = held; }
+bool Input::arrowsHeldByMenu() { return S().arrowsHeldByMenu; }
+
+void Input::UseKeyDown(KeyCode key) { S().pressed[static_cast<size_t>(key)] = false; }
 
 void Input::SetKey(KeyCode key, bool down) {
   auto i = static_cast<size_t>(key);

@@ -6,8 +6,11 @@
 #include <string>
 #include <string_view>
 
+// The gamepad's face buttons and its left stick pushed most of the way in a direction read as keys too, so
+// menus see their presses as edges like any key's (the pad's d-pad presses the arrow keys).
 enum class KeyCode {
   None, LeftArrow, RightArrow, UpArrow, DownArrow, A, D, W, S, Space, LeftShift, C, Escape, F11, F12, Return, M,
+  Tab, PadA, PadB, StickLeft, StickRight, StickUp, StickDown,
   Count
 };
 
@@ -21,6 +24,13 @@ class Input {
   /// Pressed this frame / released this frame.
   static bool GetKeyDown(KeyCode key);
   static bool GetKeyUp(KeyCode key);
+  /// Takes this frame's press of `key` for its first reader: GetKeyDown is false for it until the key is
+  /// pressed again (a menu that answered Esc leaves nothing for the game behind it).
+  static void UseKeyDown(KeyCode key);
+  /// While a menu holds the focus the arrow keys, the d-pad and the left stick move it and drive nothing:
+  /// a car set up while it stands in the street does not roll off under the sliders' keys.
+  static void SetArrowsHeldByMenu(bool held);
+  static bool arrowsHeldByMenu();
 
   // feeding, for device backends, touch controls and tests
   static void SetKey(KeyCode key, bool down);

@@ -1,6 +1,8 @@
 // SDL events to input state. Keys map to the game's key codes (arrows and WASD drive, space is the
-// handbrake, left Shift the nitro, C the camera, Esc pause, F11 fullscreen, F12 screenshot); a game
-// controller's left stick steers, its triggers are throttle and brake, A the handbrake, B the nitro.
+// handbrake, left Shift the nitro, C the camera, Esc pause, Tab the car setup, F11 fullscreen, F12
+// screenshot, Return presses in menus); a game controller's left stick steers, its triggers are throttle
+// and brake, A the handbrake, B the nitro, Back the car setup; in menus the d-pad and the stick move the
+// focus, A presses and B goes back.
 #include "platform/input/SdlInputFeed.h"
 
 #include <SDL.h>
@@ -30,13 +32,16 @@ KeyCode Map(SDL_Keycode k) {
     case SDLK_ESCAPE: return KeyCode::Escape;
     case SDLK_F11: return KeyCode::F11;
     case SDLK_F12: return KeyCode::F12;
-    case SDLK_RETURN: return KeyCode::Return;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_TAB: return KeyCode::Tab;
     default: return KeyCode::None;
   }
 }
 
 struct Pad {
   float steer = 0, throttle = 0, brake = 0;
+  float stickX = 0, stickY = 0;  // the left stick, -1 .. 1, y up
   std::vector<KeyCode> keysHeld;  // keys its buttons hold down, let go when the pad is unplugged
 };
 Pad& P() {
@@ -58,6 +63,19 @@ float Stick(Sint16 v) {
   return (f - std::copysign(dead, f)) / (1.0f - dead);
 }
 
+/// The left stick as four direction keys: down past 0.6, up again under 0.4, so a stick resting near the
+/// threshold does not flicker the menu's focus.
+void PushStickKeys() {
+  const auto axisKey = [](KeyCode key, float amount) {
+    if (amount > 0.6f) PadKey(key, true);
+    else if (amount < 0.4f) PadKey(key, false);
+  };
+  axisKey(KeyCode::StickRight, P().stickX);
+  axisKey(KeyCode::StickLeft, -P().stickX);
+  axisKey(KeyCode::StickUp, P().stickY);
+  axisKey(KeyCode::StickDown, -P().stickY);
+}
+
 void PushPad() {
   Input::SetAxisSource("Horizontal", Input::Source::Gamepad, P().steer);
   Input::SetAxisSource("Vertical", Input::Source::Gamepad, P().throttle - P().brake);
@@ -76,18 +94,27 @@ void FeedSdlEvent(const SDL_Event& e, int width, int height) {
     }
     case SDL_CONTROLLERAXISMOTION: {
       float trigger = std::max(0.0f, static_cast<float>(e.caxis.value) / 32767.0f);
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) P().steer = Stick(e.caxis.value);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) P().steer = P().stickX = Stick(e.caxis.value);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) P().stickY = -Stick(e.caxis.value);  // SDL's y points down
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) P().throttle = trigger;
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) P().brake = trigger;
       PushPad();
+      PushStickKeys();
       break;
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
       switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_A: PadKey(KeyCode::Space, down); break;
-        case SDL_CONTROLLER_BUTTON_B: Input::SetAxisSource("Nitro", Input::Source::Gamepad, down ? 1.0f : 0.0f); break;
+        case SDL_CONTROLLER_BUTTON_A:
+          PadKey(KeyCode::Space, down);
+          PadKey(KeyCode::PadA, down);
+          break;
+        case SDL_CONTROLLER_BUTTON_B:
+          Input::SetAxisSource("Nitro", Input::Source::Gamepad, down ? 1.0f : 0.0f);
+          PadKey(KeyCode::PadB, down);
+          break;
+        case SDL_CONTROLLER_BUTTON_BACK: PadKey(KeyCode::Tab, down); break;
         case SDL_CONTROLLER_BUTTON_Y: PadKey(KeyCode::C, down); break;
         case SDL_CONTROLLER_BUTTON_START: PadKey(KeyCode::Escape, down); break;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: PadKey(KeyCode::LeftArrow, down); break;

@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -104,48 +105,113 @@ void UiSystem::Visit(GameObject& go, const UiRect& parentRect, const glm::mat4& 
 }
 
 void UiSystem::Build(Canvas&, CanvasState& state) {
-  UiDrawList& list = state.list;
-  list.Clear();
+  state.list.Clear();
   UiGeometry geometry;
-  for (const Entry& e : state.entries) {
-    if (!e.draw || e.alpha <= 0.001f || e.graphic->IsDestroyed()) continue;
-    Color tint(1, 1, 1, e.alpha);
-    if (auto* button = e.graphic->GetComponent<Button>()) {
-      if (!button->targetGraphic || button->targetGraphic.get() == e.graphic) tint = tint * button->stateTint();
-    } else if (auto* parentButton = e.graphic->GetComponentInParent<Button>()) {
-      if (parentButton->targetGraphic.get() == e.graphic) tint = tint * parentButton->stateTint();
+  // The focus ring is drawn right over the focused widget and its children, under what comes after them
+  // (a dialog or a fade covers it as it covers the widget).
+  const GameObject* ringed = nullptr;
+  size_t ringAfter = 0;
+  bool ringPlaced = false;
+  if (Component* widget = focus_.visible() ? focus_.focused() : nullptr) {
+    if (state.placements.count(widget->gameObject())) {
+      ringed = widget->gameObject();
+      for (size_t i = 0; i < state.entries.size(); ++i)
+        for (const Transform* t = &state.entries[i].graphic->transform(); t; t = t->parent())
+          if (t->gameObject() == ringed) {
+            ringAfter = i;
+            ringPlaced = true;
+            break;
+          }
     }
-    geometry.Clear();
-    geometry.texture = nullptr;
-    geometry.distanceField = false;
-    auto* rt = e.graphic->GetComponent<RectTransform>();
-    e.graphic->Populate(rt ? rt->rect() : UiRect{}, tint, geometry);
-    if (geometry.indices.empty()) continue;
-    glm::vec4 maskAttr(0.0f);
-    if (!e.maskChain.empty()) {
-      const MaskInfo& m = state.masks[static_cast<size_t>(e.maskChain.back())];
-      maskAttr = m.circle ? glm::vec4(m.center, m.half.x, 1.0f) : glm::vec4(m.center, m.half.x, -m.half.y);
-    }
-    const float kind = geometry.distanceField ? 1.0f : (geometry.texture ? 0.0f : 2.0f);
-    auto base = static_cast<uint32_t>(list.vertices.size());
-    for (const auto& v : geometry.vertices) {
-      glm::vec4 p = e.matrix * glm::vec4(v.position, 0.0f, 1.0f);
-      list.vertices.push_back({glm::vec3(p), v.uv, v.color.vec4(), maskAttr, v.plain ? 2.0f : kind});
-    }
-    auto first = static_cast<uint32_t>(list.indices.size());
-    for (uint32_t i : geometry.indices) list.indices.push_back(base + i);
-    auto count = static_cast<uint32_t>(geometry.indices.size());
-    // Join the current draw unless it already samples another texture in the slot this needs.
-    UiCommand* cmd = list.commands.empty() ? nullptr : &list.commands.back();
-    const Texture* UiCommand::*slot = geometry.distanceField ? &UiCommand::font : &UiCommand::texture;
-    bool fits = cmd && (kind == 2.0f || cmd->*slot == nullptr || cmd->*slot == geometry.texture);
-    if (!fits) {
-      list.commands.push_back({nullptr, nullptr, first, 0});
-      cmd = &list.commands.back();
-    }
-    if (kind != 2.0f) cmd->*slot = geometry.texture;
-    cmd->indexCount += count;
   }
+  for (size_t i = 0; i < state.entries.size(); ++i) {
+    BuildEntry(state, state.entries[i], geometry);
+    if (ringed && ringPlaced && i == ringAfter) AddFocusRing(state, *ringed, geometry);
+  }
+  if (ringed && !ringPlaced) AddFocusRing(state, *ringed, geometry);
+}
+
+void UiSystem::Emit(UiDrawList& list, const UiGeometry& geometry, const glm::mat4& matrix, glm::vec4 maskAttr) {
+  const float kind = geometry.distanceField ? 1.0f : (geometry.texture ? 0.0f : 2.0f);
+  auto base = static_cast<uint32_t>(list.vertices.size());
+  for (const auto& v : geometry.vertices) {
+    glm::vec4 p = matrix * glm::vec4(v.position, 0.0f, 1.0f);
+    list.vertices.push_back({glm::vec3(p), v.uv, v.color.vec4(), maskAttr, v.plain ? 2.0f : kind});
+  }
+  auto first = static_cast<uint32_t>(list.indices.size());
+  for (uint32_t i : geometry.indices) list.indices.push_back(base + i);
+  auto count = static_cast<uint32_t>(geometry.indices.size());
+  // Join the current draw unless it already samples another texture in the slot this needs.
+  UiCommand* cmd = list.commands.empty() ? nullptr : &list.commands.back();
+  const Texture* UiCommand::*slot = geometry.distanceField ? &UiCommand::font : &UiCommand::texture;
+  bool fits = cmd && (kind == 2.0f || cmd->*slot == nullptr || cmd->*slot == geometry.texture);
+  if (!fits) {
+    list.commands.push_back({nullptr, nullptr, first, 0});
+    cmd = &list.commands.back();
+  }
+  if (kind != 2.0f) cmd->*slot = geometry.texture;
+  cmd->indexCount += count;
+}
+
+void UiSystem::BuildEntry(CanvasState& state, const Entry& e, UiGeometry& geometry) {
+  if (!e.draw || e.alpha <= 0.001f || e.graphic->IsDestroyed()) return;
+  Color tint(1, 1, 1, e.alpha);
+  if (auto* button = e.graphic->GetComponent<Button>()) {
+    if (!button->targetGraphic || button->targetGraphic.get() == e.graphic) tint = tint * button->stateTint();
+  } else if (auto* parentButton = e.graphic->GetComponentInParent<Button>()) {
+    if (parentButton->targetGraphic.get() == e.graphic) tint = tint * parentButton->stateTint();
+  }
+  geometry.Clear();
+  geometry.texture = nullptr;
+  geometry.distanceField = false;
+  auto* rt = e.graphic->GetComponent<RectTransform>();
+  e.graphic->Populate(rt ? rt->rect() : UiRect{}, tint, geometry);
+  if (geometry.indices.empty()) return;
+  glm::vec4 maskAttr(0.0f);
+  if (!e.maskChain.empty()) {
+    const MaskInfo& m = state.masks[static_cast<size_t>(e.maskChain.back())];
+    maskAttr = m.circle ? glm::vec4(m.center, m.half.x, 1.0f) : glm::vec4(m.center, m.half.x, -m.half.y);
+  }
+  Emit(state.list, geometry, e.matrix, maskAttr);
+}
+
+void UiSystem::AddFocusRing(CanvasState& state, const GameObject& widget, UiGeometry& geometry) {
+  auto placed = state.placements.find(&widget);
+  if (placed == state.placements.end()) return;
+  const auto& [matrix, rect] = placed->second;
+  // Amber, breathing gently on real time so it reads as the focus in a paused game too.
+  const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(Time::unscaledTime()) * 5.0f);
+  const Color color(1.0f, 0.78f, 0.18f, 0.8f + 0.2f * pulse);
+  const glm::vec2 lo = rect.min - glm::vec2(kFocusRingOffset + kFocusRingWidth);
+  const glm::vec2 hi = rect.max + glm::vec2(kFocusRingOffset + kFocusRingWidth);
+  const float w = kFocusRingWidth;
+  geometry.Clear();
+  geometry.texture = nullptr;
+  geometry.distanceField = false;
+  const glm::vec4 uv(0, 0, 1, 1);
+  geometry.Quad({lo.x, hi.y - w}, {hi.x, hi.y}, uv, color, true);      // top
+  geometry.Quad({lo.x, lo.y}, {hi.x, lo.y + w}, uv, color, true);      // bottom
+  geometry.Quad({lo.x, lo.y + w}, {lo.x + w, hi.y - w}, uv, color, true);  // left
+  geometry.Quad({hi.x - w, lo.y + w}, {hi.x, hi.y - w}, uv, color, true);  // right
+  Emit(state.list, geometry, matrix, glm::vec4(0.0f));
+}
+
+bool UiSystem::CanvasRectOf(const GameObject& widget, UiRect& rect) const {
+  auto* canvas = widget.GetComponentInParent<Canvas>();
+  if (!canvas || !canvas->isActiveAndEnabled()) return false;
+  auto s = states_.find(canvas);
+  if (s == states_.end()) return false;
+  auto placed = s->second.placements.find(&widget);
+  if (placed == s->second.placements.end()) return false;
+  const auto& [matrix, local] = placed->second;
+  const glm::vec2 corners[4] = {local.min, {local.max.x, local.min.y}, local.max, {local.min.x, local.max.y}};
+  rect.min = rect.max = Apply(matrix, corners[0]);
+  for (const glm::vec2& c : corners) {
+    const glm::vec2 p = Apply(matrix, c);
+    rect.min = glm::min(rect.min, p);
+    rect.max = glm::max(rect.max, p);
+  }
+  return true;
 }
 
 void UiSystem::BeginRender() {
@@ -278,7 +344,11 @@ void UiSystem::Dispatch(const PointerEvent& ev) {
 
 void UiSystem::ProcessInput() {
   Layout();
-  for (const PointerEvent& e : Pointers::Drain()) Dispatch(e);
+  for (const PointerEvent& e : Pointers::Drain()) {
+    focus_.PointerUsed();  // the mouse or a finger in use: the focus ring hides
+    Dispatch(e);
+  }
+  focus_.ProcessInput(Time::unscaledDeltaTime());
   float sums[3] = {0, 0, 0};
   const char* axes[3] = {"Horizontal", "Vertical", "Nitro"};
   std::vector<TouchControl*> controls = touch_;

@@ -10,11 +10,13 @@
 #include "platform/core/Object.h"
 #include "platform/graphics/RenderSystem.h"
 #include "platform/input/Pointers.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectTransform.h"
 
 class Canvas;
 class Graphic;
+struct UiGeometry;
 class TouchControl;
 
 class UiSystem final : public EngineSystem, public RenderHook {
@@ -37,6 +39,12 @@ class UiSystem final : public EngineSystem, public RenderHook {
   Graphic* Raycast(glm::vec2 screen);
   /// Where a widget's rectangle centre is on the screen, in pixels (y up); for scripts and tests.
   static bool ScreenCenterOf(const GameObject& widget, glm::vec2& screen);
+  /// The box round a laid-out widget on its (shown) canvas, in canvas units; false when it is not laid out.
+  bool CanvasRectOf(const GameObject& widget, UiRect& rect) const;
+  /// Keyboard and gamepad focus.
+  FocusNavigator& focus() { return focus_; }
+  /// The focus ring: canvas units outside the widget's rectangle, and its width.
+  static constexpr float kFocusRingOffset = 5.0f, kFocusRingWidth = 4.0f;
 
   void AddCanvas(Canvas* c);
   void RemoveCanvas(Canvas* c);
@@ -77,6 +85,9 @@ class UiSystem final : public EngineSystem, public RenderHook {
   void Visit(GameObject& go, const UiRect& parentRect, const glm::mat4& parentMatrix, float alpha, bool raycast,
              std::vector<int> maskChain, CanvasState& state);
   void Build(Canvas& canvas, CanvasState& state);
+  void BuildEntry(CanvasState& state, const Entry& e, UiGeometry& geometry);
+  void AddFocusRing(CanvasState& state, const GameObject& widget, UiGeometry& geometry);
+  static void Emit(UiDrawList& list, const UiGeometry& geometry, const glm::mat4& matrix, glm::vec4 maskAttr);
   bool HitEntry(const CanvasState& state, const Entry& e, glm::vec2 canvasPoint) const;
   std::vector<Canvas*> ScreenCanvasesTopFirst() const;
   PointerData MakeData(const Capture& c, int id, glm::vec2 canvasPoint) const;
@@ -85,4 +96,5 @@ class UiSystem final : public EngineSystem, public RenderHook {
   std::vector<TouchControl*> touch_;
   std::map<const Canvas*, CanvasState> states_;
   std::map<int, Capture> captures_;
+  FocusNavigator focus_;
 };

@@ -86,7 +86,7 @@ TEST(Script, ALineItCannotReadIsLoggedWithItsNumberAndLeftOut) {
       {"1 press 1 2 3", "Script line 2: cannot read \"1 press 1 2 3\""},
       {"1 click-on", "Script line 2: cannot read \"1 click-on\""},
       {"1 screenshot", "Script line 2: cannot read \"1 screenshot\""},
-      {"1 key Tab down", "Script line 2: cannot read \"1 key Tab down\""},
+      {"1 key Insert down", "Script line 2: cannot read \"1 key Insert down\""},
       {"1 key Space sideways", "Script line 2: cannot read \"1 key Space sideways\""},
       {"1 key Space", "Script line 2: cannot read \"1 key Space\""},
       {"1 jump", "Script line 2: cannot read \"1 jump\""},

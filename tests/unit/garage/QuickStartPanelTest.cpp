@@ -13,7 +13,9 @@
 #include "garage/QuickStartPanel.h"
 #include "platform/core/SceneManager.h"
 #include "platform/sdk/PlayerPrefs.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/Text.h"
 #include "scenes/MainMenuScene.h"
 #include "session/Options.h"
@@ -86,6 +88,37 @@ TEST_F(QuickStartPanelTest, PlayLoadsTheGameOnceHoweverOftenItIsPressed) {
   EXPECT_EQ(SceneManager::activeSceneName(), "Gameplay");
   EXPECT_EQ(loads, 1);
   SceneManager::sceneLoaded.Unsubscribe(counting);
+}
+
+// By keys: the focus starts on Play; back has nowhere to go from the menu's first panel and shows the way
+// out instead of taking it; the arrows step the car through the panel's own buttons; Return on Play plays.
+TEST_F(QuickStartPanelTest, KeysAloneChooseAndPlay) {
+  ASSERT_NE(OpenMenu(), nullptr);
+  const auto press = [this](KeyCode key) {
+    Input::SetKey(key, true);
+    StepFrames(1);
+    Input::SetKey(key, false);
+    StepFrames(1);
+  };
+  FocusNavigator& focus = UiSystem::Get().focus();
+  focus.SetVisible(true);
+  EXPECT_EQ(focus.focused(), ButtonNamed("Play Button"));
+  press(KeyCode::Escape);
+  EXPECT_EQ(focus.focused(), ButtonNamed("Quit Button"));
+  EXPECT_FALSE(Application::quitRequested());
+  EXPECT_EQ(SceneManager::activeSceneName(), "MainMenu");
+
+  const int car = PlayerListManager::Instance()->playerIndex;
+  press(KeyCode::UpArrow);
+  EXPECT_EQ(focus.focused(), ButtonNamed("Next Car Button"));
+  press(KeyCode::Return);
+  EXPECT_EQ(PlayerListManager::Instance()->playerIndex, car + 1);
+  press(KeyCode::DownArrow);
+  press(KeyCode::LeftArrow);
+  EXPECT_EQ(focus.focused(), ButtonNamed("Play Button"));
+  press(KeyCode::Return);
+  StepFrames(2);
+  EXPECT_EQ(SceneManager::activeSceneName(), "Gameplay");
 }
 
 TEST_F(QuickStartPanelTest, AGameAskedForOnTheCommandLineGoesStraightIn) {

@@ -15,9 +15,12 @@
 #include "hud/CanvasManager.h"
 #include "hud/ConfigSlider.h"
 #include "platform/sdk/PlayerPrefs.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/vehicle/VehicleController.h"
 #include "session/FreeRoamManagerCar.h"
 #include "session/GameManager.h"
@@ -161,6 +164,60 @@ TEST_F(CarSetupTest, TheResetAsksFirstAndReachesTheCarOnlyOnLeaving) {
   ASSERT_TRUE(Click("returnToGamePlayButton"));
   EXPECT_FLOAT_EQ(Car(o).driveController->tireFriction, friction.defaultValue);
   EXPECT_FLOAT_EQ(Saved()->tireFriction, friction.defaultValue);
+}
+
+// By keys alone: Tab opens the panel with the focus on its first slider; Right moves it, Down goes on to the
+// next; the reset dialog takes the focus to "No" and gives it back; Escape leaves and saves, as the
+// panel's own button does, and does not pause the game behind it.
+TEST_F(CarSetupTest, TheKeyboardAloneSetsUpTheCar) {
+  GameplayObjects o = Game();
+  ASSERT_TRUE(ChooseControlsAndStart());
+  const auto press = [this](KeyCode key) {
+    Input::SetKey(key, true);
+    StepFrames(1);
+    Input::SetKey(key, false);
+    StepFrames(1);
+  };
+  FocusNavigator& focus = UiSystem::Get().focus();
+  CanvasManager& hud = *o.hud;
+  ConfigSlider& friction = SliderOf(o, ConfigType::TireFriction);
+  press(KeyCode::Tab);
+  ASSERT_TRUE(hud.configModeView->activeSelf());
+  EXPECT_TRUE(focus.visible());
+  EXPECT_EQ(focus.focused(), friction.mySlider.get());
+  const float start = friction.value();
+  press(KeyCode::RightArrow);
+  EXPECT_FLOAT_EQ(friction.value(), start + 2.5f * FocusNavigator::kSliderStepShare);
+  const auto throttleHeld = [this] {
+    Input::SetKey(KeyCode::UpArrow, true);
+    StepFrames(1);
+    const float throttle = Input::GetAxisRaw("Vertical");
+    Input::SetKey(KeyCode::UpArrow, false);
+    StepFrames(1);
+    return throttle;
+  };
+  EXPECT_EQ(throttleHeld(), 0.0f) << "the arrows move the focus, not the car standing under the panel";
+  press(KeyCode::DownArrow);
+  EXPECT_EQ(focus.focused(), SliderOf(o, ConfigType::DriveBalance).mySlider.get());
+
+  for (int i = 0; i < 5; ++i) press(KeyCode::DownArrow);
+  press(KeyCode::LeftArrow);
+  ASSERT_EQ(focus.focused(), hud.resetToDefaultButton.get());
+  press(KeyCode::Return);
+  ASSERT_TRUE(hud.resetDialog->gameObject()->activeSelf());
+  EXPECT_EQ(focus.focused(), hud.resetDeny.get());
+  press(KeyCode::Escape);
+  ASSERT_TRUE(StepUntil([&] { return !hud.resetDialog->gameObject()->activeSelf(); }, 60));
+  EXPECT_EQ(focus.focused(), hud.resetToDefaultButton.get()) << "given back by the dialog";
+  EXPECT_FLOAT_EQ(friction.value(), start + 2.5f * FocusNavigator::kSliderStepShare) << "no reset";
+
+  press(KeyCode::Escape);
+  EXPECT_TRUE(hud.gameplayView->activeSelf());
+  EXPECT_FALSE(o.game->isPaused);
+  EXPECT_EQ(throttleHeld(), 1.0f) << "back in the game the arrows drive";
+  EXPECT_FLOAT_EQ(Car(o).driveController->tireFriction, friction.value());
+  ASSERT_TRUE(Saved());
+  EXPECT_FLOAT_EQ(Saved()->tireFriction, friction.value());
 }
 
 // Saved values outside their slider's range or not numbers at all are logged and not used; the good ones

@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "LogFragments.h"
 #include "hud/CanvasManager.h"
+#include "hud/ConfigSlider.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/sdk/Localization.h"
@@ -238,6 +239,56 @@ TEST_F(HudTest, EscapeAndCWorkAsTheirButtons) {
   press(KeyCode::Escape);
   EXPECT_FALSE(o.game->isPaused);
   EXPECT_TRUE(o.hud->gameplayView->activeSelf());
+}
+
+// Each panel by keys: it opens with the focus on its default, and back presses the button that returns
+// where the player came from; in the controls choice back does nothing (the pad's Start is Esc too).
+TEST_F(HudTest, EachPanelOpensOnItsDefaultAndBackPressesItsWayBack) {
+  GameplayObjects o = Game();
+  CanvasManager& hud = *o.hud;
+  FocusNavigator& focus = UiSystem::Get().focus();
+  const auto press = [this](KeyCode key) {
+    Input::SetKey(key, true);
+    StepFrames(1);
+    Input::SetKey(key, false);
+    StepFrames(1);
+  };
+  EXPECT_EQ(focus.focused(), hud.playButton.get());
+  press(KeyCode::Escape);
+  EXPECT_TRUE(hud.startingView->activeSelf());
+  ASSERT_TRUE(ChooseControlsAndStart());
+  EXPECT_EQ(focus.activeScope(), nullptr) << "the driving view leaves the arrows to the car";
+
+  struct Case {
+    const char* what;
+    GameObject* view;
+    Button* first;
+    Button* back;
+  };
+  // The end panel comes last: its way back leaves the game.
+  const Case cases[] = {
+      {"pause", hud.pauseView.get(), hud.resumeButton.get(), hud.resumeButton.get()},
+      {"workshop", hud.workshopView.get(), hud.resumeButtonWorkshop.get(), hud.resumeButtonWorkshop.get()},
+      {"car setup", hud.configModeView.get(), nullptr, hud.returnToGamePlayButton.get()},
+      {"won", hud.gameWonView.get(), hud.restartGameWonButton.get(), hud.returnToMainMenuGameWonButton.get()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.view == hud.pauseView.get()) press(KeyCode::Escape);
+    else hud.EnableView(c.view);
+    StepFrames(1);
+    ASSERT_TRUE(c.view->activeSelf());
+    Component* first = c.first ? static_cast<Component*>(c.first) : hud.configSliders.front()->mySlider.get();
+    EXPECT_EQ(focus.focused(), first);
+    int pressed = 0;
+    c.back->onClick.AddListener([&] { ++pressed; });
+    press(KeyCode::PadB);
+    EXPECT_EQ(pressed, 1);
+    c.back->onClick.RemoveAllListeners();
+    hud.EnableView(hud.gameplayView.get());
+    StepFrames(1);
+  }
+  EXPECT_FALSE(o.game->isPaused);
 }
 
 // Every view at a 16:9 window and a wide 20:9 phone: each widget on screen, no text under 24 pixels of
