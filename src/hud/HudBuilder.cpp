@@ -82,11 +82,13 @@ GameObject* View(const std::string& name, Transform* parent, CanvasManager& hud)
 /// The view's keyboard and gamepad focus: `first` takes it whenever the view opens.
 void Focus(GameObject* view, Component* first) { view->AddComponent<FocusScope>()->firstSelected = first; }
 
-/// A framed panel in the middle of the screen with a title, for the pause, end and workshop views.
-Image* Dialog(const std::string& name, Transform* view, glm::vec2 size, const char* titleTerm, Color titleColor) {
+/// A framed panel in the middle of the screen with a title, for the pause, end and workshop views;
+/// `lift` raises it from the middle.
+Image* Dialog(const std::string& name, Transform* view, glm::vec2 size, const char* titleTerm, Color titleColor,
+              float lift = 0.0f) {
   Image* dim = ui::CreatePanel(name + "Dim", view, kCentre, {0, 0}, {0, 0}, kDim, 0);
   dim->rectTransform().SetStretch({0, 0}, {1, 1});
-  Image* panel = ui::CreatePanel(name, view, kCentre, {0, 0}, size, kPanel, 24);
+  Image* panel = ui::CreatePanel(name, view, kCentre, {0, lift}, size, kPanel, 24);
   Term(name + "Title", &panel->transform(), kTop, {0, -50}, {size.x - 40, 64}, titleTerm, kTitle, titleColor);
   return panel;
 }
@@ -297,10 +299,15 @@ void StartingView(CanvasManager& hud, Transform* canvas) {
   view->SetActive(true);
 }
 
+/// How far the pause and end panels sit above the middle: their lower edge stays clear of the banner.
+constexpr float kAboveBanner = 110.0f;
+
 void PauseView(CanvasManager& hud, Transform* canvas) {
   GameObject* view = View("pauseView", canvas, hud);
   hud.pauseView = view;
-  Image* panel = Dialog("PausePanel", &view->transform(), {600, 400}, "PAUSED", Color::White());
+  // The pause and end views show a banner ad 250 high along the bottom of the screen: their panels sit
+  // above it, so the ad never covers a button.
+  Image* panel = Dialog("PausePanel", &view->transform(), {600, 400}, "PAUSED", Color::White(), kAboveBanner);
   hud.resumeButton = TermButton("resumeButton", &panel->transform(), "RESUME", kCentre, {0, 10}, {420, 96}, kGo);
   hud.returnToMainMenuButton =
       TermButton("returnToMainMenuButton", &panel->transform(), "RETURN_TO_MENU", kCentre, {0, -115}, {420, 96}, kQuiet);
@@ -311,8 +318,8 @@ void EndView(CanvasManager& hud, Transform* canvas, bool won) {
   const std::string kind = won ? "Won" : "Lost";
   GameObject* view = View(won ? "gameWonView" : "gameLostView", canvas, hud);
   (won ? hud.gameWonView : hud.gameLostView) = view;
-  Image* panel = Dialog(kind + "Panel", &view->transform(), {700, 460}, won ? "YOU_WON" : "WRECKED",
-                        won ? Color(0.4f, 1.0f, 0.5f, 1.0f) : Color(1.0f, 0.4f, 0.35f, 1.0f));
+  Image* panel = Dialog(kind + "Panel", &view->transform(), {700, 420}, won ? "YOU_WON" : "WRECKED",
+                        won ? Color(0.4f, 1.0f, 0.5f, 1.0f) : Color(1.0f, 0.4f, 0.35f, 1.0f), kAboveBanner);
   Transform* p = &panel->transform();
   Term(kind + "CashLabel", p, kCentre, {0, 70}, {600, 44}, "CASH_EARNED", kBody, Color(0.8f, 0.85f, 0.9f, 1.0f), false);
   Text* cash = Label(won ? "cashEarnedOnWon" : "cashEarnedOnLost", p, kCentre, {0, 5}, {600, 84}, "$0", kHuge, kGold);

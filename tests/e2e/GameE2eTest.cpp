@@ -78,9 +78,9 @@ TEST(GameE2e, AGameFromTheControlsChoiceToTheEndPanel) {
   EXPECT_GT(Count(driving, 1000, 410, 1160, 480, Bright), 150) << "the speed";
   EXPECT_GT(Count(driving, 560, 20, 720, 70, Bright), 200) << "the clock";
   // Paused: the resume button over a darkened scene.
-  EXPECT_GT(Count(paused, 431, 303, 849, 397, Green), 20000) << "the resume button";
+  EXPECT_GT(Count(paused, 431, 193, 849, 287, Green), 20000) << "the resume button";
   EXPECT_LT(MeanLuma(paused), MeanLuma(driving) * 0.8) << "the scene dims behind the pause view";
-  // The end panel: the title and the cash earned.
-  EXPECT_GT(Count(end, 480, 160, 800, 200, Green), 1000) << "the won title";
-  EXPECT_GT(Count(end, 540, 320, 740, 390, Yellow), 300) << "the cash";
+  // The end panel, above the banner ad: the title and the cash earned.
+  EXPECT_GT(Count(end, 480, 70, 800, 110, Green), 1000) << "the won title";
+  EXPECT_GT(Count(end, 540, 215, 740, 275, Yellow), 300) << "the cash";
 }

@@ -81,8 +81,8 @@ TEST(KeyboardE2e, FromTheMenuIntoAGamePausedResumedAndLeftByKeysAlone) {
   ExpectRingRound(menu, 430, 456, 650, 532, "Play");
   EXPECT_LT(Amber(menu, 700, 500, 880, 610), 50) << "Quit has no ring";
   // Paused: round Resume (420 × 96 at 640, 350), then round the way back to the menu below it.
-  ExpectRingRound(paused, 430, 302, 850, 398, "Resume");
-  ExpectRingRound(leaving, 430, 427, 850, 523, "Return to menu");
+  ExpectRingRound(paused, 430, 192, 850, 288, "Resume");
+  ExpectRingRound(leaving, 430, 317, 850, 413, "Return to menu");
   EXPECT_LT(Amber(leaving, 430, 296, 850, 300), 100) << "the ring left Resume";
   std::printf("pictures in %s\n", dir.string().c_str());
 }
