@@ -3,22 +3,11 @@
 // (or with the car wrecked), pays once, and the profile holds the game's cash.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "RunGame.h"
-
-namespace {
-
-nlohmann::json Profile(const std::string& dataDir) {
-  std::ifstream in(std::filesystem::path(dataDir) / "DataCache" / "P1" / "Profile.json");
-  return nlohmann::json::parse(in, nullptr, false);
-}
-
-}  // namespace
 
 TEST(DeliveryRun, TheAutopilotDeliversPackagesAndTheGameIsPaidOnce) {
   for (int seed : {1, 2, 3}) {
@@ -46,7 +35,7 @@ TEST(DeliveryRun, TheAutopilotDeliversPackagesAndTheGameIsPaidOnce) {
     EXPECT_LE(delivery["cashPaid"].get<int>(), 1500 * delivered);
     EXPECT_LE(run.report["wanted"]["maxLevel"].get<int>(), 2) << "two police cars at most, and no stars";
 
-    const nlohmann::json profile = Profile(data);
+    const nlohmann::json profile = ReadProfile(data);
     ASSERT_TRUE(profile.is_object());
     EXPECT_EQ(profile["cashBalance"], session["sessionCash"]);
     EXPECT_EQ(profile["sessionCountDelivery"], 1);

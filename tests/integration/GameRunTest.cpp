@@ -27,11 +27,6 @@ std::vector<std::string> FreeRoamGame(const std::string& dataDir, int seed) {
           "--data-dir", dataDir, "--seed", std::to_string(seed)};
 }
 
-nlohmann::json Profile(const std::string& dataDir) {
-  std::ifstream in(fs::path(dataDir) / "DataCache" / "P1" / "Profile.json");
-  return nlohmann::json::parse(in, nullptr, false);
-}
-
 }  // namespace
 
 TEST(GameRun, ATimedFreeRoamGameIsWonAndPaidIntoTheProfile) {
@@ -53,7 +48,7 @@ TEST(GameRun, ATimedFreeRoamGameIsWonAndPaidIntoTheProfile) {
         << "the end panel pays 3 s of game time after the end sequence starts";
     EXPECT_GT(run.report["player"]["distanceMeters"].get<double>(), 300.0) << "the autopilot drove";
 
-    const nlohmann::json profile = Profile(data);
+    const nlohmann::json profile = ReadProfile(data);
     ASSERT_TRUE(profile.is_object());
     EXPECT_EQ(profile["cashBalance"], session["sessionCash"]);
     EXPECT_EQ(profile["sessionCountFreeRoam"], 1);
@@ -70,7 +65,7 @@ TEST(GameRun, AStoredProfileKeepsItsCashAndCountsOn) {
             "sessionCountPlayerPolice": 0})";
   GameRun run = RunGame(FreeRoamGame(data, 1));
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  const nlohmann::json profile = Profile(data);
+  const nlohmann::json profile = ReadProfile(data);
   ASSERT_TRUE(profile.is_object());
   EXPECT_EQ(profile["cashBalance"].get<int>(), 5000 + run.report["session"]["sessionCash"].get<int>());
   EXPECT_EQ(profile["sessionCountFreeRoam"], 6);
@@ -94,7 +89,7 @@ TEST(GameRun, AScriptThatWrecksTheCarLosesTheGame) {
   EXPECT_NEAR(session["gameEndSeconds"].get<double>(), 9.0, 2 * kFrame) << "lost the moment it was wrecked";
   EXPECT_LT(run.report["simSeconds"].get<double>(), 20.0) << "the run ended with its game, long before the clock";
   EXPECT_NE(run.output.find("Die "), std::string::npos) << run.output;
-  EXPECT_EQ(Profile(dir + "/data")["sessionCountPoliceRun"], 1);
+  EXPECT_EQ(ReadProfile(dir + "/data")["sessionCountPoliceRun"], 1);
 }
 
 TEST(GameRun, TheSameSeedGivesTheSameGame) {

@@ -4,22 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "RunGame.h"
-
-namespace {
-
-nlohmann::json Profile(const std::string& dataDir) {
-  std::ifstream in(std::filesystem::path(dataDir) / "DataCache" / "P1" / "Profile.json");
-  return nlohmann::json::parse(in, nullptr, false);
-}
-
-}  // namespace
 
 TEST(PlayerPoliceRun, TheAutopilotCatchesOffendersAndTheGameIsPaidOnce) {
   for (int seed : {1, 2, 3}) {
@@ -43,7 +32,7 @@ TEST(PlayerPoliceRun, TheAutopilotCatchesOffendersAndTheGameIsPaidOnce) {
     // A first game pays three times: each catch 4500, each fine 30.
     EXPECT_GE(session["sessionCash"].get<int>(), 0);
     EXPECT_LE(session["sessionCash"].get<int>(), 4500 * patrol["caught"].get<int>());
-    const nlohmann::json profile = Profile(data);
+    const nlohmann::json profile = ReadProfile(data);
     ASSERT_TRUE(profile.is_object());
     EXPECT_EQ(profile["cashBalance"], session["sessionCash"]);
     EXPECT_EQ(profile["sessionCountPlayerPolice"], 1);

@@ -3,24 +3,11 @@
 // wreck the car; the game ends, pays once, and the profile holds what it paid.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "RunGame.h"
-
-namespace {
-
-namespace fs = std::filesystem;
-
-nlohmann::json Profile(const std::string& dataDir) {
-  std::ifstream in(fs::path(dataDir) / "DataCache" / "P1" / "Profile.json");
-  return nlohmann::json::parse(in, nullptr, false);
-}
-
-}  // namespace
 
 TEST(SurvivalRun, TheAutopilotReachesCheckpointsAndTheGameEndsAndPaysOnce) {
   int reachedInAll = 0;
@@ -47,7 +34,7 @@ TEST(SurvivalRun, TheAutopilotReachesCheckpointsAndTheGameEndsAndPaysOnce) {
     // The first game of the mode pays three times 450 a checkpoint (crashes pay on top).
     EXPECT_GE(session["sessionCash"].get<int>(), reached * 3 * 450);
 
-    const nlohmann::json profile = Profile(data);
+    const nlohmann::json profile = ReadProfile(data);
     ASSERT_TRUE(profile.is_object());
     EXPECT_EQ(profile["cashBalance"], session["sessionCash"]);
     EXPECT_EQ(profile["sessionCountSurvival"], 1);

@@ -81,3 +81,8 @@ GameRun RunGame(const std::vector<std::string>& args, const std::vector<std::str
   std::filesystem::remove_all(dir, ec);
   return run;
 }
+
+nlohmann::json ReadProfile(const std::string& dataDir) {
+  std::ifstream in(std::filesystem::path(dataDir) / "DataCache" / "P1" / "Profile.json");
+  return nlohmann::json::parse(in, nullptr, false);
+}

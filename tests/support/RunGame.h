@@ -18,3 +18,5 @@ struct GameRun {
 GameRun RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
 /// A new empty temporary folder.
 std::string MakeTempDir();
+/// The player's saved profile in a data folder (discarded when missing or unreadable).
+nlohmann::json ReadProfile(const std::string& dataDir);
