@@ -1,0 +1,64 @@
+// The garage: the menu scene's single manager. It shows exactly one of the menu's views at a time, flies
+// the menu camera to the view being opened, keeps the cash bar, the quality toggle and a hint line up to
+// date, counts the menu's loads, and hands over to the gameplay scene.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Singleton.h"
+
+class Button;
+class Camera;
+class GameObject;
+class MenuViewBase;
+class ModeButton;
+class Text;
+class Toggle;
+class Transform;
+
+class MainMenuManager : public Component, public Singleton<MainMenuManager> {
+ public:
+  /// Positions in allMenuViews that code opens directly.
+  static constexpr int kMainView = 0;
+  static constexpr int kSettingsView = 10;
+  static constexpr int kDailyRewardsView = 13;
+  static constexpr int kAchievementsView = 14;
+  static constexpr int kGameplaySceneIndex = 2;
+
+  Ref<Camera> mainCamera;
+  std::vector<Ref<MenuViewBase>> allMenuViews;  // every view, at the positions above and the rest in between
+  Ref<MenuViewBase> currentView;
+  Ref<MenuViewBase> previousView;
+  Ref<GameObject> fadeIn, fadeOut;
+  Ref<Toggle> qualityToggle;
+  Ref<Text> cashBarText;  // always "$" and a whole number
+  std::vector<Ref<ModeButton>> allModeButtons;
+  std::vector<Ref<Text>> hints;
+  Ref<GameObject> suggestAModeObj;
+  Ref<GameObject> xPromoObj;
+  Ref<Button> achievementsButton;
+
+  void Start() override;
+
+  /// Closes every view and opens `viewToOpen`; the view shown until now becomes previousView (never the
+  /// view itself).
+  void EnableView(MenuViewBase* viewToOpen);
+  void OpenAchievementsView();
+  /// Shows the balance at once, or counts the shown amount to it over 0.5 s.
+  void UpdateCashBar(bool firstTime);
+  /// Flies the menu camera to `point` (position and rotation) in 0.3 s.
+  void TweenCamera(Transform& point);
+  /// Leaves the menu for the gameplay scene: fade-out, an interstitial, the scene 1 s later.
+  void BeginLoadScene();
+  void UpdateQualityToggle();
+  void OnQualityToggleValueChanged(Toggle& toggle);
+
+  bool leaving() const { return leaving_; }
+
+ private:
+  Routine LoadScene();
+  bool leaving_ = false;
+};
