@@ -11,6 +11,7 @@
 #include "data/ModeManager.h"
 #include "data/PlayerListManager.h"
 #include "data/ProfileManager.h"
+#include "garage/LevelLoadButton.h"
 #include "garage/LevelSelectionView.h"
 #include "garage/MainMenuManager.h"
 #include "garage/MainMenuView.h"
@@ -307,6 +308,23 @@ TEST_F(MainMenuTest, TheLevelSelectionStartsTheGameOnceASecondLater) {
   EXPECT_EQ(SceneManager::activeSceneName(), "Gameplay");
   EXPECT_EQ(loads, 1);
   SceneManager::sceneLoaded.Unsubscribe(counting);
+}
+
+TEST_F(MainMenuTest, ALevelButtonFadesOutAndLoadsItsSceneASecondLater) {
+  MainMenuManager* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  GameObject* go = GameObject::Create("City Level Button");
+  go->AddComponent<Button>();
+  auto* level = go->AddComponent<LevelLoadButton>();
+  level->sceneName = "Gameplay";
+  StepFrames(1);
+  go->GetComponent<Button>()->Click();
+  go->GetComponent<Button>()->Click();
+  EXPECT_TRUE(menu->fadeOut->activeSelf());
+  StepSeconds(0.9);
+  EXPECT_EQ(SceneManager::activeSceneName(), "MainMenu");
+  StepSeconds(0.3);
+  EXPECT_EQ(SceneManager::activeSceneName(), "Gameplay");
 }
 
 // By keys: the focus starts on Play; back on the main view asks to quit, back again (or No) keeps
