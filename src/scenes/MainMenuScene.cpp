@@ -43,7 +43,7 @@ struct CameraShot {
 // The main view's and the settings' buttons stand on the left: the car is framed on the right. The mode
 // cards run along the bottom: the car is framed above them. The vehicle views show it in the middle.
 constexpr CameraShot kMainShot{"Main Camera Point", {1.2f, 1.7f, 7.6f}, {1.9f, 0.55f, 0.0f}};
-constexpr CameraShot kModeShot{"Mode Camera Point", {0.0f, 2.6f, 9.0f}, {0.0f, -0.8f, 0.0f}};
+constexpr CameraShot kModeShot{"Mode Camera Point", {0.0f, 2.8f, 9.8f}, {0.0f, -0.35f, 0.0f}};
 constexpr CameraShot kSelectionShot{"Selection Camera Point", {-3.4f, 1.6f, 6.2f}, {0.0f, 0.45f, 0.0f}};
 constexpr CameraShot kManageShot{"Manage Camera Point", {3.8f, 1.5f, 5.4f}, {0.0f, 0.45f, 0.0f}};
 constexpr CameraShot kUpgradeShot{"Upgrade Camera Point", {-1.2f, 1.7f, 7.4f}, {-1.9f, 0.5f, 0.0f}};
