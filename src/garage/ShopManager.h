@@ -33,4 +33,10 @@ class ShopManager : public Component, public Singleton<ShopManager> {
   void OnRVButtonClicked();
   /// The reward: 10,000 cash, and the button stays off for the rest of this menu visit.
   void OnRV10KSuccess();
+
+  /// The reward of this menu visit has been paid.
+  bool rewardPaid() const { return rewardPaid_; }
+
+ private:
+  bool rewardPaid_ = false;
 };
