@@ -85,6 +85,13 @@ std::string UpgradeBarUI::GainText(const std::string& key, float percent) {
 void UpgradeBarUI::Init(const std::string& key) {
   key_ = key;
   RememberNormalLook();
+  if (!listensToCash_) {
+    // A purchase on another bar or a reward changes what this bar can afford: its buy button follows.
+    listensToCash_ = true;
+    ProfileManager::cashChanged.Subscribe(this, [this](int) {
+      if (const GenericProfileAttribute* attribute = Attribute()) UpdateUpgradeUI(attribute->aIndex);
+    });
+  }
   if (buyButton) {
     buyButton->onClick.RemoveAllListeners();
     buyButton->onClick.AddListener([this] { OnBuyButtonClicked(); });

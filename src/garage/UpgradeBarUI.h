@@ -64,5 +64,6 @@ class UpgradeBarUI : public Component {
   std::vector<std::shared_ptr<Sprite>> normalSprites_;
   std::vector<Color> normalColors_;
   bool normalLookKnown_ = false;
+  bool listensToCash_ = false;
   std::uint64_t shownLanguage_ = 0;
 };
