@@ -22,9 +22,9 @@ namespace {
 const Color kPipSlot(0.02f, 0.03f, 0.05f, 0.9f);
 
 constexpr float kRowHeight = 150.0f;
-constexpr float kPanelWidth = 460.0f;
+constexpr float kPanelWidth = 520.0f;
 
-/// One bar: name and gain on the left with the pips below, price and buy button on the right.
+/// One bar: the name across the top; the gain and the price below it; the pips and the buy button last.
 UpgradeBarUI* BuildBar(Transform& panel, const std::string& label, const std::string& nameTerm, int row) {
   GameObject* rowObject = ui::CreateRect(label + " Upgrade Bar", &panel, {0.5f, 1.0f},
                                          {0.0f, -15.0f - kRowHeight * (static_cast<float>(row) + 0.5f)},
@@ -32,13 +32,14 @@ UpgradeBarUI* BuildBar(Transform& panel, const std::string& label, const std::st
   Transform& bar = rowObject->transform();
   auto* barUi = rowObject->AddComponent<UpgradeBarUI>();
 
-  // The bar writes its name and gain in the player's language (Init, and again on a language change).
-  Text* name = ui::CreateText(label + " Name", &bar, nameTerm, 30, Color::White(), TextAnchor::MiddleLeft, true);
-  name->rectTransform().SetAnchor({0.0f, 1.0f}, {130.0f, -24.0f}, {250.0f, 38.0f});
+  // The bar writes its name and gain in the player's language (Init, and again on a language change). The
+  // name has the whole width: some languages' names are one long word.
+  Text* name = ui::CreateText(label + " Name", &bar, nameTerm, 28, Color::White(), TextAnchor::MiddleLeft, true);
+  name->rectTransform().SetAnchor({0.0f, 1.0f}, {10.0f + (kPanelWidth - 50.0f) / 2.0f, -22.0f}, {kPanelWidth - 50.0f, 36.0f});
   barUi->upgradeNameText = name;
 
   Text* gain = ui::CreateText(label + " Gain", &bar, "", 20, garage::kLabel, TextAnchor::MiddleLeft);
-  gain->rectTransform().SetAnchor({0.0f, 1.0f}, {130.0f, -58.0f}, {250.0f, 28.0f});
+  gain->rectTransform().SetAnchor({0.0f, 1.0f}, {140.0f, -58.0f}, {260.0f, 28.0f});
   barUi->gainText = gain;
 
   for (int i = 0; i < 3; ++i) {
@@ -51,12 +52,13 @@ UpgradeBarUI* BuildBar(Transform& panel, const std::string& label, const std::st
   barUi->maxedOutSprite = Sprites::RoundedRect(9);  // rounder pips in gold: this upgrade is complete
   barUi->maxedOutColor = garage::kYellow;
 
-  Text* price = ui::CreateText(label + " Price", &bar, "", 30, garage::kYellow, TextAnchor::MiddleCenter, true);
-  price->rectTransform().SetAnchor({1.0f, 1.0f}, {-85.0f, -30.0f}, {170.0f, 40.0f});
+  Text* price = ui::CreateText(label + " Price", &bar, "", 28, garage::kYellow, TextAnchor::MiddleRight, true);
+  price->wrap = false;
+  price->rectTransform().SetAnchor({1.0f, 1.0f}, {-105.0f, -58.0f}, {200.0f, 36.0f});
   barUi->priceText = price;
 
-  barUi->buyButton = garage::CreateTermButton(label + " Buy Button", bar, "BUY_UPGRADE", {1.0f, 1.0f}, {-85.0f, -96.0f},
-                                           {150.0f, 58.0f}, garage::kAction);
+  barUi->buyButton = garage::CreateTermButton(label + " Buy Button", bar, "BUY_UPGRADE", {1.0f, 1.0f},
+                                              {-90.0f, -104.0f}, {170.0f, 52.0f}, garage::kAction);
   return barUi;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "EngineTest.h"
@@ -37,12 +38,14 @@ class StandInShowroom : public Component {
   int playerIndex = 0;
   int spawns = 0;
   bool lastRotation = true;
+  std::function<void(bool)> onSpawn;  // what a placement does besides counting (a picture places the car)
   void Awake() override {
     ShowroomSeam::Install(
         this,
         [this](bool addRotation) {
           ++spawns;
           lastRotation = addRotation;
+          if (onSpawn) onSpawn(addRotation);
         },
         [this] { return playerIndex; });
   }
