@@ -9,7 +9,11 @@
 #include "LogFragments.h"
 #include "garage/UpgradeBarUI.h"
 #include "garage/UpgradeManager.h"
+#include "garage/ShopManager.h"
+#include "platform/input/Input.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiSystem.h"
 
 namespace garage_test {
 namespace {
@@ -177,6 +181,35 @@ TEST_F(UpgradeViewTest, BackReturnsToTheManagementViewWhichPutsTheCarOnTheTurnta
   upgradeView->Init();
   upgradeView->OnBackButtonClick();
   EXPECT_EQ(menu->currentView.get(), mainView.get());
+}
+
+TEST_F(UpgradeViewTest, KeysAloneBuyALevelAndGoBackAndTheShopReturnsByKeysToo) {
+  Input::Reset();
+  const auto press = [this](KeyCode key) {
+    Input::SetKey(key, true);
+    StepFrames(1);
+    Input::SetKey(key, false);
+    StepFrames(1);
+  };
+  FocusNavigator& focus = UiSystem::Get().focus();
+  focus.SetVisible(true);
+  cash() = 100000;
+  OpenUpgrades(0);
+  EXPECT_EQ(focus.focused(), bar(0).buyButton.get());
+  press(KeyCode::Return);
+  press(KeyCode::DownArrow);
+  EXPECT_EQ(focus.focused(), bar(1).buyButton.get());
+  press(KeyCode::Return);
+  EXPECT_EQ(Level(0, "speedForward"), 1);
+  EXPECT_EQ(Level(0, "driveForce"), 1);
+  press(KeyCode::Escape);
+  EXPECT_EQ(menu->currentView.get(), manageView.get());
+
+  ShopManager::Instance()->OpenShopView();
+  StepFrames(1);
+  EXPECT_EQ(focus.focused(), ShopManager::Instance()->RVVideo10KButton.get());
+  press(KeyCode::Escape);
+  EXPECT_EQ(menu->currentView.get(), manageView.get());
 }
 
 TEST_F(UpgradeViewTest, AnEmptyVehicleListSellsNothing) {
