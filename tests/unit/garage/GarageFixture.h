@@ -71,6 +71,15 @@ class GarageFixture : public EngineTest {
   void BuildGarage() {
     {
       WakeBatch batch;
+      BuildGarageObjects();
+    }
+    StepFrames(1);
+    ModeManager::Instance()->SetActiveModeIndex(GameMode::FreeRoam);
+  }
+
+  /// The garage's objects, as a menu scene's builder makes them.
+  void BuildGarageObjects() {
+    {
       Catalogue::CreateManagers();
       showroom = GameObject::Create("Showroom")->AddComponent<StandInShowroom>();
       Canvas* canvas = ui::CreateCanvas("Menu");
@@ -83,8 +92,6 @@ class GarageFixture : public EngineTest {
       menu = GameObject::Create("MainMenuManager")->AddComponent<MainMenuManager>();
       menu->allMenuViews = {mainView, manageView, upgradeView, shopView};
     }
-    StepFrames(1);
-    ModeManager::Instance()->SetActiveModeIndex(GameMode::FreeRoam);
   }
 
   PlayerListManager& lists() { return *PlayerListManager::Instance(); }

@@ -11,6 +11,7 @@
 #include "GarageFixture.h"
 #include "LogFragments.h"
 #include "garage/ShopManager.h"
+#include "platform/core/SceneManager.h"
 #include "platform/sdk/MobileAds.h"
 #include "services/AdManager.h"
 
@@ -74,6 +75,23 @@ TEST_F(ShopViewTest, AnAdWatchedToTheEndPaysTenThousandOncePerVisit) {
   auto saved = DataManager::LoadData<PlayerProfile>(ProfileManager::BasePath(), "Profile");
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->cashBalance, 10250);
+}
+
+TEST_F(ShopViewTest, TheNextVisitOfTheMenuOffersTheRewardAgain) {
+  AdManager::CreateRunWide();
+  SceneManager::RegisterScene(1, "MainMenu", [this] { BuildGarageObjects(); });
+  for (int visit = 1; visit <= 2; ++visit) {
+    SCOPED_TRACE(visit);
+    SceneManager::LoadScene(1);
+    StepSeconds(2.0);  // the scene's fresh rewarded ad loads
+    ASSERT_NE(ShopManager::Instance(), nullptr);
+    if (visit == 1) cash() = 0;
+    EXPECT_TRUE(rewardButton().interactable);
+    OpenShop();
+    WatchToTheEnd();
+    EXPECT_EQ(cash(), 10000 * visit);
+    EXPECT_FALSE(rewardButton().interactable);
+  }
 }
 
 TEST_F(ShopViewTest, AnAdClosedEarlyPaysNothingAndTheNextPressStillPays) {
