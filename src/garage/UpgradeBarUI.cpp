@@ -100,14 +100,18 @@ void UpgradeBarUI::Init(const std::string& key) {
   const GenericProfileAttribute* attribute = Attribute();
   if (!attribute) {
     Log::Error("UpgradeBarUI: the vehicle on show has no upgrade \"" + key + "\"; nothing can be bought on its bar");
+    // Nothing of the vehicle shown before stays on the bar.
     if (buyButton) buyButton->interactable = false;
+    for (const Ref<Image>& pip : upgradeImages)
+      if (pip) pip->gameObject()->SetActive(false);
+    if (priceText) priceText->SetText("");
+    if (gainText) gainText->SetText("");
     return;
   }
   UpdateUpgradeUI(attribute->aIndex);
 }
 
 void UpgradeBarUI::UpdateUpgradeUI(int level) {
-  shownLevel_ = level;
   if (buyButton) buyButton->interactable = upgradePrice <= static_cast<float>(Balance());
 
   // The pips show the level; levels past the three pips show all three (the bars are shared by every

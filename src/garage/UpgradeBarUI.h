@@ -59,7 +59,6 @@ class UpgradeBarUI : public Component {
   void ShowTexts();
 
   std::string key_;
-  int shownLevel_ = 0;
   // The pips' own look, put back when a vehicle below its maximum follows one at its maximum.
   std::vector<std::shared_ptr<Sprite>> normalSprites_;
   std::vector<Color> normalColors_;

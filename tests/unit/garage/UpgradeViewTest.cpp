@@ -214,12 +214,14 @@ TEST_F(UpgradeViewTest, KeysAloneBuyALevelAndGoBackAndTheShopReturnsByKeysToo) {
 
 TEST_F(UpgradeViewTest, AnEmptyVehicleListSellsNothing) {
   LogCapture log;
-  lists().activeProfiles.clear();
   cash() = 100000;
+  OpenUpgrades(0);
+  lists().activeProfiles.clear();
   OpenUpgrades(0);
   EXPECT_EQ(upgrades().playerProfile, nullptr);
   for (int i = 0; i < 3; ++i) {
     EXPECT_FALSE(bar(i).buyButton->interactable);
+    EXPECT_EQ(bar(i).priceText->text(), "");  // nothing of the car shown before
     bar(i).OnBuyButtonClicked();
   }
   EXPECT_EQ(cash(), 100000);
