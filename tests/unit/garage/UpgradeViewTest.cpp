@@ -100,6 +100,12 @@ TEST_F(UpgradeViewTest, ThreeThousandBuysTwoLevelsThenNoBarSellsAnother) {
   auto profile = DataManager::LoadData<PlayerProfile>(ProfileManager::BasePath(), "Profile");
   ASSERT_TRUE(profile);
   EXPECT_EQ(profile->cashBalance, 0);
+  // Back in the view with the list read again from the files: the levels bought are shown.
+  lists().RefreshActiveProfileList(GameModeType::Car);
+  OpenUpgrades(0);
+  EXPECT_EQ(ShownPips(bar(0)), 1);
+  EXPECT_EQ(ShownPips(bar(1)), 1);
+  EXPECT_EQ(ShownPips(bar(2)), 0);
 }
 
 TEST_F(UpgradeViewTest, TheLastLevelMaxesTheBarAndTheSaveKeepsTheCarSetup) {
