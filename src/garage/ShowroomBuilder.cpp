@@ -19,7 +19,7 @@
 namespace {
 
 constexpr float kFloorSize = 60.0f;     // m, square; reaches past the fog so no edge shows
-constexpr float kPlinthRadius = 3.4f;   // m, the turntable's disc under the car
+constexpr float kPlinthRadius = 3.0f;   // m, the turntable's disc under the car
 constexpr float kSpawnLift = 0.05f;     // m above the floor: the car settles onto it
 
 GameObject* Lit(const std::string& name, Transform& parent, glm::vec3 position, glm::vec3 euler, LightType type,
@@ -69,14 +69,14 @@ void BuildFloor(Transform& root) {
   ContentLook::Attach(*plinth, MeshBuilder::CreateCylinder(kPlinthRadius, 0.012f, 64), disc);
   GameObject* rim = GameObject::Create("Turntable Rim", &root);
   rim->transform().SetLocalPosition({0.0f, 0.003f, 0.0f});
-  auto glow = Material::Create("Standard", "Turntable Rim", Color::Hex(0xffc233));
+  auto glow = Material::Create("Standard", "Turntable Rim", Color::Hex(0x6e5018));
   glow->EnableKeyword("_EMISSION");
-  glow->SetColor("_EmissionColor", Color(0.9f, 0.62f, 0.12f));
+  glow->SetColor("_EmissionColor", Color(0.28f, 0.18f, 0.04f));
   ContentLook::Attach(*rim, MeshBuilder::CreateCylinder(kPlinthRadius + 0.12f, 0.006f, 64), glow);
 }
 
-/// A warm key light from above the camera's left, a cool fill from the right, a rim light behind the car
-/// for its outline, and a low bounce in front that lifts the bumpers and wheels.
+/// A warm key light from high at the front quarter, a cool fill from the other side, a rim light behind
+/// the car for its outline, and a low bounce that lifts the bumpers and wheels.
 void BuildLights(Transform& root) {
   GameObject* lights = GameObject::Create("Garage Lights", &root);
   Transform& at = lights->transform();

@@ -51,18 +51,18 @@ MenuViewBase* BuildVehicleSelectionView(Transform& viewsRoot) {
   GameObject* object = garage::CreateView("Vehicle Selection View", viewsRoot, "CHOOSE_VEHICLE");
   Transform& view = object->transform();
   auto* selection = object->AddComponent<VehicleSelectionView>();
-  selection->cameraPoint = CameraPoint("Vehicle Selection Camera Point", {-4.6f, 2.1f, 5.4f}, {0.0f, 0.55f, 0.0f});
+  selection->cameraPoint = CameraPoint("Vehicle Selection Camera Point", {-4.0f, 1.9f, 4.7f}, {0.0f, 0.45f, 0.0f});
 
   selection->negativeIndexButton =
       ui::CreateButton("Previous Vehicle Button", &view, "<", {0.0f, 0.5f}, {90.0f, 10.0f}, {96.0f, 120.0f}, kArrow);
   selection->positiveIndexButton =
       ui::CreateButton("Next Vehicle Button", &view, ">", {1.0f, 0.5f}, {-90.0f, 10.0f}, {96.0f, 120.0f}, kArrow);
 
-  // Under the car: its place in the list, then its price (or that it is owned).
+  // Under the car: its price (or that it is owned), then its place in the list.
   selection->vehicleCountText = ui::CreateText("Vehicle Count Text", &view, "", 24, garage::kLabel);
-  selection->vehicleCountText->rectTransform().SetAnchor({0.5f, 0.0f}, {0.0f, 262.0f}, {200.0f, 32.0f});
+  selection->vehicleCountText->rectTransform().SetAnchor({0.5f, 0.0f}, {0.0f, 140.0f}, {200.0f, 32.0f});
   selection->vehiclePriceText =
-      InfoPanel("Vehicle Price", view, {0.5f, 0.0f}, {0.0f, 208.0f}, {300.0f, 64.0f}, 34, garage::kGreen);
+      InfoPanel("Vehicle Price", view, {0.5f, 0.0f}, {0.0f, 194.0f}, {300.0f, 60.0f}, 34, garage::kGreen);
 
   Button* buy = garage::CreateTermButton("Buy Button", view, "BUY_VEHICLE", {0.5f, 0.0f}, {-130.0f, 60.0f},
                                          {230.0f, 72.0f}, garage::kGreen);
@@ -95,7 +95,7 @@ MenuViewBase* BuildVehicleManageView(Transform& viewsRoot) {
   GameObject* object = garage::CreateView("Vehicle Manage View", viewsRoot, "MANAGE_VEHICLE");
   Transform& view = object->transform();
   auto* manage = object->AddComponent<VehicleManageView>();
-  manage->cameraPoint = CameraPoint("Vehicle Manage Camera Point", {4.4f, 1.7f, 4.9f}, {0.0f, 0.6f, 0.0f});
+  manage->cameraPoint = CameraPoint("Vehicle Manage Camera Point", {3.9f, 1.6f, 4.4f}, {0.0f, 0.5f, 0.0f});
 
   // A row above the bottom bar; the car stands above it.
   manage->upgradeButton = garage::CreateTermButton("Upgrade Button", view, "VEHICLE_UPGRADES", {0.5f, 0.0f},
