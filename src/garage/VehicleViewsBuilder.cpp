@@ -1,5 +1,5 @@
 // The vehicle selection and management views. Both keep the middle of the screen clear: the car turns
-// there on the showroom turntable. Their camera points frame the turntable from the front quarter.
+// there on the showroom turntable (the menu scene gives each view the camera point that frames it).
 #include <string>
 
 #include "garage/GarageStyle.h"
@@ -18,14 +18,6 @@ namespace {
 
 const Color kDarkLabel(0.08f, 0.09f, 0.11f, 1.0f);
 const Color kArrow(0.22f, 0.28f, 0.38f, 0.92f);
-
-/// A world point the menu camera flies to while the view is shown, looking at `target`.
-GameObject* CameraPoint(const std::string& name, glm::vec3 position, glm::vec3 target) {
-  GameObject* point = GameObject::Create(name);
-  point->transform().SetPosition(position);
-  point->transform().LookAt(target);
-  return point;
-}
 
 /// A strip of text on a dark rounded panel.
 Text* InfoPanel(const std::string& name, Transform& parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
@@ -51,7 +43,6 @@ MenuViewBase* BuildVehicleSelectionView(Transform& viewsRoot) {
   GameObject* object = garage::CreateView("Vehicle Selection View", viewsRoot, "CHOOSE_VEHICLE");
   Transform& view = object->transform();
   auto* selection = object->AddComponent<VehicleSelectionView>();
-  selection->cameraPoint = CameraPoint("Vehicle Selection Camera Point", {-4.0f, 1.9f, 4.7f}, {0.0f, 0.45f, 0.0f});
 
   selection->negativeIndexButton =
       ui::CreateButton("Previous Vehicle Button", &view, "<", {0.0f, 0.5f}, {90.0f, 10.0f}, {96.0f, 120.0f}, kArrow);
@@ -61,6 +52,7 @@ MenuViewBase* BuildVehicleSelectionView(Transform& viewsRoot) {
   // Under the car: its price (or that it is owned), then its place in the list.
   selection->vehicleCountText = ui::CreateText("Vehicle Count Text", &view, "", 24, garage::kLabel);
   selection->vehicleCountText->rectTransform().SetAnchor({0.5f, 0.0f}, {0.0f, 140.0f}, {200.0f, 32.0f});
+  selection->vehicleCountText->shadow = true;  // over the turntable's rim
   selection->vehiclePriceText =
       InfoPanel("Vehicle Price", view, {0.5f, 0.0f}, {0.0f, 194.0f}, {300.0f, 60.0f}, 34, garage::kGreen);
 
@@ -95,15 +87,14 @@ MenuViewBase* BuildVehicleManageView(Transform& viewsRoot) {
   GameObject* object = garage::CreateView("Vehicle Manage View", viewsRoot, "MANAGE_VEHICLE");
   Transform& view = object->transform();
   auto* manage = object->AddComponent<VehicleManageView>();
-  manage->cameraPoint = CameraPoint("Vehicle Manage Camera Point", {3.9f, 1.6f, 4.4f}, {0.0f, 0.5f, 0.0f});
 
   // A row above the bottom bar; the car stands above it.
   manage->upgradeButton = garage::CreateTermButton("Upgrade Button", view, "VEHICLE_UPGRADES", {0.5f, 0.0f},
-                                                   {-250.0f, 200.0f}, {230.0f, 72.0f}, garage::kAction);
+                                                   {-250.0f, 165.0f}, {230.0f, 72.0f}, garage::kAction);
   manage->customizeButton = garage::CreateTermButton("Customize Button", view, "VEHICLE_CUSTOMIZE", {0.5f, 0.0f},
-                                                     {0.0f, 200.0f}, {230.0f, 72.0f}, garage::kAction);
+                                                     {0.0f, 165.0f}, {230.0f, 72.0f}, garage::kAction);
   manage->coloringButton = garage::CreateTermButton("Coloring Button", view, "VEHICLE_PAINT", {0.5f, 0.0f},
-                                                    {250.0f, 200.0f}, {230.0f, 72.0f}, garage::kAction);
+                                                    {250.0f, 165.0f}, {230.0f, 72.0f}, garage::kAction);
 
   manage->backButton = garage::CreateBackButton(view);
   manage->nextButton = garage::CreateNextButton(view, "START_DRIVING");

@@ -12,10 +12,17 @@
 #include "GlTestWindow.h"
 #include "RunGame.h"
 #include "VehicleGarageFixture.h"
+#include "platform/core/Math.h"
 #include "platform/graphics/Camera.h"
 
 namespace garage_test {
 namespace {
+
+GameObject* CameraPoint(const std::string& name, glm::vec3 position, glm::vec3 target) {
+  GameObject* point = GameObject::Create(name);
+  point->transform().SetPositionAndRotation(position, Math::LookRotation(target - position));
+  return point;
+}
 
 class ShowroomPictureTest : public VehicleGarageFixture {
  protected:
@@ -47,10 +54,13 @@ TEST_F(ShowroomPictureTest, TheCarTurnsInTheMiddleOfEachView) {
     dir = MakeTempDir();
     ASSERT_FALSE(dir.empty());
   }
+  // The menu camera as the menu scene frames these views.
   auto* camera = GameObject::Create("Menu Camera")->AddComponent<Camera>();
-  camera->fieldOfView = 50.0f;
+  camera->fieldOfView = 40.0f;
   BuildGarage();
   menu->mainCamera = camera;
+  selection->cameraPoint = CameraPoint("Selection Camera Point", {-3.4f, 1.6f, 6.2f}, {0.0f, 0.45f, 0.0f});
+  manage->cameraPoint = CameraPoint("Manage Camera Point", {3.8f, 1.5f, 5.4f}, {0.0f, 0.45f, 0.0f});
   // A car with a price, so every control of the selection view shows.
   ShowVehicle(FirstLocked());
   OpenSelection();
