@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "LogFragments.h"
 #include "VehicleGarageFixture.h"
 #include "garage/ShowroomRotate.h"
 #include "platform/core/Math.h"
@@ -63,6 +64,18 @@ TEST_F(SpawnerTest, EachPlacementReplacesTheCarOnShow) {
   EXPECT_EQ(pm->activeType, VariantType::Showroom);
   EXPECT_EQ(car->GetComponent<ShowroomRotate>(), nullptr) << "placed without the turntable";
   EXPECT_EQ(showroom().currentSpawnedVehicle.get(), car);
+}
+
+TEST_F(SpawnerTest, ThePolicePatrolShowsThePoliceCarsFromTheirOwnFolder) {
+  LogCapture log;
+  BuildGarage(GameMode::PlayerPolice);
+  GameObject* car = GameObject::FindWithTag("DummyCar");
+  ASSERT_NE(car, nullptr);
+  auto police = Catalogue::LoadCars(Catalogue::Folder() / "police.json");
+  ASSERT_TRUE(police && !police->empty());
+  EXPECT_EQ(car->name(), police->front().templateName);
+  EXPECT_EQ(CountFragment(log, "Player/Police/" + police->front().templateName), 1) << "the path is logged";
+  EXPECT_EQ(CountFragment(log, "Spawner:"), 0) << "no complaint";
 }
 
 TEST_F(SpawnerTest, TheTurntableTurnsTheCarInPlaceAtItsRate) {

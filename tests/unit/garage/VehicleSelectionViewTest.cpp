@@ -11,6 +11,8 @@
 #include "garage/GarageStyle.h"
 #include "platform/sdk/MobileAds.h"
 #include "platform/sdk/PlayerPrefs.h"
+#include "platform/ui/FocusNavigator.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -136,6 +138,32 @@ TEST_F(VehicleSelectionViewTest, AMissingEntryGoesBackToTheFirstCarAndAnEmptyLis
   selection->OnBuyButtonClicked();
   EXPECT_EQ(lists().playerIndex, 0);
   EXPECT_GT(CountFragment(log, "the vehicle list is empty"), 0);
+}
+
+TEST_F(VehicleSelectionViewTest, KeysAloneBrowseBuyAndGoBack) {
+  BuildGarage();
+  profiles().playerProfile.cashBalance = 1000000;
+  const auto press = [this](KeyCode key) {
+    Input::SetKey(key, true);
+    StepFrames(1);
+    Input::SetKey(key, false);
+    StepFrames(1);
+  };
+  FocusNavigator& focus = UiSystem::Get().focus();
+  focus.SetVisible(true);
+  StepFrames(1);
+  EXPECT_EQ(focus.focused(), selection->positiveIndexButton.get()) << "the focus starts on browsing";
+  press(KeyCode::Return);
+  EXPECT_EQ(lists().playerIndex, 1);
+  ASSERT_FALSE(profileAt(1).isUnlocked);
+  press(KeyCode::DownArrow);
+  EXPECT_EQ(focus.focused(), selection->testDriveButton.get()) << "down from the right arrow: the nearest of the row";
+  press(KeyCode::LeftArrow);
+  EXPECT_EQ(focus.focused(), selection->buyButton.get());
+  press(KeyCode::Return);
+  EXPECT_TRUE(profileAt(1).isUnlocked) << "bought by keys";
+  press(KeyCode::Escape);
+  EXPECT_EQ(menu->currentView.get(), modes) << "Escape goes back to the mode selection";
 }
 
 // ---- test drives ----
