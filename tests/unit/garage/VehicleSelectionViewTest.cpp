@@ -9,6 +9,7 @@
 #include "VehicleGarageFixture.h"
 #include "data/DataManager.h"
 #include "garage/GarageStyle.h"
+#include "hud/LocalizedText.h"
 #include "platform/sdk/MobileAds.h"
 #include "platform/sdk/PlayerPrefs.h"
 #include "platform/ui/FocusNavigator.h"
@@ -164,6 +165,25 @@ TEST_F(VehicleSelectionViewTest, KeysAloneBrowseBuyAndGoBack) {
   EXPECT_TRUE(profileAt(1).isUnlocked) << "bought by keys";
   press(KeyCode::Escape);
   EXPECT_EQ(menu->currentView.get(), modes) << "Escape goes back to the mode selection";
+}
+
+TEST_F(VehicleSelectionViewTest, EveryLabelOfTheVehicleViewsIsATermInEveryLanguage) {
+  BuildGarage();
+  int labels = 0;
+  for (MenuViewBase* view : {static_cast<MenuViewBase*>(selection), static_cast<MenuViewBase*>(manage)}) {
+    for (LocalizedText* label : view->gameObject()->GetComponentsInChildren<LocalizedText>(true)) {
+      // The shared look's back and next labels come with the menu's own terms.
+      if (label->term == "BACK" || label->term == "NEXT") continue;
+      SCOPED_TRACE(label->term);
+      ++labels;
+      EXPECT_TRUE(Localization::HasTerm(label->term));
+      for (const std::string& language : Localization::Languages()) {
+        Localization::SetCurrentLanguage(language);
+        EXPECT_FALSE(Localization::Get(label->term).empty()) << language;
+      }
+    }
+  }
+  EXPECT_GE(labels, 9);
 }
 
 // ---- test drives ----
