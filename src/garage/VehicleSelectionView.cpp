@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/DataManager.h"
 #include "data/GameModeType.h"
 #include "data/PlayerListManager.h"
 #include "data/ProfileManager.h"
@@ -240,11 +241,25 @@ void VehicleSelectionView::OnBuyButtonClicked() {
   if (profiles->playerProfile.cashBalance < price) {
     OpenShop();
   } else {
-    profiles->AddCash(-price);
-    profile->isUnlocked = true;
-    if (PlayerListManager* lists = PlayerListManager::Instance()) lists->SaveData(*profile, GameModeType::Car);
+    Buy(*profile, price);
   }
   RefreshUI();
+}
+
+void VehicleSelectionView::Buy(GenericPlayerProfile& profile, int price) {
+  PlayerListManager* lists = PlayerListManager::Instance();
+  if (!lists) return;
+  profile.isUnlocked = true;
+  lists->SaveData(profile, GameModeType::Car);
+  // The car's file is the proof of purchase. Without it the car would be locked again at the next start:
+  // the player keeps the cash and the car stays for sale.
+  if (!DataManager::FileExists(ProfileManager::BasePath(), profile.profileName)) {
+    profile.isUnlocked = false;
+    if (lists->activeList) lists->activeList->ConvertFromGeneric(profile);
+    Log::Error("VehicleSelectionView: " + profile.profileName + " could not be saved, nothing is charged");
+    return;
+  }
+  ProfileManager::Instance()->AddCash(-price);
 }
 
 void VehicleSelectionView::OnTestDriveButtonClicked() {

@@ -6,6 +6,7 @@
 #include "garage/MenuViewBase.h"
 #include "platform/core/Object.h"
 
+struct GenericPlayerProfile;
 class Button;
 class GameObject;
 class Image;
@@ -43,6 +44,8 @@ class VehicleSelectionView : public MenuViewBase {
 
  private:
   void Browse(int step);
+  /// Owns the car once its file is written, then charges its price.
+  void Buy(GenericPlayerProfile& profile, int price);
   /// Nothing to show: every control off, no price, no count.
   void ShowEmpty();
 };

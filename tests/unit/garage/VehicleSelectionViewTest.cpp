@@ -3,6 +3,7 @@
 // its rewarded ad has been watched — whatever happened to the ad before, and never for a view that is gone.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "LogFragments.h"
@@ -113,6 +114,23 @@ TEST_P(PurchaseTest, ExactlyEnoughOwnsTheCarAndOneShortOpensTheShop) {
 
 INSTANTIATE_TEST_SUITE_P(Balances, PurchaseTest, ::testing::Values(0, 1),
                          [](const auto& row) { return std::string(row.param == 0 ? "ExactlyEnough" : "OneShort"); });
+
+TEST_F(VehicleSelectionViewTest, APurchaseThatCannotBeSavedChargesNothing) {
+  BuildGarage();
+  const int locked = FirstLocked();
+  GenericPlayerProfile& car = profileAt(locked);
+  profiles().playerProfile.cashBalance = car.profileUnlockPrice;
+  ShowVehicle(locked);
+  // The save folder cannot be made: a plain file stands where it belongs.
+  std::filesystem::remove_all(data.path() / "DataCache" / "P1");
+  data.Write("DataCache/P1", "not a folder");
+  selection->buyButton->Click();
+  EXPECT_EQ(profiles().playerProfile.cashBalance, car.profileUnlockPrice) << "the cash stays";
+  EXPECT_FALSE(car.isUnlocked);
+  EXPECT_FALSE(lists().ActiveCarList()->cars[static_cast<std::size_t>(locked)].isUnlocked);
+  EXPECT_TRUE(Shown(selection->buyButton)) << "still for sale";
+  EXPECT_EQ(CountFragment(log, "could not be saved, nothing is charged"), 1);
+}
 
 TEST_F(VehicleSelectionViewTest, AMissingEntryGoesBackToTheFirstCarAndAnEmptyListShowsNothing) {
   BuildGarage();
