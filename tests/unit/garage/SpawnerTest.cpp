@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "LogFragments.h"
+#include "data/DataManager.h"
 #include "VehicleGarageFixture.h"
 #include "garage/ShowroomRotate.h"
 #include "platform/core/Math.h"
@@ -64,6 +65,22 @@ TEST_F(SpawnerTest, EachPlacementReplacesTheCarOnShow) {
   EXPECT_EQ(pm->activeType, VariantType::Showroom);
   EXPECT_EQ(car->GetComponent<ShowroomRotate>(), nullptr) << "placed without the turntable";
   EXPECT_EQ(showroom().currentSpawnedVehicle.get(), car);
+}
+
+TEST_F(SpawnerTest, TheCarOnShowWearsItsSavedProfile) {
+  auto cars = Catalogue::LoadCars(Catalogue::Folder() / "cars.json");
+  ASSERT_TRUE(cars && !cars->empty());
+  CarProfile saved = cars->front().profile;
+  saved.hoodPart.index = 2;
+  saved.bodyPart.color = "0,0,1,1";
+  ASSERT_TRUE(DataManager::SaveData(saved, "P1", cars->front().templateName));
+  BuildGarage();
+  GameObject* car = GameObject::FindWithTag("DummyCar");
+  ASSERT_NE(car, nullptr);
+  auto* pm = car->GetComponent<PlayerManager>();
+  ASSERT_NE(pm, nullptr);
+  EXPECT_EQ(pm->profile.hoodPart.index, 2) << "found by the car's name, its template's";
+  EXPECT_EQ(pm->profile.bodyPart.color, "0,0,1,1");
 }
 
 TEST_F(SpawnerTest, ThePolicePatrolShowsThePoliceCarsFromTheirOwnFolder) {
