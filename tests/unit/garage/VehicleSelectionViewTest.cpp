@@ -190,8 +190,6 @@ TEST_F(VehicleSelectionViewTest, EveryLabelOfTheVehicleViewsIsATermInEveryLangua
   int labels = 0;
   for (MenuViewBase* view : {static_cast<MenuViewBase*>(selection), static_cast<MenuViewBase*>(manage)}) {
     for (LocalizedText* label : view->gameObject()->GetComponentsInChildren<LocalizedText>(true)) {
-      // The shared look's back and next labels come with the menu's own terms.
-      if (label->term == "BACK" || label->term == "NEXT") continue;
       SCOPED_TRACE(label->term);
       ++labels;
       EXPECT_TRUE(Localization::HasTerm(label->term));
