@@ -140,6 +140,8 @@ void BuildGarage() {
   MenuViewBase* selectionView = BuildVehicleSelectionView(views);
   MenuViewBase* manageView = BuildVehicleManageView(views);
   MenuViewBase* upgradeView = BuildVehicleUpgradeView(views);
+  const CustomizeViews customize = BuildVehicleCustomizeViews(views);
+  const ColorViews paint = BuildVehicleColorViews(views);
   LevelSelectionView* levelView = BuildLevelSelectionView(views);
   MenuViewBase* shopView = BuildShopView(views);
   Toggle* qualityToggle = nullptr;
@@ -158,7 +160,25 @@ void BuildGarage() {
   manageView->nextView = levelView;
   levelView->previousView = manageView;
   upgradeView->previousView = manageView;
-  if (auto* manage = dynamic_cast<VehicleManageView*>(manageView)) manage->upgradeView = upgradeView;
+  if (auto* manage = dynamic_cast<VehicleManageView*>(manageView)) {
+    manage->upgradeView = upgradeView;
+    manage->customizationView = customize.customizeView;
+    manage->coloringView = paint.colorMenu;
+  }
+  // The parts and paint views branch off the hub as the upgrades do; each menu's second step returns to its first.
+  std::vector<MenuViewBase*> branches;
+  for (MenuViewBase* first : {customize.customizeView, paint.colorMenu}) {
+    if (!first) continue;
+    first->previousView = manageView;
+    branches.push_back(first);
+  }
+  for (auto [second, first] : {std::pair{customize.partSelectMenu, customize.customizeView},
+                               std::pair{paint.coloringMenu, paint.colorMenu}}) {
+    if (!second || !first) continue;
+    second->previousView = first;
+    first->nextView = second;
+    branches.push_back(second);
+  }
   shopView->sideView = true;
   settingsView->previousView = mainView;
 
@@ -168,6 +188,7 @@ void BuildGarage() {
   manageView->cameraPoint = CameraPoint(points, kManageShot);
   levelView->cameraPoint = manageView->cameraPoint;
   upgradeView->cameraPoint = CameraPoint(points, kUpgradeShot);
+  for (MenuViewBase* view : branches) view->cameraPoint = upgradeView->cameraPoint;
   settingsView->cameraPoint = CameraPoint(points, kSettingsShot);
 
   // Every position the menu's code opens by number holds its view; the others hold the rest, and the
@@ -183,6 +204,10 @@ void BuildGarage() {
   list[MainMenuManager::kSettingsView] = settingsView;
   list[MainMenuManager::kDailyRewardsView] = dailyRewardsView;
   list[MainMenuManager::kAchievementsView] = achievementsView;
+  size_t branch = 0;
+  for (MenuViewBase*& slot : list)
+    if (!slot && branch < branches.size()) slot = branches[branch++];
+  for (; branch < branches.size(); ++branch) list.push_back(branches[branch]);
   const std::vector<MenuViewBase*> repeats{modeView, selectionView, manageView, upgradeView, levelView};
   size_t repeat = 0;
   for (MenuViewBase*& slot : list)

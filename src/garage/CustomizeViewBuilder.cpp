@@ -1,0 +1,3 @@
+#include "garage/GarageViews.h"
+
+CustomizeViews BuildVehicleCustomizeViews(Transform&) { return {}; }
