@@ -13,6 +13,7 @@
 #include "garage/MenuViewBuilders.h"
 #include "garage/ModeSelectionView.h"
 #include "garage/SettingsView.h"
+#include "garage/ShopManager.h"
 #include "hud/HudFade.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -197,14 +198,8 @@ void BuildGarage() {
   menu->xPromoObj = mainParts.xPromoObj;
   menu->qualityToggle = qualityToggle;
   BuildCashBar(*menu, canvas->transform());
-  // Until the shop's manager takes the menu's shop buttons over, the one by the cash bar opens the shop.
-  if (Ref<MenuViewBase> shop = shopView; menu->cashBarShopButton)
-    menu->cashBarShopButton->onClick.AddListener([shop] {
-      MainMenuManager* m = MainMenuManager::Instance();
-      if (!m || !shop || m->currentView.get() == shop.get()) return;
-      m->EnableView(shop.get());
-      shop->Init();
-    });
+  // The shop's manager binds the menu's ways into the shop, the one by the cash bar among them.
+  if (ShopManager* shop = ShopManager::Instance()) shop->shopButtons.push_back(menu->cashBarShopButton);
   BuildHints(*menu, canvas->transform());
 
   // The fades cover everything of the menu, the house ads excepted.

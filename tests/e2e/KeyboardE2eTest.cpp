@@ -44,14 +44,16 @@ TEST(KeyboardE2e, FromTheMenuIntoAGamePausedResumedAndLeftByKeysAlone) {
   const auto shot = [&](const char* name) { return (dir / name).string(); };
   {
     // The first key only shows the focus; it stays shown through the game, as no mouse is used. Return goes
-    // along the chain: Play, the free-roam card, the vehicle selection's and the management's next (which
-    // starts the game, behind the interstitial's five seconds).
+    // along the chain: Play, the free-roam card, then down to the vehicle selection's next and to the
+    // management's (which starts the game, behind the interstitial's five seconds).
     std::ofstream script(dir / "keys.txt");
     script << "3 key Return tap\n"
            << "3.5 screenshot " << shot("menu.png") << "\n"
            << "4 key Return tap\n"
            << "5 key Return tap\n"
+           << "5.5 key Down tap\n"
            << "6 key Return tap\n"
+           << "6.5 key Down tap\n"
            << "7 key Return tap\n"
            << "17 key Return tap\n"
            << "23 key Escape tap\n"
