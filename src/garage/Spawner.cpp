@@ -49,7 +49,8 @@ void Spawner::SpawnVehicle(bool addRotation) {
     lists->playerIndex = 0;
     playerIndex = 0;
   }
-  const GenericProfileRef& profile = lists->activeProfiles[static_cast<std::size_t>(playerIndex)];
+  // A copy of the handle: the profile stays while the car is built, whatever happens to the list.
+  const GenericProfileRef profile = lists->activeProfiles[static_cast<std::size_t>(playerIndex)];
   if (!profile) {
     Log::Error("Spawner: no vehicle profile at index " + std::to_string(playerIndex));
     return;

@@ -9,6 +9,7 @@
 #include "data/ProfileManager.h"
 #include "garage/GarageStyle.h"
 #include "garage/MainMenuManager.h"
+#include "garage/ShopManager.h"
 #include "garage/Spawner.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -25,21 +26,13 @@ namespace {
 
 constexpr float kTintSeconds = 0.1f;
 
-/// Opens the shop, where the player can earn the missing cash. The shop's manager is not in the garage
-/// yet: until it is, the menu's shop view is opened here (later: ShopManager::Instance()->OpenShopView()).
+/// Opens the shop, where the player can earn the missing cash.
 void OpenShop() {
-  MainMenuManager* menu = MainMenuManager::Instance();
-  if (!menu) {
-    Log::Error("VehicleSelectionView: no main menu, the shop cannot open");
-    return;
+  if (ShopManager* shop = ShopManager::Instance()) {
+    shop->OpenShopView();
+  } else {
+    Log::Error("VehicleSelectionView: no shop in the garage, the shop cannot open");
   }
-  for (const Ref<MenuViewBase>& view : menu->allMenuViews) {
-    if (!view || view->gameObject()->name() != "Shop View") continue;
-    menu->EnableView(view.get());
-    view->Init();
-    return;
-  }
-  Log::Error("VehicleSelectionView: the menu has no shop view");
 }
 
 /// The browsing cursor: the showroom's index, or the catalogue's when there is no showroom.

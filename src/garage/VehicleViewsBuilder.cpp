@@ -73,7 +73,9 @@ MenuViewBase* BuildVehicleSelectionView(Transform& viewsRoot) {
   selection->ratePanel = rate->gameObject();
   Image* writeUs = ui::CreatePanel("Write Us Panel", &view, {0.5f, 1.0f}, {0.0f, -150.0f}, {620.0f, 44.0f},
                                    garage::kPanel, 14);
-  garage::CreateTermText("Write Us Text", writeUs->transform(), "WRITE_US", 22, garage::kLabel)->rectTransform().SetStretch();
+  garage::CreateTermText("Write Us Text", writeUs->transform(), "WRITE_US", 22, garage::kLabel)
+      ->rectTransform()
+      .SetStretch();
   writeUs->gameObject()->SetActive(false);
   selection->writeUsPanel = writeUs->gameObject();
 
