@@ -14,6 +14,7 @@
 #include "garage/ModeSelectionView.h"
 #include "garage/SettingsView.h"
 #include "garage/ShopManager.h"
+#include "garage/VehicleManageView.h"
 #include "hud/HudFade.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -157,6 +158,7 @@ void BuildGarage() {
   manageView->nextView = levelView;
   levelView->previousView = manageView;
   upgradeView->previousView = manageView;
+  if (auto* hub = dynamic_cast<VehicleManageView*>(manageView)) hub->upgradeView = upgradeView;
   shopView->sideView = true;
   settingsView->previousView = mainView;
 
