@@ -79,6 +79,69 @@ void ExpectModeMarked(const Picture& p, int card, const char* what) {
   }
 }
 
+/// Pixels of the focus ring's amber in the box.
+int Amber(const Picture& p, Box b) {
+  int n = 0;
+  for (int y = b.y0; y < b.y1; ++y)
+    for (int x = b.x0; x < b.x1; ++x) {
+      const uint8_t* c = p.At(x, y);
+      n += c[0] > 200 && c[1] > 150 && c[1] < 225 && c[2] < 110;
+    }
+  return n;
+}
+
+/// The focus ring on all four sides of a button's box: it lies 5 to 9 pixels outside it at 720 lines.
+void ExpectRingRound(const Picture& p, Box button, const char* what) {
+  SCOPED_TRACE(what);
+  constexpr int kOut = 9, kIn = 5;
+  const int side = (button.y1 - button.y0) * 2, across = (button.x1 - button.x0) * 2;
+  EXPECT_GT(Amber(p, {button.x0, button.y0 - kOut, button.x1, button.y0 - kIn}), across) << "top";
+  EXPECT_GT(Amber(p, {button.x0, button.y1 + kIn, button.x1, button.y1 + kOut}), across) << "bottom";
+  EXPECT_GT(Amber(p, {button.x0 - kOut, button.y0, button.x0 - kIn, button.y1}), side) << "left";
+  EXPECT_GT(Amber(p, {button.x1 + kIn, button.y0, button.x1 + kOut, button.y1}), side) << "right";
+}
+
+/// What one walk leaves behind, however it was played: the purchase, the upgrade, the ad watched to its
+/// end, a test drive that paid nothing and the free-roam game's cash, in the run's log and in the saves.
+void ExpectTheWalkSaved(const GameRun& run, const fs::path& data) {
+  const auto& session = run.report["session"];
+  SCOPED_TRACE(session.dump(1));
+  EXPECT_EQ(session["mode"], "FreeRoam");
+  EXPECT_EQ(session["car"], "Compact_Zest");
+  EXPECT_EQ(session["testDrive"], false);
+  EXPECT_EQ(session["result"], "won");
+  const int gameCash = session["sessionCash"].get<int>();
+  EXPECT_GT(gameCash, 0) << "the crash paid in the real game";
+
+  // In order: the purchase, the upgrade, the ad watched to its end, and the test drive left without pay.
+  const std::string afterBuy = After(run.output, "OnBuyButtonClicked");
+  EXPECT_NE(afterBuy.find("Adding -" + std::to_string(kSecondCarPrice) + " of cash"), std::string::npos);
+  const std::string afterUpgrade = After(afterBuy, "Adding -" + std::to_string(kSecondCarUpgrade) + " of cash");
+  EXPECT_FALSE(afterUpgrade.empty()) << "one upgrade level bought";
+  const std::string afterAd = After(After(afterUpgrade, "OnTestDriveButtonClicked"), "HandleRewardedAdRewarded");
+  EXPECT_FALSE(afterAd.empty()) << "the rewarded ad paid out its reward";
+  const std::string afterTestDrive = After(afterAd, "OnReturnToMainMenuClicked");
+  ASSERT_FALSE(afterTestDrive.empty());
+  EXPECT_EQ(afterTestDrive.find("Adding "), afterTestDrive.find("Adding 0 of cash")) << "the test drive paid nothing";
+
+  const fs::path saves = data / "DataCache" / "P1";
+  const nlohmann::json profile = ReadProfile(data.string());
+  ASSERT_TRUE(profile.is_object());
+  EXPECT_EQ(profile["cashBalance"].get<int>(), kStartCash - kSecondCarPrice - kSecondCarUpgrade + gameCash);
+  EXPECT_EQ(profile["sessionCountPoliceRun"], 1) << "the test drive";
+  EXPECT_EQ(profile["sessionCountFreeRoam"], 1);
+  const nlohmann::json car = ReadJson(saves / "Compact_Zest.json");
+  ASSERT_TRUE(car.is_object()) << "the purchase is saved as the car's profile";
+  EXPECT_EQ(car["speedForward"]["index"], 1);
+  EXPECT_EQ(car["driveForce"]["index"], 0);
+  EXPECT_EQ(car["health"]["index"], 0);
+  for (const char* setup : {"tireFriction", "driveBalance", "tractionControlRatio", "boostValue", "steeringLimitRatio",
+                            "steeringAssistRatio"})
+    EXPECT_EQ(car[setup], -1.0) << setup << " is left as the car's own";
+  EXPECT_FALSE(fs::exists(saves / "Compact_Bolt.json")) << "the test-driven car stays for sale";
+
+}
+
 }  // namespace
 
 TEST(GarageE2e, ByMouseBuyUpgradeTestDriveAndPlayThenTheNextStartShowsTheBoughtCar) {
@@ -143,41 +206,7 @@ TEST(GarageE2e, ByMouseBuyUpgradeTestDriveAndPlayThenTheNextStartShowsTheBoughtC
   EXPECT_LT(run.report["simSeconds"].get<double>(), 70.0) << "the game's end ended the run";
   EXPECT_EQ(run.output.find("no widget named"), std::string::npos) << run.output;
 
-  const auto& session = run.report["session"];
-  SCOPED_TRACE(session.dump(1));
-  EXPECT_EQ(session["mode"], "FreeRoam");
-  EXPECT_EQ(session["car"], "Compact_Zest");
-  EXPECT_EQ(session["testDrive"], false);
-  EXPECT_EQ(session["result"], "won");
-  const int gameCash = session["sessionCash"].get<int>();
-  EXPECT_GT(gameCash, 0) << "the crash paid in the real game";
-
-  // In order: the purchase, the upgrade, the ad watched to its end, and the test drive left without pay.
-  const std::string afterBuy = After(run.output, "OnBuyButtonClicked");
-  EXPECT_NE(afterBuy.find("Adding -" + std::to_string(kSecondCarPrice) + " of cash"), std::string::npos);
-  const std::string afterUpgrade = After(afterBuy, "Adding -" + std::to_string(kSecondCarUpgrade) + " of cash");
-  EXPECT_FALSE(afterUpgrade.empty()) << "one upgrade level bought";
-  const std::string afterAd = After(After(afterUpgrade, "OnTestDriveButtonClicked"), "HandleRewardedAdRewarded");
-  EXPECT_FALSE(afterAd.empty()) << "the rewarded ad paid out its reward";
-  const std::string afterTestDrive = After(afterAd, "OnReturnToMainMenuClicked");
-  ASSERT_FALSE(afterTestDrive.empty());
-  EXPECT_EQ(afterTestDrive.find("Adding "), afterTestDrive.find("Adding 0 of cash")) << "the test drive paid nothing";
-
-  const fs::path saves = data / "DataCache" / "P1";
-  const nlohmann::json profile = ReadProfile(data.string());
-  ASSERT_TRUE(profile.is_object());
-  EXPECT_EQ(profile["cashBalance"].get<int>(), kStartCash - kSecondCarPrice - kSecondCarUpgrade + gameCash);
-  EXPECT_EQ(profile["sessionCountPoliceRun"], 1) << "the test drive";
-  EXPECT_EQ(profile["sessionCountFreeRoam"], 1);
-  const nlohmann::json car = ReadJson(saves / "Compact_Zest.json");
-  ASSERT_TRUE(car.is_object()) << "the purchase is saved as the car's profile";
-  EXPECT_EQ(car["speedForward"]["index"], 1);
-  EXPECT_EQ(car["driveForce"]["index"], 0);
-  EXPECT_EQ(car["health"]["index"], 0);
-  for (const char* setup : {"tireFriction", "driveBalance", "tractionControlRatio", "boostValue", "steeringLimitRatio",
-                            "steeringAssistRatio"})
-    EXPECT_EQ(car[setup], -1.0) << setup << " is left as the car's own";
-  EXPECT_FALSE(fs::exists(saves / "Compact_Bolt.json")) << "the test-driven car stays for sale";
+  ExpectTheWalkSaved(run, data);
 
   // What the player saw on the way.
   const Picture mode = LoadPicture(shot("mode.png")), forSale = LoadPicture(shot("for-sale.png")),
@@ -210,5 +239,81 @@ TEST(GarageE2e, ByMouseBuyUpgradeTestDriveAndPlayThenTheNextStartShowsTheBoughtC
   ExpectModeMarked(nextMode, 0, "the last game's mode");
   EXPECT_GT(Green(nextCar, kPriceText), 300) << "the bought car, OWNED";
   EXPECT_LT(Red(nextCar, kPriceText), 50);
+  std::printf("pictures in %s\n", dir.string().c_str());
+}
+
+TEST(GarageE2e, TheSameWalkByKeysAlone) {
+  const fs::path dir = MakeTempDir();
+  ASSERT_FALSE(dir.empty());
+  const fs::path data = dir / "data";
+  WriteProfileOnly(data, kStartCash);
+  const auto shot = [&](const char* name) { return (dir / name).string(); };
+  {
+    // The first key shows the focus on Play and moves it to Settings. Each view's focus starts on its
+    // first control: the main view's Play, the first mode card, the selection's next-vehicle arrow, the
+    // hub's drive button, the upgrade view's first buy button.
+    std::ofstream script(dir / "keys.txt");
+    script << "2.5 key Down tap\n"
+           << "3.0 key Return tap\n"   // settings
+           << "3.5 key Escape tap\n"   // back to the main view
+           << "3.9 key Up tap\n"       // Play
+           << "4.2 key Return tap\n"
+           << "4.7 key Right tap\n"    // the police run's card
+           << "5.0 key Return tap\n"
+           << "5.5 key Return tap\n"   // the second car
+           << "5.9 key Down tap\n"     // its test drive (next is off for a car not owned)
+           << "6.1 screenshot " << shot("keys-test-drive-focused.png") << "\n"
+           << "6.2 key Left tap\n"     // buy
+           << "6.5 key Return tap\n"
+           << "7.1 key Down tap\n"     // next, now the car is owned
+           << "7.4 key Return tap\n"
+           << "7.9 key Up tap\n"       // from drive up to the upgrades
+           << "8.2 key Return tap\n"
+           << "8.7 screenshot " << shot("keys-upgrade-focused.png") << "\n"
+           << "8.8 key Return tap\n"   // one level of top speed
+           << "9.4 key Escape tap\n"   // back to the hub
+           << "9.9 key Escape tap\n"   // back to the selection
+           << "10.5 key Return tap\n"  // the third car, too dear
+           << "11.0 key Down tap\n"
+           << "11.3 key Left tap\n"
+           << "11.6 key Return tap\n"  // buy opens the shop instead
+           << "12.1 screenshot " << shot("keys-shop.png") << "\n"
+           << "12.2 key Escape tap\n"  // back to the selection
+           << "12.8 key Down tap\n"    // the test drive
+           << "13.1 key Return tap\n"
+           << "26 key Return tap\n"    // the controls, then a crash that would pay in a real game
+           << "30 crash player 60\n"
+           << "31 key Escape tap\n"
+           << "32 key Down tap\n"
+           << "32.5 key Return tap\n"  // back to the garage, behind the interstitial
+           << "39.5 key Return tap\n"  // Play
+           << "40 key Return tap\n"    // free roam, the first card
+           << "40.5 key Left tap\n"
+           << "40.7 key Return tap\n"  // back to the bought car
+           << "41.0 key Right tap\n"
+           << "41.2 key Down tap\n"
+           << "41.5 key Return tap\n"  // the hub
+           << "42 key Return tap\n"    // drive
+           << "50 key Return tap\n"
+           << "54 crash player 60\n";
+  }
+  GameRun run = RunGame({"--script", (dir / "keys.txt").string(), "--data-dir", data.string(), "--game-time", "6",
+                         "--seed", "1", "--exit-on-end", "--quit-after", "80"},
+                        kWindowed);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ASSERT_TRUE(run.report.is_object()) << run.output;
+  EXPECT_LT(run.report["simSeconds"].get<double>(), 75.0) << "the game's end ended the run";
+  EXPECT_EQ(run.output.find("Script: click"), std::string::npos) << "no pointer was used";
+  ExpectTheWalkSaved(run, data);
+  const std::string shopOpened = After(After(run.output, "Adding -" + std::to_string(kSecondCarUpgrade)), "OnBuyButtonClicked");
+  EXPECT_EQ(shopOpened.find("Adding "), shopOpened.find("Adding 0 of cash")) << "buying a car too dear charged nothing";
+
+  const Picture testDrive = LoadPicture(shot("keys-test-drive-focused.png")),
+                upgrade = LoadPicture(shot("keys-upgrade-focused.png"));
+  ASSERT_EQ(testDrive.width, 1280);
+  ASSERT_EQ(upgrade.width, 1280);
+  ExpectRingRound(testDrive, {656, 625, 884, 695}, "the selection's test drive");
+  ExpectRingRound(upgrade, {1060, 213, 1230, 265}, "the top speed's buy button");
+  EXPECT_LT(Amber(upgrade, {1060, 355, 1230, 362}), 50) << "not round the acceleration's";
   std::printf("pictures in %s\n", dir.string().c_str());
 }
