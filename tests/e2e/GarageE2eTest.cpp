@@ -287,7 +287,8 @@ TEST(GarageE2e, TheSameWalkByKeysAlone) {
            << "32 key Down tap\n"
            << "32.5 key Return tap\n"  // back to the garage, behind the interstitial
            << "39.5 key Return tap\n"  // Play
-           << "40 key Return tap\n"    // free roam, the first card
+           << "39.8 key Left tap\n"    // the modes open on the marked police run: free roam is left of it
+           << "40 key Return tap\n"    // free roam
            << "40.5 key Left tap\n"
            << "40.7 key Return tap\n"  // back to the bought car
            << "41.0 key Right tap\n"
