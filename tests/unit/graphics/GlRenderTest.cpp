@@ -2,9 +2,12 @@
 // Skipped where no GL context can be had at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "EngineTest.h"
+#include "platform/core/Math.h"
 #include "GlTestWindow.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Graphics.h"
@@ -15,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
+#include "platform/ui/Sprites.h"
 #include "platform/ui/UiFactory.h"
 
 namespace {
@@ -160,6 +164,48 @@ TEST_P(GlRenderTest, UiPiecesOfEveryKindAndMaskKeepTheirShapes) {
     SCOPED_TRACE(p.what);
     const glm::u8vec4 got = at(p.x, p.y);
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], p.colour[c], 8) << "channel " << c;
+  }
+}
+
+TEST_P(GlRenderTest, ShapedSpritesDrawTheSamePixelsAsTheirWholeRectangle) {
+  // Arrows and rings draw their outline's triangles instead of their rectangle: the pixels outside are
+  // clear, so the picture must not change, even half-size on screen (one mip level down), or turned.
+  Canvas* canvas = ui::CreateCanvas("Canvas");
+  canvas->referenceResolution = {320.0f, 240.0f};  // two canvas units a pixel
+  struct Case {
+    const char* what;
+    std::shared_ptr<Sprite> sprite;
+    float turnDegrees;
+  };
+  const Case cases[] = {
+      {"an arrow", Sprites::Arrow(), 0.0f},
+      {"an arrow turned", Sprites::Arrow(), 200.0f},
+      {"a thin ring", Sprites::Ring(0.12f), 0.0f},
+      {"a thick ring", Sprites::Ring(0.5f), 30.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.sprite->shape.empty());
+    Image* image = ui::CreatePanel("Shape", &canvas->transform(), {0.5f, 0.5f}, {0, 0}, {200, 200}, Color(0.2f, 0.9f, 0.4f, 0.8f), 0);
+    image->type = Image::Type::Simple;
+    image->transform().SetLocalRotation(Math::Euler(0.0f, 0.0f, c.turnDegrees));
+    std::vector<uint8_t> pictures[2];
+    for (int whole = 0; whole < 2; ++whole) {
+      auto copy = std::make_shared<Sprite>(*c.sprite);
+      if (whole) copy->shape.clear();
+      image->sprite = copy;
+      StepFrames(1);
+      int w = 0, h = 0;
+      ASSERT_TRUE(Graphics::backend().ReadPixels(nullptr, w, h, pictures[whole]));
+    }
+    int worst = 0, shown = 0;
+    for (size_t i = 0; i < pictures[0].size(); ++i) {
+      worst = std::max(worst, std::abs(int(pictures[0][i]) - int(pictures[1][i])));
+      shown += pictures[1][i] > 40 ? 1 : 0;
+    }
+    EXPECT_GT(shown, 500) << "the sprite shows";
+    EXPECT_LE(worst, 2) << "the outline cut into what the sprite shows";
+    DestroyImmediate(image->gameObject());
   }
 }
 
