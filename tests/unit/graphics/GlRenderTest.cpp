@@ -494,6 +494,51 @@ TEST_P(GlRenderTest, FacadeDrawsItsWindowsAndVertexLightingMatchesPixelLighting)
   }
 }
 
+TEST_P(GlRenderTest, AMapFromStraightAboveDrawsRoofsAsThePanedFacadeWouldAndOtherViewsKeepTheirWindows) {
+  // A roof (plain: negative uv.y) at y 5 and a wall with windows facing -z, drawn by a map camera straight
+  // above (which leaves the panes out), one tilted a little (which works them out) and one looking
+  // straight at the wall. The roof comes out the same, opaque in the picture, and the wall keeps its glass.
+  RenderSettings::environment().fog = false;
+  GameObject::Create("Sun")->AddComponent<Light>()->type = LightType::Directional;
+  auto block = std::make_shared<Mesh>();
+  block->vertices = {{-4, 5, -4}, {-4, 5, 4}, {4, 5, 4}, {4, 5, -4}, {-4, -3, -4}, {-4, 3, -4}, {4, 3, -4}, {4, -3, -4}};
+  block->normals = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+  block->uv = {{0, -1}, {0, -1}, {1, -1}, {1, -1}, {4, 0}, {4, 3}, {0, 3}, {0, 0}};
+  block->colors.assign(8, glm::vec4(0.8f, 0.8f, 0.8f, 0.0f));
+  block->indices = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+  block->RecalculateBounds();
+  auto facade = Material::Create("Facade", "Walls", Color::White());
+  facade->SetColor("_Glass0", Color(0.1f, 0.2f, 0.9f));
+  GameObject* b = GameObject::Create("Block");
+  b->AddComponent<MeshFilter>()->sharedMesh = block;
+  b->AddComponent<MeshRenderer>()->SetSharedMaterial(facade);
+  auto* cam = ScreenCamera(Color::Black());
+  cam->orthographic = true;
+  cam->orthographicSize = 6.0f;
+  cam->nearClipPlane = 0.5f;
+  cam->farClipPlane = 40.0f;
+  cam->targetTexture = std::make_shared<RenderTexture>("map", 64, 64);
+  auto centre = [&] {
+    StepFrames(1);
+    int width = 0, height = 0;
+    std::vector<uint8_t> px;
+    EXPECT_TRUE(Graphics::backend().ReadPixels(cam->targetTexture.get(), width, height, px));
+    return Pixel(px, width, width / 2 + 3, height / 2 + 3);
+  };
+  cam->transform().SetPositionAndRotation({0, 20, 0}, Math::LookRotation({0, -1, 0}, {0, 0, 1}));
+  const glm::u8vec4 above = centre();
+  cam->transform().SetPositionAndRotation({0, 20, 0}, Math::LookRotation(glm::normalize(glm::vec3(0.0f, -1.0f, 0.03f)), {0, 0, 1}));
+  const glm::u8vec4 tilted = centre();
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(above[c], tilted[c], 2) << "the roof, channel " << c;
+  EXPECT_GT(above.r, 60) << "the roof is lit grey";
+  EXPECT_EQ(above.a, 255) << "the roof is opaque in the map's picture";
+  // Straight at the wall, orthographic too: uv (2.5, 1.5), the middle of a pane, lies at x -1, y 0.
+  cam->transform().SetPositionAndRotation({-1, 0, -20}, Math::LookRotation({0, 0, 1}, {0, 1, 0}));
+  cam->orthographicSize = 2.0f;
+  const glm::u8vec4 pane = centre();
+  EXPECT_GT(pane.b, pane.r + 40) << "glass in the pane";
+}
+
 TEST_P(GlRenderTest, SkyIsLeftOutWhereTheGroundWouldCoverIt) {
   // A camera two metres up looking level at an empty world: above the horizon the sky is drawn. Below it,
   // with fog, the ground would cover everything out to the fog's end, so those rows of the sky are left

@@ -38,9 +38,9 @@ struct GlProgram {
   GLint Loc(const char* name) const { return glGetUniformLocation(id, name); }
 };
 
-// The lit shader's variants: material kind (standard, car paint, unlit, mirror, facade) x sun shadows x point
-// lights x main texture x sun highlight x lit per vertex.
-inline constexpr int kLitModes = 5;
+// The lit shader's variants: material kind (standard, car paint, unlit, mirror, facade, and facade seen from
+// above: roofs alone) x sun shadows x point lights x main texture x sun highlight x lit per vertex.
+inline constexpr int kLitModes = 6;
 inline constexpr int kLitVariants = kLitModes * 2 * 2 * 2 * 2 * 2;
 
 /// The pass's sun: its first directional light, or null.
