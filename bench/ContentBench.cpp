@@ -82,3 +82,16 @@ static void BM_ContentCityMeshes(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(CityBuilder::BuildMeshes(city));
 }
 BENCHMARK(BM_ContentCityMeshes)->Unit(benchmark::kMillisecond);
+
+// Every car model of the assets built anew, as the first game scene of a run builds them (the cars it
+// places); the models of one iteration are released before the next.
+static void BM_ContentAllCarModels(benchmark::State& state) {
+  const std::vector<VehicleSpec>& specs = VehicleTemplates::Specs();
+  for (auto _ : state) {
+    std::vector<std::shared_ptr<const VehicleModel>> models;
+    for (const VehicleSpec& spec : specs) models.push_back(VehicleModel::Build(spec));
+    benchmark::DoNotOptimize(models);
+  }
+  state.counters["models"] = static_cast<double>(specs.size());
+}
+BENCHMARK(BM_ContentAllCarModels)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,9 @@
 #include "content/vehicles/VehicleTuningParts.h"
 
-#include <array>
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/vehicles/VehicleDrawing.h"
 #include "content/vehicles/VehicleNames.h"
@@ -23,10 +24,28 @@ struct Variant {
   Mesh mesh;  // in the car's frame
   std::shared_ptr<Material> material;
 };
-using Variants = std::array<Variant, 3>;
+using Variants = std::vector<Variant>;
 
 const VehiclePose& PanelPose(const VehicleModel& model, VehiclePanelKind kind) {
   return model.panels[static_cast<int>(kind)].node.pose;
+}
+
+// A hood shorter than this (a cab-over truck's) has no room for a scoop: those variants go on the nose.
+constexpr float kShortestHood = 0.3f;  // m
+
+// A truck's nose variants, on the front face between the grille and the windshield: a raised intake
+// panel, a pair of vent panels, and a tall intake box with a dark mouth.
+void NoseParts(const VehicleShape& car, Mesh& panel, Mesh& vents, Mesh& tall) {
+  const float width = car.width, z = car.frontZ + 0.01f;
+  const float bottomY = car.groundClearance + 0.45f, topY = car.Top(car.frontZ - 0.05f) - 0.2f;
+  const float middleY = (bottomY + topY) * 0.5f, height = std::max(topY - bottomY, 0.2f);
+  Box(panel, {0, middleY, z + 0.03f}, {width * 0.5f, height * 0.5f, 0.06f}, Color::White(), 0.02f);
+  Box(panel, {0, middleY, z + 0.065f}, {width * 0.42f, height * 0.3f, 0.02f}, kDark);
+  for (float side : {-1.0f, 1.0f}) {
+    Box(vents, {side * width * 0.22f, middleY, z + 0.02f}, {width * 0.18f, height * 0.6f, 0.04f}, kDark, 0.01f);
+  }
+  Box(tall, {0, middleY, z + 0.08f}, {width * 0.62f, height * 0.8f, 0.16f}, Color::White(), 0.03f);
+  Box(tall, {0, middleY, z + 0.165f}, {width * 0.54f, height * 0.5f, 0.02f}, kDark);
 }
 
 // The slot's holder sits at its parent's origin, so each variant is moved into the parent's frame.
@@ -84,21 +103,32 @@ Variants RearBumperParts(const VehicleModel& model, const VehicleShape& car) {
           Variant{std::move(hitch), model.trim}};
 }
 
-// A ridge, a scoop, a pair of vents, on the hood between its hinge and the nose.
+// A ridge, a low scoop, a pair of vents and a tall ram-air scoop, on the hood between its hinge and the nose.
+// A cab-over truck has no hood to speak of: its ridge stays as it always was, and the other variants sit on
+// its nose under the windshield, where they can be seen.
 Variants HoodParts(const VehicleModel& model, const VehicleShape& car) {
   const float width = car.width;
   const float rearZ = PanelPose(model, VehiclePanelKind::Hood).position.z, frontZ = car.frontZ - 0.25f;
   const float middleZ = (rearZ + frontZ) * 0.5f, length = frontZ - rearZ;
   const float y = car.Top(middleZ) + 0.02f;
-  Mesh ridge, scoop, vents;
+  Mesh ridge, scoop, vents, ram;
   Box(ridge, {0, y + 0.012f, middleZ}, {width * 0.3f, 0.025f, length * 0.8f}, Color::White(), 0.01f);
-  Box(scoop, {0, y + 0.06f, middleZ - 0.05f}, {width * 0.3f, 0.12f, length * 0.45f}, Color::White(), 0.03f);
-  Box(scoop, {0, y + 0.07f, middleZ - 0.05f + length * 0.225f}, {width * 0.24f, 0.07f, 0.02f}, kDark);
-  for (float side : {-1.0f, 1.0f}) {
-    Box(vents, {side * width * 0.2f, y + 0.015f, middleZ}, {width * 0.14f, 0.03f, length * 0.35f}, kDark, 0.01f);
+  if (length < kShortestHood) {
+    NoseParts(car, scoop, vents, ram);
+  } else {
+    Box(scoop, {0, y + 0.06f, middleZ - 0.05f}, {width * 0.3f, 0.12f, length * 0.45f}, Color::White(), 0.03f);
+    Box(scoop, {0, y + 0.07f, middleZ - 0.05f + length * 0.225f}, {width * 0.24f, 0.07f, 0.02f}, kDark);
+    for (float side : {-1.0f, 1.0f}) {
+      Box(vents, {side * width * 0.2f, y + 0.015f, middleZ}, {width * 0.14f, 0.03f, length * 0.35f}, kDark, 0.01f);
+    }
+    // The ram-air scoop stands well above the hood, its dark mouth facing forward over the nose.
+    const float ramLength = length * 0.55f, ramHeight = 0.24f, ramZ = middleZ - length * 0.1f;
+    Box(ram, {0, y + ramHeight * 0.5f, ramZ}, {width * 0.36f, ramHeight, ramLength}, Color::White(), 0.035f);
+    Box(ram, {0, y + ramHeight * 0.55f, ramZ + ramLength * 0.5f + 0.005f}, {width * 0.3f, ramHeight * 0.7f, 0.02f},
+        kDark);
   }
   return {Variant{std::move(ridge), model.paint}, Variant{std::move(scoop), model.paint},
-          Variant{std::move(vents), model.trim}};
+          Variant{std::move(vents), model.trim}, Variant{std::move(ram), model.paint}};
 }
 
 // A lip, a wing on two posts, a tall wing with end plates.
@@ -133,9 +163,12 @@ Variants RoofParts(const VehicleModel& model, const VehicleShape& car) {
   Mesh antenna, scoop, rack;
   Tube(antenna, {antennaX, height - 0.01f, antennaZ}, {antennaX, height + 0.4f, antennaZ - 0.05f}, 0.008f, kDark, 5);
   Box(antenna, {antennaX, height + 0.01f, antennaZ}, {0.05f, 0.03f, 0.08f}, kDark);
-  Box(scoop, {0, height + 0.05f, middleZ + roofLength * 0.2f}, {width * 0.26f, 0.1f, roofLength * 0.3f}, Color::White(),
-      0.03f);
-  Box(scoop, {0, height + 0.06f, middleZ + roofLength * 0.35f}, {width * 0.2f, 0.06f, 0.02f}, kDark);
+  // The scoop is big enough to read from the showroom, and on a police car it sits ahead of the light bar.
+  const float scoopRearZ = car.spec.police ? middleZ + 0.22f : middleZ - roofLength * 0.15f;
+  const float scoopFrontZ = car.roofFrontZ - 0.04f;
+  const float scoopLength = std::max(scoopFrontZ - scoopRearZ, 0.2f), scoopZ = scoopFrontZ - scoopLength * 0.5f;
+  Box(scoop, {0, height + 0.07f, scoopZ}, {width * 0.36f, 0.14f, scoopLength}, Color::White(), 0.035f);
+  Box(scoop, {0, height + 0.08f, scoopFrontZ + 0.005f}, {width * 0.3f, 0.09f, 0.02f}, kDark);
   for (float side : {-1.0f, 1.0f}) {
     Box(rack, {side * roofHalfWidth * 0.85f, height + 0.05f, middleZ}, {0.04f, 0.05f, roofLength * 0.85f}, rackColor);
   }
