@@ -21,7 +21,7 @@ using VehicleDrawing::Part;
 using VehicleDrawing::Tube;
 
 struct Variant {
-  Mesh mesh;  // in the car's frame
+  Mesh mesh;  // in the car's frame; empty for a bare variant ("none": the panel as it comes)
   std::shared_ptr<Material> material;
 };
 using Variants = std::vector<Variant>;
@@ -57,6 +57,10 @@ void FillSlot(VehicleModel& model, VehicleSlotKind kind, const char* holder, con
   slot.parentName = parentName;
   for (size_t v = 0; v < variants.size(); ++v) {
     const std::string name = std::string(holder) + "_" + std::to_string(v);
+    if (variants[v].mesh.vertices.empty()) {
+      slot.variants.push_back({name, parentPose, nullptr, nullptr});  // drawn with nothing, costs nothing
+      continue;
+    }
     slot.variants.push_back(
         {name, parentPose, Localize(std::move(variants[v].mesh), parentPose, model.spec.name + " " + name),
          variants[v].material});
@@ -85,25 +89,36 @@ Variants FrontBumperParts(const VehicleModel& model, const VehicleShape& car) {
           Variant{std::move(bar), model.trim}};
 }
 
-// A lip, a finned diffuser, a tow hitch.
+// A lip, a finned diffuser, a tow hitch, a push bar.
 Variants RearBumperParts(const VehicleModel& model, const VehicleShape& car) {
-  const float width = car.width;
-  const float y = car.groundClearance + 0.06f, z = car.rearZ + 0.02f;
-  Mesh lip, diffuser, hitch;
+  const float width = car.width, clearance = car.groundClearance;
+  const float y = clearance + 0.06f, z = car.rearZ + 0.02f;
+  // The diffuser is a shade lighter than the car's underside, or it vanishes into the shadow there.
+  const Color diffuserColor(0.2f, 0.2f, 0.22f);
+  Mesh lip, diffuser, hitch, pushBar;
   Box(lip, {0, y, z}, {width * 0.8f, 0.05f, 0.14f}, kDark, 0.015f);
-  Box(diffuser, {0, y - 0.01f, z - 0.04f}, {width * 0.9f, 0.04f, 0.24f}, kDark);
+  Box(diffuser, {0, y - 0.01f, z - 0.05f}, {width * 0.92f, 0.05f, 0.26f}, diffuserColor);
   for (int fin = -2; fin <= 2; ++fin) {
-    Box(diffuser, {fin * width * 0.12f, y + 0.05f, z - 0.06f}, {0.02f, 0.1f, 0.2f}, kDark);
+    Box(diffuser, {fin * width * 0.12f, y + 0.06f, z - 0.08f}, {0.025f, 0.14f, 0.22f}, diffuserColor);
   }
   Box(hitch, {0, y + 0.02f, z - 0.1f}, {0.12f, 0.08f, 0.26f}, kDark);
   Part(hitch, At({0, y + 0.1f, z - 0.2f}), kChrome,
        [](MeshBuilder& builder) { builder.Sphere(0.045f, Detail(6, 4), Detail(8, 5)); });
   Box(hitch, {0, y + 0.04f, z - 0.03f}, {width * 0.5f, 0.04f, 0.1f}, Color(0.25f, 0.25f, 0.27f));
+  // The push bar: a chrome hoop round the tail at bumper height, on two short arms.
+  const float barZ = z - 0.2f, barY = clearance + 0.3f, barHalfWidth = width * 0.4f;
+  Tube(pushBar, {-barHalfWidth, barY, barZ}, {barHalfWidth, barY, barZ}, 0.035f, kChrome);
+  for (float side : {-1.0f, 1.0f}) {
+    const float x = side * barHalfWidth;
+    Tube(pushBar, {x, barY, barZ}, {x, clearance + 0.1f, barZ + 0.02f}, 0.03f, kChrome);
+    Tube(pushBar, {side * width * 0.25f, barY, barZ}, {side * width * 0.25f, barY, z - 0.02f}, 0.03f, kChrome);
+  }
   return {Variant{std::move(lip), model.trim}, Variant{std::move(diffuser), model.trim},
-          Variant{std::move(hitch), model.trim}};
+          Variant{std::move(hitch), model.trim}, Variant{std::move(pushBar), model.trim}};
 }
 
-// A ridge, a low scoop, a pair of vents and a tall ram-air scoop, on the hood between its hinge and the nose.
+// A ridge, a low scoop, a pair of vents and a tall ram-air scoop, on the hood between its hinge and the nose
+// (the ridge, in the car's paint, is as good as a bare hood: the hood has no "none" of its own).
 // A cab-over truck has no hood to speak of: its ridge stays as it always was, and the other variants sit on
 // its nose under the windshield, where they can be seen.
 Variants HoodParts(const VehicleModel& model, const VehicleShape& car) {
@@ -131,7 +146,7 @@ Variants HoodParts(const VehicleModel& model, const VehicleShape& car) {
           Variant{std::move(vents), model.trim}, Variant{std::move(ram), model.paint}};
 }
 
-// A lip, a wing on two posts, a tall wing with end plates.
+// A lip, a wing on two posts, a tall wing with end plates, none.
 Variants SpoilerParts(const VehicleModel& model, const VehicleShape& car, const VehiclePose& spoilerBase) {
   const float width = car.width;
   const glm::vec3 base = spoilerBase.position;
@@ -148,10 +163,11 @@ Variants SpoilerParts(const VehicleModel& model, const VehicleShape& car, const 
   }
   Box(tall, {0, base.y + 0.33f, z - 0.04f}, {width * 0.88f, 0.04f, 0.28f}, Color::White(), 0.012f);
   return {Variant{std::move(lip), model.paint}, Variant{std::move(wing), model.paint},
-          Variant{std::move(tall), model.paint}};
+          Variant{std::move(tall), model.paint}, Variant{}};
 }
 
-// An antenna (at the back of a police car's roof, clear of the light bar), a roof scoop, a rack.
+// An antenna (at the back of a police car's roof, clear of the light bar), a roof scoop, a rack. The
+// antenna is as good as a bare roof from any distance, so the roof has no "none" of its own.
 Variants RoofParts(const VehicleModel& model, const VehicleShape& car) {
   const float width = car.width, height = car.height;
   const float middleZ = car.roofMiddleZ;

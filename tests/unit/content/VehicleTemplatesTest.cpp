@@ -25,6 +25,7 @@
 #include "platform/graphics/Light.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/ParticleSystem.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
@@ -108,7 +109,8 @@ TEST_F(VehicleTemplatesTest, EveryTemplateHasEveryNamedChild) {
       EXPECT_EQ(m->name(), "TailLight");
     }
 
-    // Five tuning slots with three variants each, the first one shown.
+    // Five tuning slots with three variants or more each, the first one shown. A variant is drawn by a mesh
+    // and a renderer, or is bare (a spoiler's "none") and has neither.
     const std::pair<const char*, int> slots[] = {{N::kBumperFrontParts, 0}, {N::kBumperRearParts, 1},
                                                  {N::kHoodParts, 2}, {N::kSpoilerParts, 3}, {N::kRoofParts, 4}};
     for (auto [name, part] : slots) {
@@ -119,8 +121,11 @@ TEST_F(VehicleTemplatesTest, EveryTemplateHasEveryNamedChild) {
       EXPECT_EQ(ActiveChildren(s), 1) << name;
       EXPECT_TRUE(s->GetChild(0)->gameObject()->activeSelf()) << name;
       for (int i = 0; i < s->childCount(); ++i) {
-        EXPECT_NE(s->GetChild(i)->gameObject()->GetComponent<MeshFilter>(), nullptr) << name << " variant " << i;
+        GameObject* variant = s->GetChild(i)->gameObject();
+        EXPECT_EQ(variant->GetComponent<MeshFilter>() != nullptr, variant->GetComponent<MeshRenderer>() != nullptr)
+            << name << " variant " << i;
       }
+      EXPECT_NE(s->GetChild(0)->gameObject()->GetComponent<MeshFilter>(), nullptr) << "what a car wears from new";
     }
     for (int w = 0; w < 4; ++w) {
       Transform* wheel = Deep(car, N::kWheels[w]);
