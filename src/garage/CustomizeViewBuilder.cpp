@@ -1,7 +1,8 @@
 // The customise view and its part-select menu. Both keep their controls in a panel at the right, where the
 // menu camera leaves room beside the car; back sits in the bottom bar. Each slot has a camera point that
-// shows that part of the car standing at the showroom's origin (front towards +z; from the front, world +x
-// is the screen's left). The scene's CustomizingManager sits on an object of its own, always active.
+// shows that part of the car standing at the showroom's origin, front towards +z (seen from the front,
+// world +x is the screen's left; seen from its right-hand side, the front is on the screen's right). The
+// scene's CustomizingManager sits on an object of its own, always active.
 #include <iterator>
 #include <string>
 
@@ -41,11 +42,11 @@ struct SlotShot {
 // The body is the whole car: it keeps the menu's own framing.
 constexpr SlotShot kSlotShots[] = {
     {TuningPart::bumperFrontPart, "Front Bumper Camera Point", {-1.0f, 1.2f, 6.4f}, {-1.5f, 0.45f, 1.8f}},
-    {TuningPart::bumperRearPart, "Rear Bumper Camera Point", {1.0f, 1.2f, -6.4f}, {1.5f, 0.45f, -1.8f}},
+    {TuningPart::bumperRearPart, "Rear Bumper Camera Point", {1.0f, 1.5f, -7.6f}, {1.6f, 0.5f, -1.8f}},
     {TuningPart::hoodPart, "Hood Camera Point", {-0.8f, 2.7f, 6.2f}, {-1.4f, 0.8f, 1.0f}},
-    {TuningPart::spoilerPart, "Spoiler Camera Point", {1.0f, 2.4f, -6.4f}, {1.5f, 0.9f, -1.6f}},
-    {TuningPart::roofPart, "Roof Camera Point", {-0.8f, 3.8f, 5.6f}, {-1.4f, 1.1f, 0.0f}},
-    {TuningPart::tirePart, "Wheels Camera Point", {6.2f, 1.1f, -0.8f}, {0.0f, 0.4f, -2.0f}},
+    {TuningPart::spoilerPart, "Spoiler Camera Point", {1.0f, 2.6f, -7.4f}, {1.6f, 0.9f, -1.6f}},
+    {TuningPart::roofPart, "Roof Camera Point", {-1.0f, 5.0f, 6.6f}, {-1.6f, 0.8f, 0.0f}},
+    {TuningPart::tirePart, "Wheels Camera Point", {8.4f, 1.4f, 0.6f}, {0.0f, 0.4f, 1.4f}},
 };
 
 /// The order of the customise view's buttons, top to bottom.
