@@ -176,7 +176,7 @@ void VehiclePartSelectMenu::OnActionButtonClicked() {
     return;
   }
   const int price = state == PartState::Owned ? 0 : kPartPrice;
-  if (Balance() < price) {
+  if (price > 0 && Balance() < price) {
     Log::Info("VehiclePartSelectMenu: $" + std::to_string(Balance()) + " is short of the $" + std::to_string(price) +
               " for " + slotName + " " + std::to_string(currentIndex));
     UpdateUI();

@@ -210,7 +210,8 @@ TEST_F(PartSelectionTest, PriceAndActionFollowTheBalanceAndWhatTheCarWears) {
       {"one short of the price", 499, 0, 1, "$500", true, false, 499, 0},
       {"exactly the price", 500, 0, 1, "$500", false, true, 0, 1},
       {"the applied one", 5000, 1, 0, "APPLIED", false, false, 5000, 1},
-      {"back to the stock part, which is owned", 0, 2, -2, "OWNED", false, true, 0, 0},
+      // A balance below zero (spending is not clamped) still puts the car's own part back.
+      {"back to the stock part, which is owned", -20, 2, -2, "OWNED", false, true, -20, 0},
   };
   Build(0);
   for (const Row& r : rows) {
