@@ -91,6 +91,11 @@ TEST_F(PartSelectionPictureTest, TheCarStaysInSightBesideThePanelsForEverySlot) 
   menu->EnableView(customize);
   customize->Init();
   EXPECT_GT(shot("customize"), 60) << "the car is in sight beside the slot buttons";
+  const auto SlotButton = [](TuningPart slot) -> VehiclePartButton& {
+    for (const Ref<VehiclePartButton>& b : CustomizingManager::Instance()->allVehiclePartButtons)
+      if (b->buttonType == slot) return *b;
+    return *CustomizingManager::Instance()->allVehiclePartButtons.front();
+  };
   for (const Ref<VehiclePartButton>& button : CustomizingManager::Instance()->allVehiclePartButtons) {
     const std::string slot(tuningPartNames[static_cast<int>(button->buttonType)]);
     SCOPED_TRACE(slot);
@@ -99,6 +104,14 @@ TEST_F(PartSelectionPictureTest, TheCarStaysInSightBesideThePanelsForEverySlot) 
     EXPECT_GT(shot("menu-" + slot), 60) << "the car is in sight beside the part panel";
     partMenu->OnBackButtonClick();
   }
+  // The longest slot names of the table, on the buttons and over the part panel.
+  Localization::SetCurrentLanguage("Spanish");
+  menu->EnableView(customize);
+  customize->Init();
+  shot("customize-spanish");
+  SlotButton(TuningPart::hoodPart).button->Click();
+  shot("menu-hoodPart-spanish");
+  Localization::SetCurrentLanguage("English");
   if (!std::getenv("WRECKWAY_PICTURES_DIR")) std::filesystem::remove_all(dir);
 }
 
