@@ -34,11 +34,11 @@ struct PaintSlot {
 
 constexpr std::array<PaintSlot, 6> kSlots{{
     {TuningPart::bodyPart, {-1.2f, 1.7f, 7.4f}, {-1.9f, 0.5f, 0.0f}},
-    {TuningPart::bumperFrontPart, {0.4f, 1.0f, 5.6f}, {-1.0f, 0.35f, 1.8f}},
-    {TuningPart::bumperRearPart, {-0.6f, 1.1f, -5.8f}, {1.0f, 0.35f, -1.8f}},
-    {TuningPart::hoodPart, {0.4f, 2.6f, 5.2f}, {-0.9f, 0.8f, 1.0f}},
-    {TuningPart::spoilerPart, {-0.6f, 2.3f, -5.8f}, {1.0f, 0.9f, -1.6f}},
-    {TuningPart::roofPart, {-0.4f, 4.4f, 5.0f}, {-1.1f, 1.1f, 0.0f}},
+    {TuningPart::bumperFrontPart, {0.8f, 1.4f, 7.4f}, {-1.2f, 0.4f, 1.4f}},
+    {TuningPart::bumperRearPart, {-1.0f, 1.4f, -7.6f}, {1.3f, 0.45f, -1.2f}},
+    {TuningPart::hoodPart, {0.8f, 3.0f, 6.6f}, {-1.0f, 0.6f, 0.8f}},
+    {TuningPart::spoilerPart, {-1.0f, 2.6f, -7.4f}, {1.3f, 0.8f, -1.0f}},
+    {TuningPart::roofPart, {-0.4f, 4.8f, 6.2f}, {-1.2f, 0.9f, 0.0f}},
 }};
 
 /// The swatches, four to a row: warm, green to blue, blue to pink, then the neutrals.
