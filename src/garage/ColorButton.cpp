@@ -19,22 +19,20 @@
 
 namespace {
 
-/// Tweens this car's own copy of the variant's paint to `color`, or back to the template's colour for the
-/// car's own paint. The paint is the variant's first material, whatever its shader: the one the car
-/// paints from the saved colour whenever it shows the part (the game's bumpers and racks are trim, not
-/// car paint, and would otherwise look unpainted here and painted on the next visit).
-void PaintVariant(MeshRenderer& renderer, const Color& color, bool ownPaint) {
+/// Tweens this car's own copy of the variant's paint to `color`. The paint is the variant's first
+/// material, whatever its shader: the one the car paints from the saved colour whenever it shows the part
+/// (the game's bumpers and racks are trim, not car paint, and would otherwise look unpainted here and
+/// painted on the next visit).
+void PaintVariant(MeshRenderer& renderer, const Color& color) {
   for (const std::shared_ptr<Material>& material : renderer.sharedMaterials())
     if (material) Log::Info(material->shader().name() + " " + material->name());
-  const std::shared_ptr<Material> shared = renderer.sharedMaterial();
-  if (!shared || (ownPaint && !renderer.hasInstances())) return;  // never painted: already the car's own
+  if (!renderer.sharedMaterial()) return;
   std::shared_ptr<Material> material = renderer.material();
-  const Color to = ownPaint ? shared->color() : color;
   Tween::KillTarget(&renderer);  // a swatch pressed during the last one's turn takes over
   Tween::Color(
       &renderer, [material] { return material->color().vec4(); },
-      [material](glm::vec4 c) { material->SetColor(Color(c)); }, to.vec4(), ColorButton::kPartTweenSeconds)
-      .OnComplete([material, to] { material->SetColor(to); });  // exactly the colour saved
+      [material](glm::vec4 c) { material->SetColor(Color(c)); }, color.vec4(), ColorButton::kPartTweenSeconds)
+      .OnComplete([material, color] { material->SetColor(color); });  // exactly the colour saved
 }
 
 }  // namespace
@@ -77,9 +75,18 @@ void ColorButton::OnColorButtonClicked() {
     }
     GameObject* shown = holder->GetEnabledPart();
     if (MeshRenderer* renderer = shown ? shown->GetComponent<MeshRenderer>() : nullptr) {
-      PaintVariant(*renderer, color, ownPaint);
-      if (GenericProfileAttribute* slot = lists->GetAttributeByKey(customizing->playerProfile, EnumToName(holder->tuningPartType)))
-        slot->aColor = text;
+      GenericProfileAttribute* slot = lists->GetAttributeByKey(customizing->playerProfile, EnumToName(holder->tuningPartType));
+      if (!ownPaint) {
+        PaintVariant(*renderer, color);
+        if (slot) slot->aColor = text;
+      } else {
+        // The car's own paint, as the car shows it when placed: the template's colour, or the body's
+        // for a part in car paint.
+        Tween::KillTarget(renderer);
+        if (slot) slot->aColor = text;
+        holder->EnablePartByIndex(shown->transform().GetSiblingIndex(), text);
+        if (VehicleBodyPart* body = customizing->FindBodyComponent()) body->ColorBody();
+      }
     }
   }
   lists->SaveData(profile, GameModeType::Car);

@@ -103,7 +103,7 @@ class PaintViewTest : public VehicleGarageFixture {
   }
   /// Swatch `i` of the grid, or the car's own paint for -1.
   Button& Swatch(int i) {
-    for (ColorButton* swatch : coloring->gameObject()->GetComponentsInChildren<ColorButton>())
+    for (ColorButton* swatch : coloring->gameObject()->GetComponentsInChildren<ColorButton>(true))
       if (i < 0 ? swatch->ownPaint : (!swatch->ownPaint && i-- == 0)) return *swatch->gameObject()->GetComponent<Button>();
     ADD_FAILURE() << "no such swatch";
     return *coloring->backButton;
@@ -119,6 +119,31 @@ class PaintViewTest : public VehicleGarageFixture {
     const CarProfile file = SavedProfile();
     for (std::size_t i = 0; i < kSetup.size(); ++i)
       EXPECT_FLOAT_EQ(CarSetup::ProfileField(file, CarSetup::kTypes[i]), kSetup[i]) << CarSetup::FieldName(CarSetup::kTypes[i]);
+  }
+  /// The car as a game builds it: the list read again from the files, the car in the player's role.
+  GameObject* GameCar() {
+    lists().RefreshActiveProfileList(GameModeType::Car);
+    SceneManager::LoadScene(2);
+    StepFrames(2);
+    auto tmpl = Resources::Load("Player/Vehicles/" + carName);
+    EXPECT_NE(tmpl, nullptr);
+    if (!tmpl) return nullptr;
+    GameObject* player = Instantiate(*tmpl, {0, 0.05f, 0}, glm::quat(1, 0, 0, 0));
+    player->SetName(carName);
+    player->GetComponent<PlayerManager>()->Init(VariantType::Player);
+    StepFrames(10);  // past the body's repaint a moment after it is shown
+    return player;
+  }
+  /// Variant `index` of the holder `holder` on `car`.
+  GameObject& Variant(GameObject* car, const char* holder, int index) {
+    return *Find(car, holder).transform().GetChild(index)->gameObject();
+  }
+  /// The slot button, then swatch `i` (-1: the car's own paint), and the part's turn to its colour.
+  void Paint(TuningPart slot, int swatch) {
+    menu->EnableView(colorMenu);
+    SlotButton(slot).button->Click();
+    Swatch(swatch).Click();
+    StepFrames(20);
   }
   void Press(KeyCode key) {
     Input::SetKey(key, true);
@@ -250,20 +275,38 @@ TEST_F(PaintViewTest, APartIsPaintedOnItsShownVariantAndTheGamesCarWearsIt) {
   EXPECT_EQ(SavedProfile().bumperFrontPart.color, "Default");
   EXPECT_EQ(SavedProfile().hoodPart.color, ColorText::Format(blue));
 
-  // In a game: the list read again from the files, the car in the player's role.
-  lists().RefreshActiveProfileList(GameModeType::Car);
-  SceneManager::LoadScene(2);
-  StepFrames(2);
-  auto tmpl = Resources::Load("Player/Vehicles/" + carName);
-  ASSERT_NE(tmpl, nullptr);
-  GameObject* player = Instantiate(*tmpl, {0, 0.05f, 0}, glm::quat(1, 0, 0, 0));
-  player->SetName(carName);
-  player->GetComponent<PlayerManager>()->Init(VariantType::Player);
-  StepFrames(10);
-  GameObject* gameScoop = Find(player, N::kHoodParts).transform().GetChild(1)->gameObject();
-  EXPECT_TRUE(gameScoop->activeSelf());
-  EXPECT_EQ(Drawn(*gameScoop), blue);
-  EXPECT_EQ(Drawn(*Find(player, N::kBumperRearParts).transform().GetChild(rearIndex)->gameObject()), yellow);
+  GameObject* player = GameCar();
+  ASSERT_NE(player, nullptr);
+  GameObject& gameScoop = Variant(player, N::kHoodParts, 1);
+  EXPECT_TRUE(gameScoop.activeSelf());
+  EXPECT_EQ(Drawn(gameScoop), blue);
+  EXPECT_EQ(Drawn(Variant(player, N::kBumperRearParts, rearIndex)), yellow);
+}
+
+// A hood scoop or a spoiler lip in car paint is part of the car's look: with no colour of its own it
+// wears the body's, in the garage and in a game; one painted keeps its colour until set back.
+TEST_F(PaintViewTest, PartsInCarPaintWearTheBodysUnlessPaintedThemselves) {
+  SaveFirstCar([](CarProfile& p) { p.hoodPart.index = 1; });
+  BuildPaintGarage();
+  OpenPaint();
+  const Color red = SwatchColor(0), blue = SwatchColor(7);
+  Paint(TuningPart::hoodPart, 7);
+  Paint(TuningPart::bodyPart, 0);
+  EXPECT_EQ(Drawn(Find(Car(), N::kBody)), red);
+  EXPECT_EQ(Drawn(Variant(Car(), N::kSpoilerParts, 0)), red) << "the lip has no colour of its own";
+  EXPECT_EQ(Drawn(Variant(Car(), N::kHoodParts, 1)), blue) << "the scoop keeps its own";
+  EXPECT_NE(Drawn(Variant(Car(), N::kBumperRearParts, 0)), red) << "trim is not car paint";
+
+  Paint(TuningPart::hoodPart, -1);
+  EXPECT_EQ(Drawn(Variant(Car(), N::kHoodParts, 1)), red) << "set back, the scoop wears the body's paint";
+  EXPECT_EQ(SavedProfile().hoodPart.color, "Default");
+  EXPECT_EQ(SavedProfile().bodyPart.color, ColorText::Format(red));
+
+  GameObject* player = GameCar();
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(Drawn(Find(player, N::kBody)), red);
+  EXPECT_EQ(Drawn(Variant(player, N::kHoodParts, 1)), red);
+  EXPECT_EQ(Drawn(Variant(player, N::kSpoilerParts, 0)), red);
 }
 
 }  // namespace
