@@ -81,6 +81,9 @@ class PaintViewTest : public VehicleGarageFixture {
       menu->allMenuViews.emplace_back(coloring);
       colorMenu->gameObject()->SetActive(false);
       coloring->gameObject()->SetActive(false);
+      // The menu scene gives the swatches' view a camera point of its own, as it does every garage branch.
+      coloring->cameraPoint = GameObject::Create("Branch Camera Point");
+      coloring->cameraPoint->transform().SetPosition({-1.2f, 1.7f, 7.4f});
       camera = GameObject::Create("Menu Camera")->AddComponent<Camera>();
       menu->mainCamera = camera;
     }
