@@ -8,6 +8,7 @@
 #include "data/RecordFields.h"
 #include "garage/MainMenuManager.h"
 #include "garage/ModeSelectionView.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/sdk/Analytics.h"
@@ -33,6 +34,13 @@ void Tint(const Ref<Image>& image, Color to) {
 void ModeButton::OnEnable() {
   Init();
   UpdateStateOfButton();
+  // Keys and pads start on the mode that is marked, as the eye does.
+  const ModeManager* modes = ModeManager::Instance();
+  if (button && modes && modes->activeGameMode == thisButtonGameMode)
+    if (auto* scope = GetComponentInParent<FocusScope>()) {
+      scope->firstSelected = button.get();
+      scope->SetFocused(button.get());
+    }
 }
 
 void ModeButton::Init() {

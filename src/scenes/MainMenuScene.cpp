@@ -227,7 +227,8 @@ void BuildGarage() {
   BuildCashBar(*menu, canvas->transform());
   // The shop's manager binds the menu's ways into the shop, the one by the cash bar among them.
   if (ShopManager* shop = ShopManager::Instance()) shop->shopButtons.push_back(menu->cashBarShopButton);
-  BuildHints(*menu, canvas->transform());
+  // The hint belongs to the first view: the other views use the bottom bar for their own buttons.
+  BuildHints(*menu, mainView->transform());
 
   // The fades cover everything of the menu, the house ads excepted.
   Canvas* fades = ui::CreateCanvas("Menu Fades", 50);

@@ -350,6 +350,11 @@ TEST_F(MainMenuTest, KeysAloneMoveThroughTheMenuAndAskBeforeQuitting) {
   EXPECT_EQ(focus.focused(), ButtonNamed("Mode Button FreeRoam"));
   Press(KeyCode::Escape);
   EXPECT_EQ(menu->currentView.get(), View(*menu, MainMenuManager::kMainView));
+  // The modes open on the one that is marked, not on the first card.
+  ModeManager::Instance()->SetActiveModeIndex(GameMode::Survival);
+  Press(KeyCode::Return);
+  EXPECT_EQ(focus.focused(), ButtonNamed("Mode Button Survival"));
+  Press(KeyCode::Escape);
 
   ButtonNamed("Quit Button")->Click();
   StepFrames(1);
