@@ -9,6 +9,7 @@
 #include "garage/VehicleColoringMenu.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/sdk/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -33,7 +34,11 @@ bool HasSomethingToPaint(TuningPart slot) {
   if (!car) return false;
   if (slot == TuningPart::bodyPart) return car->GetComponentInChildren<VehicleBodyPart>() != nullptr;
   const auto* pm = car->GetComponent<PlayerManager>();
-  return pm && pm->customizationManager && pm->customizationManager->GetTuningPartByType(slot) != nullptr;
+  const TuningPartParent* holder =
+      pm && pm->customizationManager ? pm->customizationManager->GetTuningPartByType(slot) : nullptr;
+  // The variant the car wears must have a surface: a bare one (no part fitted) has none.
+  const GameObject* worn = holder ? holder->GetEnabledPart() : nullptr;
+  return worn && worn->GetComponent<MeshRenderer>();
 }
 
 /// Hood, spoiler and roof wear nothing to paint on their first variant.
@@ -44,16 +49,12 @@ bool FirstVariantIsBare(TuningPart slot) {
 }  // namespace
 
 std::string VehicleColorPartButton::SlotTerm(TuningPart slot) {
-  // The table's older spelling of the two air intakes serves where it lacks the newer one.
-  const auto either = [](const char* term, const char* older) {
-    return std::string(Localization::HasTerm(term) || !Localization::HasTerm(older) ? term : older);
-  };
   switch (slot) {
     case TuningPart::bumperFrontPart: return "FRONT_BUMPER";
     case TuningPart::bumperRearPart: return "REAR_BUMPER";
-    case TuningPart::hoodPart: return either("HOOD_AIR_INTAKE", "HOOD AIR INTAKE");
+    case TuningPart::hoodPart: return "HOOD_AIR_INTAKE";
     case TuningPart::spoilerPart: return "SPOILER";
-    case TuningPart::roofPart: return either("ROOF_AIR_INTAKE", "ROOF AIR INTAKE");
+    case TuningPart::roofPart: return "ROOF_AIR_INTAKE";
     case TuningPart::tirePart: return "TIRES";
     case TuningPart::bodyPart: return {};
   }

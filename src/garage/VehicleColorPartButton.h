@@ -22,8 +22,8 @@ class VehicleColorPartButton : public CustomizingButton {
   Ref<VehicleColoringMenu> vehicleColoringMenu;  // the view it opens
 
   /// Binds the button and decides whether the slot can be painted: not when the showroom car has nothing
-  /// to paint there (no holder for a part, no body component for the body), nor for a hood, spoiler or roof
-  /// that wears its first variant.
+  /// to paint there (no holder for a part, a bare variant worn, no body component for the body), nor for a
+  /// hood, spoiler or roof that wears its first variant.
   void Init() override;
   /// Selects the slot and opens the swatches.
   void OnVehicleColorPartClicked();

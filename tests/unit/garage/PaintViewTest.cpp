@@ -220,6 +220,16 @@ TEST_F(PaintViewTest, SlotsWithNothingToPaintAreOff) {
   colorMenu->Init();
   EXPECT_TRUE(SlotButton(TuningPart::spoilerPart).button->interactable);
 
+  // The bare spoiler (no part fitted) applied and saved: nothing there to paint.
+  auto* spoilers = Car()->GetComponent<PlayerManager>()->customizationManager->GetTuningPartByType(TuningPart::spoilerPart);
+  ASSERT_NE(spoilers, nullptr);
+  const int bare = spoilers->GetPartsCount() - 1;
+  ASSERT_EQ(spoilers->allPartObjects[static_cast<size_t>(bare)]->GetComponent<MeshRenderer>(), nullptr);
+  lists().GetAttributeByKey(lists().activeProfiles[0], "spoilerPart")->aIndex = bare;
+  lists().SaveData(*lists().activeProfiles[0], GameModeType::Car);
+  colorMenu->Init();
+  EXPECT_FALSE(SlotButton(TuningPart::spoilerPart).button->interactable);
+
   // A car without a rear bumper holder, or without a body component, has nothing there to paint.
   LogCapture log;
   auto* pm = Car()->GetComponent<PlayerManager>();
