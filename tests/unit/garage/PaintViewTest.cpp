@@ -72,6 +72,8 @@ class PaintViewTest : public VehicleGarageFixture {
     BuildGarage();
     {
       WakeBatch batch;
+      // The part menus' builder runs first in the menu scene and makes the shared manager.
+      partsManager = GameObject::Create("CustomizingManager")->AddComponent<CustomizingManager>();
       const ColorViews paint = BuildVehicleColorViews(*selection->transform().parent());
       colorMenu = static_cast<VehicleColorMenu*>(paint.colorMenu);
       coloring = static_cast<VehicleColoringMenu*>(paint.coloringMenu);
@@ -156,6 +158,7 @@ class PaintViewTest : public VehicleGarageFixture {
   }
 
   std::string carName;
+  CustomizingManager* partsManager = nullptr;
   VehicleColorMenu* colorMenu = nullptr;
   VehicleColoringMenu* coloring = nullptr;
   Camera* camera = nullptr;
@@ -164,6 +167,8 @@ class PaintViewTest : public VehicleGarageFixture {
 TEST_F(PaintViewTest, TheBodyShowsItsPaintAtOnceKeepsItWithTheSetupAndGoesBackToItsOwn) {
   SaveFirstCar([](CarProfile&) {});
   BuildPaintGarage();
+  ASSERT_EQ(FindObjectsOfType<CustomizingManager>(true).size(), 1u) << "the paint menus share the part menus' manager";
+  EXPECT_EQ(partsManager->allVehicleColorPartButtons.size(), 6u);
   const Color own = Drawn(Find(Car(), N::kBody));
   const int cashBefore = profiles().playerProfile.cashBalance;
   OpenPaint();
