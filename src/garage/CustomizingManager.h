@@ -9,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Singleton.h"
+#include "platform/graphics/Color.h"
 #include "vehicle/TuningPart.h"
 
 class MenuViewBase;
@@ -39,6 +40,10 @@ class CustomizingManager : public Component, public Singleton<CustomizingManager
   std::vector<Ref<WheelConfigurator>> wheelConfigs;  // the showroom car's wheel holders
   int currentWheelsIndex = 0;  // the wheel cursor
   GenericProfileRef playerProfile;  // the chosen vehicle's profile
+
+  // paint
+  Ref<TuningPartParent> currentTuningPartParentToColor;  // the holder being painted; null for the body
+  Color currentColorSelected = Color::White();           // the last swatch's colour
 
   /// Places the chosen vehicle again as saved (standing still), binds every part and paint button and
   /// points the fields above at the new showroom car.

@@ -19,7 +19,24 @@ Parsed Fail(std::string_view text, std::string_view why) {
   return {std::nullopt, "Colour text \"" + std::string(text) + "\" does not parse: " + std::string(why)};
 }
 
+std::string FormatChannel(float value) {
+  // Negative zero and anything not a number read as 0; the rest stays within 0..1 as Parse keeps it.
+  value = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
+  if (value == 0.0f) return "0";
+  char buffer[32];
+  // to_chars writes a point as the decimal separator whatever the locale.
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
+  std::string text(buffer, ec == std::errc() ? end : buffer);
+  if (const size_t e = text.find('e'); e != std::string::npos) text[e] = 'E';  // "1E-05"
+  return text;
+}
+
 }  // namespace
+
+std::string Format(const Color& color) {
+  return FormatChannel(color.r) + "," + FormatChannel(color.g) + "," + FormatChannel(color.b) + "," +
+         FormatChannel(color.a);
+}
 
 Parsed Parse(std::string_view text) {
   std::array<float, 4> channels{};

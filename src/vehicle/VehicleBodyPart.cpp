@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/PlayerListManager.h"
+#include "data/RecordFields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Routine.h"
@@ -10,6 +11,7 @@
 #include "platform/graphics/Renderer.h"
 #include "vehicle/ColorText.h"
 #include "vehicle/PlayerManager.h"
+#include "vehicle/TuningPartParent.h"
 
 namespace {
 
@@ -25,12 +27,13 @@ Routine VehicleBodyPart::RepaintSoon() {
   if (!car || car->activeType == VariantType::Player) ColorBody();
 }
 
-std::string VehicleBodyPart::BodyColorText() const {
+std::string VehicleBodyPart::SlotColorText(std::string_view slot) const {
   // The chosen vehicle's generic profile is what the garage paints; without the list (a scene started on
   // its own) the car's own saved profile says the same.
   if (PlayerListManager* lists = PlayerListManager::Instance())
-    if (const GenericProfileAttribute* body = lists->GetAttributeByKey(nullptr, "bodyPart")) return body->aColor;
-  if (const PlayerManager* car = GetComponentInParent<PlayerManager>()) return car->profile.bodyPart.color;
+    if (const GenericProfileAttribute* attribute = lists->GetAttributeByKey(nullptr, slot)) return attribute->aColor;
+  if (const PlayerManager* car = GetComponentInParent<PlayerManager>())
+    if (const CarUpgrade* saved = car->profile.Slot(slot)) return saved->color;
   return std::string(ColorText::kDefault);
 }
 
@@ -41,7 +44,7 @@ bool VehicleBodyPart::ColorBody() {
                                     [own](const Ref<MeshRenderer>& r) { return r.get() == own; });
     if (!listed) meshRenderers.emplace_back(own);
   }
-  const std::string text = BodyColorText();
+  const std::string text = SlotColorText("bodyPart");
   const bool ownPaint = text == ColorText::kDefault;
   ColorText::Parsed parsed;
   if (!ownPaint) {
@@ -51,8 +54,21 @@ bool VehicleBodyPart::ColorBody() {
       return false;
     }
   }
-  for (const Ref<MeshRenderer>& renderer : meshRenderers) {
-    if (!renderer) continue;
+  std::vector<MeshRenderer*> renderers;
+  for (const Ref<MeshRenderer>& renderer : meshRenderers)
+    if (renderer) renderers.push_back(renderer.get());
+  // Tuning variants in the car's paint wear the body's unless their slot has a colour of its own, shown or
+  // not (the part menu previews the others).
+  const Component* root = GetComponentInParent<PlayerManager>();
+  const GameObject& car = root ? *root->gameObject() : *gameObject();
+  for (TuningPartParent* holder : car.GetComponentsInChildren<TuningPartParent>(true)) {
+    if (holder->tuningPartType != TuningPart::bodyPart &&
+        SlotColorText(EnumToName(holder->tuningPartType)) != ColorText::kDefault)
+      continue;
+    for (Transform* variant : holder->transform().children())
+      if (auto* renderer = variant->gameObject()->GetComponent<MeshRenderer>()) renderers.push_back(renderer);
+  }
+  for (MeshRenderer* renderer : renderers) {
     const auto& shared = renderer->sharedMaterials();
     const bool paintable = std::any_of(shared.begin(), shared.end(), [&](const std::shared_ptr<Material>& m) {
       return m && m->shader().name() == carPaintShaderName;

@@ -1,8 +1,10 @@
 // On a car's body: repaints the body (and the panels in its list) in the chosen vehicle's "bodyPart"
-// colour. Only materials of the car-paint shader change; glass, trim and lights keep their colours.
+// colour, and with them the tuning variants in car paint that have no colour of their own. Only materials
+// of the car-paint shader change; glass, trim and lights keep their colours.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -30,5 +32,6 @@ class VehicleBodyPart : public Component {
 
  private:
   Routine RepaintSoon();
-  std::string BodyColorText() const;
+  /// The colour text of the current vehicle's slot called `slot` ("bodyPart", "hoodPart", ...).
+  std::string SlotColorText(std::string_view slot) const;
 };

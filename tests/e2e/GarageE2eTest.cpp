@@ -267,8 +267,9 @@ TEST(GarageE2e, TheSameWalkByKeysAlone) {
            << "6.5 key Return tap\n"
            << "7.1 key Down tap\n"     // next, now the car is owned
            << "7.4 key Return tap\n"
-           << "7.9 key Up tap\n"       // from drive up to the hub's row, on the tuning parts
-           << "8.05 key Left tap\n"    // the upgrades
+           << "7.9 key Up tap\n"       // from drive up to the hub's row: paint, the nearest
+           << "8.0 key Left tap\n"     // the tuning parts
+           << "8.1 key Left tap\n"     // the upgrades
            << "8.2 key Return tap\n"
            << "8.7 screenshot " << shot("keys-upgrade-focused.png") << "\n"
            << "8.8 key Return tap\n"   // one level of top speed
