@@ -12,11 +12,14 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/RunStats.h"
 #include "session/DriveStats.h"
+#include "vehicle/CustomizationManager.h"
 #include "vehicle/DamageManager.h"
 #include "vehicle/DetachablePart.h"
 #include "vehicle/DetachableTire.h"
 #include "vehicle/ParticleManager.h"
 #include "vehicle/PlayerManager.h"
+#include "vehicle/TuningPartParent.h"
+#include "vehicle/WheelConfigurator.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/core/SceneManager.h"
 #include "platform/sdk/DataFolder.h"
@@ -70,6 +73,24 @@ void CollectPlayerDrive() {
       player["tiresOff"] = tires;
       player["loosePanelNames"] = looseNames;
       const PlayerManager* car = stats->GetComponent<PlayerManager>();
+      if (car && car->customizationManager) {
+        // The variant each slot shows (-1: none shown) and the first wheel's rims, as a player sees the car.
+        JsonValue shown = JsonValue::Object();
+        for (const Ref<TuningPartParent>& holder : car->customizationManager->tuningParts) {
+          if (!holder) continue;
+          int index = -1;
+          const GameObject* enabled = holder->GetEnabledPart();
+          for (int i = 0; i < holder->GetPartsCount(); ++i)
+            if (holder->allPartObjects[i].get() == enabled) index = i;
+          shown[std::string(tuningPartNames[static_cast<int>(holder->tuningPartType)])] = index;
+        }
+        for (const Ref<WheelConfigurator>& wheel : car->customizationManager->wheelsConfigs)
+          if (wheel) {
+            shown["tirePart"] = wheel->currentWheelIndex;
+            break;
+          }
+        player["variants"] = shown;
+      }
       const ParticleManager* effects = car ? car->particleManager.get() : nullptr;
       bool smoking = false;
       if (effects)

@@ -86,3 +86,75 @@ TEST(PaintE2e, APaintedBodyShowsInTheShowroomInTheGameAndAfterARestart) {
   EXPECT_GT(BluePixels(game, 500, 340, 780, 600), 15000);
   EXPECT_GT(BluePixels(again, 280, 130, 1000, 505), 15000) << "the hub shows the car as saved";
 }
+
+// The whole tuning visit on a data folder holding only a profile with cash: a rear bumper and a wheel set
+// bought and fitted, the body painted, then a free-roam game. The game's car shows them, the car's file
+// holds them, and the next start shows them in the showroom again.
+TEST(PaintE2e, PartsWheelsAndPaintFittedInTheGarageShowInTheGameAndAfterARestart) {
+  const std::filesystem::path dir = MakeTempDir(), data = MakeTempDir();
+  ASSERT_FALSE(dir.empty());
+  ASSERT_FALSE(data.empty());
+  std::filesystem::create_directories(data / "DataCache" / "P1");
+  std::ofstream(data / "DataCache" / "P1" / "Profile.json")
+      << R"({"cashBalance": 2000, "highGraphics": false, "totalSessionCount": 0, "sessionCountFreeRoam": 0,
+            "sessionCountPoliceRun": 0, "sessionCountSurvival": 0, "sessionCountDelivery": 0,
+            "sessionCountPlayerPolice": 0})";
+  const auto shot = [&](const char* name) { return (dir / name).string(); };
+  {
+    std::ofstream script(dir / "tune.txt");
+    script << kToTheHub << "3.8 click-on Customize Button\n"
+           << "4.4 click-on bumperRearPart Button\n"
+           << "4.9 click-on Next Part Button\n"
+           << "5.3 click-on Apply Part Button\n"
+           << "5.6 screenshot " << shot("bumper.png") << "\n"
+           << "5.8 key Escape tap\n"
+           << "6.3 click-on tirePart Button\n"
+           << "6.8 click-on Next Part Button\n"
+           << "7.2 click-on Apply Part Button\n"
+           << "7.5 screenshot " << shot("wheels.png") << "\n"
+           << "7.7 key Escape tap\n"
+           << "8.2 key Escape tap\n"
+           << "8.8 click-on Coloring Button\n"
+           << "9.4 click-on bodyPart Color Part Button\n"
+           << "10.0 click-on Color Button 7\n"
+           << "10.6 key Escape tap\n"
+           << "11.1 key Escape tap\n"
+           << "11.8 click-on Next Button\n"
+           << "20.0 click-on playArrowsButton\n"
+           << "23.0 screenshot " << shot("tuned-game.png") << "\n";
+  }
+  GameRun first = RunGame({"--script", (dir / "tune.txt").string(), "--data-dir", data.string(), "--quit-after", "23.5"},
+                          kWindow);
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  const auto& report = first.report;
+  ASSERT_EQ(report["session"]["mode"], "FreeRoam") << report.dump(1);
+  const auto& shown = report["player"]["variants"];
+  SCOPED_TRACE(shown.dump());
+  EXPECT_EQ(shown["bumperRearPart"], 1) << "the game's car wears the bumper bought";
+  EXPECT_EQ(shown["tirePart"], 1) << "and the wheels";
+  EXPECT_EQ(shown["bumperFrontPart"], 0);
+
+  const std::filesystem::path carFile = data / "DataCache" / "P1" / (report["session"]["car"].get<std::string>() + ".json");
+  ASSERT_TRUE(std::filesystem::exists(carFile)) << first.output;
+  const auto saved = nlohmann::json::parse(std::ifstream(carFile));
+  EXPECT_EQ(saved["bumperRearPart"]["index"], 1);
+  EXPECT_EQ(saved["tirePart"]["index"], 1);
+  EXPECT_EQ(saved["bodyPart"]["color"], kBlueText);
+  const auto profile = nlohmann::json::parse(std::ifstream(data / "DataCache" / "P1" / "Profile.json"));
+  EXPECT_EQ(profile["cashBalance"], 1000) << "two parts at 500 each; paint is free";
+
+  const Picture game = LoadPicture(shot("tuned-game.png"));
+  EXPECT_GT(BluePixels(game, 500, 340, 780, 600), 15000) << "the game's car is painted";
+
+  {
+    std::ofstream script(dir / "again.txt");
+    script << kToTheHub << "3.8 click-on Customize Button\n"
+           << "4.4 click-on bumperRearPart Button\n"
+           << "4.9 screenshot " << shot("again-bumper.png") << "\n";
+  }
+  GameRun second = RunGame({"--script", (dir / "again.txt").string(), "--data-dir", data.string(), "--quit-after", "5.2"},
+                           kWindow);
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  const Picture again = LoadPicture(shot("again-bumper.png"));
+  EXPECT_GT(BluePixels(again, 0, 100, 800, 620), 8000) << "the showroom car is still blue";
+}
