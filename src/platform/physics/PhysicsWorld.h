@@ -191,8 +191,9 @@ struct RayHit {
 
 /// What a ray cast from about the same place step after step (a wheel's) keeps between casts: the
 /// triangles of the static meshes round it, so that each cast need not walk the trees of the whole
-/// city's meshes. The hits are the same as without it. Owned by the caster, one per ray; it notices by
-/// itself when it has moved away or the static world has changed.
+/// city's meshes. The hits are the same as without it. Owned by the caster, one per ray or one for rays
+/// cast close together (a car's four wheels, within its reach of each other); it notices by itself when
+/// a ray has left what it gathered or the static world has changed, and gathers round that ray.
 class RayCache {
  public:
   RayCache();

@@ -95,7 +95,10 @@ void VehicleController::FixedUpdate() {
   const uint32_t groundMask =
       world.layers().CollisionMask(gameObject()->layer()) & ~(1u << PhysicsLayers::kIgnoreRaycastLayer);
   const VehicleInputs inputs{steerInput, throttleInput, brakeInput, handbrakeInput};
-  if (rayCaches_.size() != wheels_.size()) rayCaches_.resize(wheels_.size());
+  // One ground cache for all the wheels: gathered round the wheel that left it, it holds the others too,
+  // a car's wheels being well within its reach of each other, so the car gathers once where its wheels
+  // would each have.
+  if (rayCaches_.size() != 1) rayCaches_.resize(1);
   VehicleDynamics::Step(world, *body, physics::Pose{position, rotation}, *this, inputs, geometry_, states_,
                         Time::fixedDeltaTime(), groundMask, rayCaches_);
 

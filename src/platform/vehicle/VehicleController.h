@@ -70,7 +70,7 @@ class VehicleController : public Component, public VehicleSettings {
   std::vector<Ref<WheelCollider>> wheels_;
   std::vector<WheelGeometry> geometry_;
   std::vector<WheelState> states_;
-  std::vector<physics::RayCache> rayCaches_;  // one per wheel: the ground round it
+  std::vector<physics::RayCache> rayCaches_;  // the ground round the wheels, shared by them
   double lastImpactTime_ = -1e9;
   bool impactPending_ = false;
   bool clearOnNextContact_ = false;

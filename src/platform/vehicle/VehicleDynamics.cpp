@@ -248,7 +248,7 @@ Suspension CastWheels(physics::World& world, const physics::Body& body, const Ca
     sus.mount[i] = car.position + car.rotation * w.localPosition;
     physics::RayHit hit;
     const float previous = st.compression;
-    physics::RayCache* cache = i < rayCaches.size() ? &rayCaches[i] : nullptr;
+    physics::RayCache* cache = rayCaches.empty() ? nullptr : &rayCaches[std::min(i, rayCaches.size() - 1)];
     st.grounded = world.Raycast(sus.mount[i], -car.up, travel + radius, hit, groundMask, &body, cache);
     st.steerAngle = w.front ? AckermannAngle(steerAngle, w, axles, car.forwardSpeed) : 0.0f;
     if (!st.grounded) {

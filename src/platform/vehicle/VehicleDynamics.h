@@ -41,7 +41,8 @@ struct WheelState {
 class VehicleDynamics {
  public:
   /// One step of `dt` seconds. `pose` is the car's frame now; `groundMask` the layers the wheels stand on.
-  /// `rayCaches`, one per wheel when given, keep the ground round each wheel between steps.
+  /// `rayCaches`, when given, keep the ground round the wheels between steps: one per wheel, or fewer,
+  /// the last one serving the wheels beyond (a single one for the whole car).
   static void Step(physics::World& world, physics::Body& body, const physics::Pose& pose,
                    const VehicleSettings& settings, const VehicleInputs& inputs,
                    std::span<const WheelGeometry> wheels, std::span<WheelState> states, float dt,
