@@ -2,6 +2,9 @@
 // and what a street of parked cars costs per frame once they stand (their fittings must stay quiet).
 #include <benchmark/benchmark.h>
 
+#include <set>
+#include <vector>
+
 #include "city/CityBuilder.h"
 #include "city/CityGenerator.h"
 #include "content/vehicles/VehicleBuilder.h"
@@ -82,3 +85,30 @@ static void BM_ContentCityMeshes(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(CityBuilder::BuildMeshes(city));
 }
 BENCHMARK(BM_ContentCityMeshes)->Unit(benchmark::kMillisecond);
+
+// Every car model of the assets built anew, as the first game scene of a run builds them (the cars it
+// places); the models of one iteration are released before the next.
+static void BM_ContentAllCarModels(benchmark::State& state) {
+  const std::vector<VehicleSpec>& specs = VehicleTemplates::Specs();
+  for (auto _ : state) {
+    std::vector<std::shared_ptr<const VehicleModel>> models;
+    for (const VehicleSpec& spec : specs) models.push_back(VehicleModel::Build(spec));
+    benchmark::DoNotOptimize(models);
+  }
+  // What the variants and wheels of every car keep in memory: distinct meshes and their vertices.
+  std::set<const Mesh*> meshes;
+  double vertices = 0;
+  for (const VehicleSpec& spec : specs) {
+    auto model = VehicleTemplates::Find(spec.name, spec.police);
+    std::vector<const VehicleNode*> nodes;
+    for (const VehicleSlot& slot : model->slots)
+      for (const VehicleNode& v : slot.variants) nodes.push_back(&v);
+    for (const VehicleNode& v : model->wheelVariants) nodes.push_back(&v);
+    for (const VehicleNode* node : nodes)
+      if (node->mesh && meshes.insert(node->mesh.get()).second) vertices += static_cast<double>(node->mesh->vertices.size());
+  }
+  state.counters["models"] = static_cast<double>(specs.size());
+  state.counters["variantMeshes"] = static_cast<double>(meshes.size());
+  state.counters["variantVertices"] = vertices;
+}
+BENCHMARK(BM_ContentAllCarModels)->Unit(benchmark::kMillisecond);

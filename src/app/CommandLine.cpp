@@ -28,7 +28,7 @@ std::string UsageText() {
   return "usage: wreckway [--headless] [--data-dir DIR] [--seed N] [--log FILE] [--scene NAME|INDEX]\n"
          "                [--quit-after S] [--play MODE --car INDEX] [--autopilot] [--game-time S]\n"
          "                [--exit-on-end] [--report FILE] [--summary] [--screenshot FILE --at S]\n"
-         "                [--script FILE] [--size WxH] [--parked-cars N] [--wanted N]\n";
+         "                [--script FILE] [--size WxH] [--parked-cars N] [--wanted N] [--dev]\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -49,6 +49,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.autopilot = true;
     } else if (a == "--exit-on-end") {
       o.exitOnEnd = true;
+    } else if (a == "--dev") {
+      o.developmentKeys = true;
     } else if (a == "--summary") {
       o.summary = true;
     } else if (a == "--data-dir") {

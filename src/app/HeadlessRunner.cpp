@@ -5,6 +5,7 @@
 
 #include "app/App.h"
 #include "app/Script.h"
+#include "app/StartupTimer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -21,6 +22,7 @@ int RunHeadless(const Options& options) {
   report.Begin(options);
   SimulatedClock* clock = Engine::simulatedClock();
   std::vector<std::string> shots;
+  StartupTimer startup;
   while (!ShouldQuit(options)) {
     clock->Advance(1.0 / std::max(1, Application::targetFrameRate));
     // The script is timed on the program's clock, as in a windowed run: actions due by this frame first.
@@ -30,6 +32,7 @@ int RunHeadless(const Options& options) {
     double start = WallSeconds();
     Engine::Frame();
     report.AddFrame(WallSeconds() - start);
+    startup.FramePresented(WallSeconds());
   }
   return FinishGame(options, report);
 }

@@ -120,6 +120,12 @@ std::string RunReport::Summary() const {
       << (result && result->AsString() ? *result->AsString() : "none") << ", $" << whole(g, "sessionCash")
       << " earned\n";
   }
+  if (const JsonValue* start = r.Find("startup"); start && start->Find("menuSeconds")) {
+    s << "  start: first frame after " << number(start, "firstFrameSeconds") << " s, menu after "
+      << number(start, "menuSeconds") << " s";
+    if (start->Find("gameSceneSeconds")) s << ", the game's scene " << number(start, "gameSceneSeconds") << " s after its request";
+    s << "\n";
+  }
   if (const JsonValue* w = r.Find("world")) {
     s << "  city: " << whole(w, "waypointLines") << " waypoint lines, " << whole(w, "navPolys")
       << " navigation polygons built in " << number(w, "navBuildMs") << " ms\n";

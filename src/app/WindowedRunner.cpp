@@ -14,6 +14,7 @@
 #include "app/App.h"
 #include "app/HeadlessRunner.h"
 #include "app/Script.h"
+#include "app/StartupTimer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/openal/OpenAlAudioBackend.h"
 #include "platform/core/Engine.h"
@@ -205,6 +206,7 @@ int RunWindowed(const Options& options) {
     // Stepped game time keeps the detail it starts with (the same pictures on any machine of a kind).
     SlowFrameGuard slowGuard(Engine::simulatedClock() == nullptr);
     ReleasedMeshes releasedMeshes;
+    StartupTimer startup;
     int framesShown = 0;
     while (!ShouldQuit(options)) {
       if (!window->PumpEvents()) break;
@@ -236,6 +238,7 @@ int RunWindowed(const Options& options) {
       // own, not the screenshots or the pacing. A GL that draws on the CPU draws on its own threads
       // meanwhile; the frame waits for them where it needs what they drew (the swap, a picture in step).
       double presented = WallSeconds();
+      startup.FramePresented(presented);
       report.AddFrame((drawn - start) + (presented - shotsDone));
       renderStats.Add(Graphics::backend().lastFrameStats(), presented - shotsDone);
       const bool hadShadows = !slowGuard.gaveUp();

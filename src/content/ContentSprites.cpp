@@ -121,6 +121,15 @@ std::shared_ptr<Sprite> ContentSprites::Star() {
   return s;
 }
 
+std::shared_ptr<Sprite> ContentSprites::CheckMark() {
+  // A tick: a short stroke down to the right, a long one up to the right (y up in the icon).
+  static const auto s = Icon("CheckMarkIcon", {{Disc(kMid, 30.0f), Color(0.18f, 0.78f, 0.32f)},
+                                               {Union(Capsule({18.0f, 33.0f}, {28.0f, 22.0f}, 4.5f),
+                                                      Capsule({28.0f, 22.0f}, {47.0f, 43.0f}, 4.5f)),
+                                                Color::White()}});
+  return s;
+}
+
 std::shared_ptr<Sprite> ContentSprites::Package() {
   static const auto s = Icon("PackageIcon", {{Box(kMid, {25.0f, 22.0f}, 3.0f), Color(0.72f, 0.5f, 0.28f)},
                                              {Box(kMid, {4.5f, 22.0f}), Color(0.93f, 0.83f, 0.6f)},

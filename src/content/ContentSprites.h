@@ -11,6 +11,7 @@ class ContentSprites {
  public:
   static std::shared_ptr<Sprite> Health();            ///< a red cross on a white disc
   static std::shared_ptr<Sprite> Star();              ///< a yellow star
+  static std::shared_ptr<Sprite> CheckMark();         ///< a white tick on a green disc
   static std::shared_ptr<Sprite> Package();           ///< a brown parcel with tape
   static std::shared_ptr<Sprite> DeliveryLocation();  ///< a white map pin (blips tint it)
   static std::shared_ptr<Sprite> Workshop();          ///< a white wrench on a blue disc

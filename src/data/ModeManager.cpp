@@ -2,6 +2,7 @@
 
 #include "data/PlayerListManager.h"
 #include "data/ShowroomSeam.h"
+#include "session/Options.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -25,8 +26,10 @@ void ModeManager::Awake() {
 }
 
 void ModeManager::Update() {
-  // A testing shortcut of the menu; in a game it would swap the mode under the running session.
-  if (Input::GetKeyDown(KeyCode::M) && SceneManager::activeSceneIndex() == menuSceneIndex)
+  // A testing shortcut of the menu, for developers only (--dev); in a game it would swap the mode under the
+  // running session.
+  if (Options::Current().developmentKeys && Input::GetKeyDown(KeyCode::M) &&
+      SceneManager::activeSceneIndex() == menuSceneIndex)
     SetActiveModeIndex(GameMode::FreeRoam);
 }
 

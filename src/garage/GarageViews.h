@@ -20,3 +20,18 @@ MenuViewBase* BuildVehicleUpgradeView(Transform& viewsRoot);
 /// The shop: rewarded cash (with the scene's ShopManager). The menu adds its shop buttons to
 /// ShopManager::Instance()->shopButtons.
 MenuViewBase* BuildShopView(Transform& viewsRoot);
+
+/// The customise view (one button per tuning slot and the wheels) and its part-select menu, with the
+/// scene's CustomizingManager. Both null while the garage has no parts to offer.
+struct CustomizeViews {
+  MenuViewBase* customizeView = nullptr;
+  MenuViewBase* partSelectMenu = nullptr;
+};
+CustomizeViews BuildVehicleCustomizeViews(Transform& viewsRoot);
+
+/// The colour views: the slot to paint, then the swatches. Both null while the garage has no paint.
+struct ColorViews {
+  MenuViewBase* colorMenu = nullptr;
+  MenuViewBase* coloringMenu = nullptr;
+};
+ColorViews BuildVehicleColorViews(Transform& viewsRoot);

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/graphics/Camera.h"
 #include "platform/sdk/Analytics.h"
@@ -27,7 +28,19 @@ int Balance() {
 
 }  // namespace
 
+void MainMenuManager::BeginMenuVisit() {
+  // A game left during its fade-out (or a run closed then) can leave the test drive's key behind; the
+  // next game would take it for a test drive and pay nothing.
+  if (PlayerPrefs::HasKey("TestDrive")) {
+    PlayerPrefs::DeleteKey("TestDrive");
+    Log::Info("MainMenuManager: a test drive that never started was cleared, the next game pays");
+  }
+  // A game left while paused or in the workshop would hold the menu's tweens and waits still.
+  Time::SetTimeScale(1.0f);
+}
+
 void MainMenuManager::Start() {
+  BeginMenuVisit();
   if (fadeIn) fadeIn->SetActive(true);
   if (!allMenuViews.empty() && allMenuViews[kMainView]) EnableView(allMenuViews[kMainView].get());
   UpdateCashBar(true);
@@ -76,7 +89,12 @@ void MainMenuManager::EnableView(MenuViewBase* viewToOpen) {
   for (const Ref<MenuViewBase>& view : allMenuViews)
     if (view) view->CloseView();
   // Reopening the shown view keeps the way back: a view is never its own predecessor.
-  if (currentView && currentView.get() != viewToOpen) previousView = currentView;
+  if (currentView && currentView.get() != viewToOpen) {
+    // A side view returns where it was opened from; coming back to it from a view it opened (a side
+    // view opened from a side view) keeps its own way back, so back never goes round in a circle.
+    if (viewToOpen->sideView && currentView->previousView.get() != viewToOpen) viewToOpen->previousView = currentView;
+    previousView = currentView;
+  }
   currentView = viewToOpen;
   viewToOpen->OpenView();
 }

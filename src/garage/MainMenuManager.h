@@ -26,6 +26,14 @@ class MainMenuManager : public Component, public Singleton<MainMenuManager> {
   static constexpr int kSettingsView = 10;
   static constexpr int kDailyRewardsView = 13;
   static constexpr int kAchievementsView = 14;
+  /// Where the menu scene puts the other views, so any view can reach another by its place.
+  static constexpr int kModeSelectionView = 1;
+  static constexpr int kVehicleSelectionView = 2;
+  static constexpr int kVehicleManageView = 3;
+  static constexpr int kVehicleUpgradeView = 4;
+  static constexpr int kLevelSelectionView = 5;
+  static constexpr int kShopView = 6;
+  static constexpr int kViewCount = 15;
   static constexpr int kGameplaySceneIndex = 2;
 
   Ref<Camera> mainCamera;
@@ -41,7 +49,12 @@ class MainMenuManager : public Component, public Singleton<MainMenuManager> {
   Ref<GameObject> xPromoObj;
   Ref<Button> achievementsButton;
 
+  Ref<Button> cashBarShopButton;  // the shop's way in, by the cash bar (one of the shop's buttons)
+
   void Start() override;
+  /// What every visit of the menu starts with, also one that goes straight into a game: a test drive's
+  /// key left over is cleared and the time scale is back to 1.
+  static void BeginMenuVisit();
 
   /// Closes every view and opens `viewToOpen`; the view shown until now becomes previousView (never the
   /// view itself).

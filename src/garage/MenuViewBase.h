@@ -18,6 +18,9 @@ class MenuViewBase : public Component {
   Ref<MenuViewBase> previousView;
   /// Where the menu camera goes while this view is shown; absent leaves the camera where it is.
   Ref<GameObject> cameraPoint;
+  /// A side view (settings, shop, daily rewards, achievements) is opened from anywhere and returns there:
+  /// opening it from another view makes that view its previousView.
+  bool sideView = false;
 
   /// Binds the view's buttons and brings its content up to date.
   virtual void Init() {}

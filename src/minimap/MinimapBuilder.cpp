@@ -86,7 +86,9 @@ Minimap* BuildMinimap(Transform* parent, glm::vec2 anchor, glm::vec2 position, c
   // The panel is the rim; the picture sits in a round mask inside it and the markers on top.
   Image* panel = ui::CreatePanel("Minimap", parent, anchor, position, {kPanelSize + 12, kPanelSize + 12},
                                  Color(1, 1, 1, 0.9f), 0);
-  panel->sprite = Sprites::Circle();
+  // A ring, not a disc: the opaque picture covers all but its outer band, so only the band is drawn. Its
+  // inner edge lies well under the picture's (92 of 100 units out).
+  panel->sprite = Sprites::Ring(0.12f);
   panel->type = Image::Type::Simple;
   panel->raycastTarget = false;
   GameObject* maskGo = ui::CreateRect("MapMask", &panel->transform(), {0.5f, 0.5f}, {0, 0}, {kPanelSize, kPanelSize});

@@ -5,7 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/ContentLook.h"
-#include "garage/Turntable.h"
+#include "garage/ShowroomRotate.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
@@ -121,7 +121,7 @@ GameObject* BuildCar() {
   GameObject* root = GameObject::Create("Showcase Car");
   root->transform().SetPosition({2.5f, 0.0f, 6.0f});
   root->transform().SetRotation(Math::Euler(0, 110, 0));  // a three-quarter front view a second or two in
-  root->AddComponent<Turntable>();
+  root->AddComponent<ShowroomRotate>()->SetRotateSpeed(20.0f);
   auto turntable = Material::Create("Standard", "Turntable", Color::Hex(0x2a2d33));
   turntable->SetFloat("_Glossiness", 0.6f);
   MeshObject("Turntable", MeshBuilder::CreateCylinder(3.2f, 0.16f, 48), turntable, {0, 0.08f, 0}, &root->transform());

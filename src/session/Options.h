@@ -18,6 +18,7 @@ struct Options {
   double gameTime = -1.0;
   int wanted = -1;            // the police run's starting wanted level (0-5); < 0: none given
   bool exitOnEnd = false;
+  bool developmentKeys = false;  // --dev: the testing shortcuts of the menu (M: back to free roam)
   std::string report;
   bool summary = false;       // print a short human summary of the report at exit
   std::string screenshot;

@@ -1,12 +1,12 @@
 #include "vehicle/CustomizationManager.h"
 
 #include "data/CarProfile.h"
+#include "garage/CustomizingManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/vehicle/VehicleController.h"
 #include "session/FreeRoamManagerCar.h"
 #include "session/GameManager.h"
-#include "session/LaterFeature.h"
 #include "vehicle/PlayerManager.h"
 #include "vehicle/TuningPartParent.h"
 #include "vehicle/VehicleBodyPart.h"
@@ -95,7 +95,7 @@ void CustomizationManager::ShowProfileParts(bool withWheelColliders) {
   }
   if (withWheelColliders) {
     // The garage's customising screens take this car as the one they edit here.
-    LaterFeature::Skip("CustomizingManager.currentPlayerManager (the showroom car)", "the garage's customising");
+    if (CustomizingManager* customizing = CustomizingManager::Instance()) customizing->currentPlayerManager = playerManager;
   }
   if (bodyHolder || withWheelColliders)
     if (auto* body = gameObject()->GetComponentInChildren<VehicleBodyPart>()) body->ColorBody();

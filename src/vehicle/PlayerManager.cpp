@@ -1,5 +1,6 @@
 #include "vehicle/PlayerManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -326,7 +327,8 @@ void PlayerManager::ApplyUpgrades() {
   if (!chosen) return;  // logged by the list manager
   auto read = [&](const char* key, int& level, float& fraction) {
     if (const GenericProfileAttribute* a = lists->GetAttributeByKey(chosen, key)) {
-      level = a->aIndex;
+      // A hand-edited file never gives more than the levels there are, nor less than none.
+      level = std::clamp(a->aIndex, 0, std::max(0, a->aMaxIndex));
       fraction = a->aPerc * 0.01f;
     }
   };

@@ -1,6 +1,7 @@
 // A whole visit by keyboard alone through the real program in a window (SDL's offscreen driver): from the
-// menu's quick-start panel into a game, the controls chosen, paused, resumed, paused again and back to the
-// menu, and out through Quit. Pictures show the focus ring round the focused button.
+// preloader to the garage's main view, along the menu's chain into a game, the controls chosen, paused,
+// resumed, paused again and back to the menu, and out through the quit question. Pictures show the focus
+// ring round the focused button.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -42,27 +43,35 @@ TEST(KeyboardE2e, FromTheMenuIntoAGamePausedResumedAndLeftByKeysAlone) {
   ASSERT_FALSE(dir.empty());
   const auto shot = [&](const char* name) { return (dir / name).string(); };
   {
-    // The first key only shows the focus; it stays shown through the game, as no mouse is used.
+    // The first key only shows the focus; it stays shown through the game, as no mouse is used. Return goes
+    // along the chain: Play, the free-roam card, then down to the vehicle selection's next and to the
+    // management's (which starts the game, behind the interstitial's five seconds).
     std::ofstream script(dir / "keys.txt");
     script << "3 key Return tap\n"
            << "3.5 screenshot " << shot("menu.png") << "\n"
            << "4 key Return tap\n"
-           << "8 key Return tap\n"
-           << "14 key Escape tap\n"
-           << "15 screenshot " << shot("paused.png") << "\n"
-           << "16 key Return tap\n"
-           << "19 key Escape tap\n"
-           << "20 key Down tap\n"
-           << "20.5 screenshot " << shot("leaving.png") << "\n"
-           << "21 key Return tap\n"
-           << "27 key Right tap\n"
-           << "28 key Return tap\n";
+           << "5 key Return tap\n"
+           << "5.5 key Down tap\n"
+           << "6 key Return tap\n"
+           << "6.5 key Down tap\n"
+           << "7 key Return tap\n"
+           << "17 key Return tap\n"
+           << "23 key Escape tap\n"
+           << "24 screenshot " << shot("paused.png") << "\n"
+           << "25 key Return tap\n"
+           << "28 key Escape tap\n"
+           << "29 key Down tap\n"
+           << "29.5 screenshot " << shot("leaving.png") << "\n"
+           << "30 key Return tap\n"
+           << "40 key Escape tap\n"
+           << "41 key Left tap\n"
+           << "42 key Return tap\n";
   }
-  GameRun run = RunGame({"--script", (dir / "keys.txt").string(), "--game-time", "60", "--seed", "1", "--quit-after", "45"},
+  GameRun run = RunGame({"--script", (dir / "keys.txt").string(), "--game-time", "60", "--seed", "1", "--quit-after", "60"},
                         {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "LP_NUM_THREADS=2"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   ASSERT_TRUE(run.report.is_object()) << run.output;
-  EXPECT_LT(run.report["simSeconds"].get<double>(), 40.0) << "Quit pressed by key ended the run";
+  EXPECT_LT(run.report["simSeconds"].get<double>(), 55.0) << "the quit question answered yes by key ended the run";
   EXPECT_EQ(run.report["scene"], "MainMenu");
   const auto& session = run.report["session"];
   SCOPED_TRACE(session.dump(1));
@@ -70,16 +79,16 @@ TEST(KeyboardE2e, FromTheMenuIntoAGamePausedResumedAndLeftByKeysAlone) {
   EXPECT_GT(session["countdownEndSeconds"].get<double>(), 0.0) << "the controls were chosen and the game ran";
   EXPECT_GT(session["payoutSeconds"].get<double>(), session["countdownEndSeconds"].get<double>())
       << "left by the pause panel's way back to the menu";
-  for (const char* line : {"QuickStart: FreeRoam", "Controls :: Arrows selected", "PauseButton clicked",
-                           "OnResumeButtonClicked", "OnReturnToMainMenuClicked"})
+  for (const char* line : {"Analytics design event: QMRT_MODESELECT_FREEROAM", "Controls :: Arrows selected",
+                           "PauseButton clicked", "OnResumeButtonClicked", "OnReturnToMainMenuClicked", "MainMenuView: quit"})
     EXPECT_NE(run.output.find(line), std::string::npos) << line;
 
   const Picture menu = LoadPicture(shot("menu.png")), paused = LoadPicture(shot("paused.png")),
                 leaving = LoadPicture(shot("leaving.png"));
   for (const Picture* p : {&menu, &paused, &leaving}) ASSERT_EQ(p->width, 1280);
-  // The menu: round Play (220 × 76 at 540, 494); not round Quit.
-  ExpectRingRound(menu, 430, 456, 650, 532, "Play");
-  EXPECT_LT(Amber(menu, 700, 500, 880, 610), 50) << "Quit has no ring";
+  // The main view: round Play (340 × 100 at 210, 240); not round Settings below it.
+  ExpectRingRound(menu, 40, 190, 380, 290, "Play");
+  EXPECT_LT(Amber(menu, 40, 303, 380, 308), 50) << "Settings has no ring";
   // Paused: round Resume (420 × 96 at 640, 350), then round the way back to the menu below it.
   ExpectRingRound(paused, 430, 192, 850, 288, "Resume");
   ExpectRingRound(leaving, 430, 317, 850, 413, "Return to menu");

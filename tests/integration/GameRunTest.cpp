@@ -47,6 +47,7 @@ TEST(GameRun, ATimedFreeRoamGameIsWonAndPaidIntoTheProfile) {
     EXPECT_NEAR(session["payoutSeconds"].get<double>() - session["gameEndSeconds"].get<double>(), 3.0 / 1.1, 2 * kFrame)
         << "the end panel pays 3 s of game time after the end sequence starts";
     EXPECT_GT(run.report["player"]["distanceMeters"].get<double>(), 300.0) << "the autopilot drove";
+    EXPECT_GT(run.report["startup"]["gameSceneSeconds"].get<double>(), 0.0) << "the game's load was timed";
 
     const nlohmann::json profile = ReadProfile(data);
     ASSERT_TRUE(profile.is_object());

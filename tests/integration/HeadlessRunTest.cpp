@@ -14,6 +14,12 @@ TEST(HeadlessRun, StartsAtThePreloaderAndReachesTheMenu) {
   EXPECT_EQ(run.report["frames"].get<int>(), 180);
   for (const char* key : {"wallSeconds", "framesPerWallSecond", "peakRssMb"}) EXPECT_TRUE(run.report.contains(key)) << key;
   EXPECT_TRUE(run.report["frameMs"].contains("p99"));
+  // How long the start took, on the wall clock: the first frame, then the menu's.
+  const auto& startup = run.report["startup"];
+  ASSERT_TRUE(startup.contains("menuSeconds")) << run.report.dump(1);
+  EXPECT_GT(startup["menuSeconds"].get<double>(), 0.0);
+  EXPECT_GE(startup["menuSeconds"].get<double>(), startup["firstFrameSeconds"].get<double>());
+  EXPECT_FALSE(startup.contains("gameSceneSeconds")) << "no game was played";
 }
 
 TEST(HeadlessRun, RefusesAnUnknownSceneAndBadOptions) {

@@ -37,7 +37,7 @@ GameObject* Slot(const VehicleSlot& slot, Transform& parent) {
   holder->AddComponent<TuningSlot>()->tuningPart = static_cast<int>(slot.kind);
   for (size_t i = 0; i < slot.variants.size(); ++i) {
     GameObject* v = Child(slot.variants[i].name, holder->transform(), glm::vec3(0.0f));
-    ContentLook::Attach(*v, slot.variants[i].mesh, slot.variants[i].material);
+    if (slot.variants[i].mesh) ContentLook::Attach(*v, slot.variants[i].mesh, slot.variants[i].material);
     v->SetActive(i == 0);
   }
   return holder;

@@ -4,13 +4,19 @@
 #include "content/vehicles/VehicleModel.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <map>
+#include <mutex>
 #include <string>
+#include <tuple>
 
 #include "content/vehicles/VehicleDrawing.h"
 #include "content/vehicles/VehicleNames.h"
 #include "content/vehicles/VehiclePanels.h"
 #include "content/vehicles/VehicleShape.h"
 #include "content/vehicles/VehicleTuningParts.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/graphics/MeshBuilder.h"
 #include "platform/graphics/MeshTools.h"
 
@@ -195,7 +201,10 @@ void Spokes(Mesh& wheel, const VehicleShape& car, int count, float thickness, Co
 }
 
 // The three wheel variants, in a left wheel holder's frame: the axle along x, the rim facing out (-x).
-void BuildWheels(VehicleModel& model, const VehicleShape& car) {
+constexpr int kWheelDesigns = 3;
+const char* const kWheelNames[kWheelDesigns] = {"Sport", "Mesh", "Steel"};
+
+std::array<std::shared_ptr<Mesh>, kWheelDesigns> DrawWheels(const VehicleShape& car) {
   const float radius = car.wheelRadius, width = car.wheelWidth;
   const glm::quat axleX = glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 0, 1));
   Mesh sport, mesh, steel;
@@ -208,13 +217,38 @@ void BuildWheels(VehicleModel& model, const VehicleShape& car) {
        [&](MeshBuilder& builder) { builder.Cylinder(radius * 0.42f, 0.03f, Detail(16, 8), true); });
   Part(steel, At({-width * 0.5f - 0.04f, 0, 0}, axleX), kSilver,
        [&](MeshBuilder& builder) { builder.Cylinder(radius * 0.14f, 0.03f, Detail(10, 6), true); });
-  const char* names[] = {"Sport", "Mesh", "Steel"};
-  Mesh* meshes[] = {&sport, &mesh, &steel};
-  for (int v = 0; v < 3; ++v) {
-    model.wheelVariants.push_back({std::string("Wheel_") + names[v], {},
-                                   MeshTools::Finish(std::move(*meshes[v]), model.spec.name + " Wheel " + names[v]),
-                                   model.wheel});
+  Mesh* meshes[kWheelDesigns] = {&sport, &mesh, &steel};
+  std::array<std::shared_ptr<Mesh>, kWheelDesigns> out;
+  char size[40];
+  std::snprintf(size, sizeof size, " %.3fx%.3f", radius, width);
+  for (int v = 0; v < kWheelDesigns; ++v)
+    out[v] = MeshTools::Finish(std::move(*meshes[v]), std::string("Wheel ") + kWheelNames[v] + size);
+  return out;
+}
+
+// Cars of one body style roll on wheels of one size: their wheel meshes are drawn once and shared, for as
+// long as some model holds them.
+void BuildWheels(VehicleModel& model, const VehicleShape& car) {
+  struct Key {
+    float radius, width, detail;
+    bool operator<(const Key& o) const {
+      return std::tie(radius, width, detail) < std::tie(o.radius, o.width, o.detail);
+    }
+  };
+  static std::mutex guard;
+  static std::map<Key, std::array<std::weak_ptr<Mesh>, kWheelDesigns>> drawn;
+  std::array<std::shared_ptr<Mesh>, kWheelDesigns> meshes;
+  {
+    std::lock_guard<std::mutex> lock(guard);
+    auto& kept = drawn[Key{car.wheelRadius, car.wheelWidth, RenderSettings::heldModelDetail()}];
+    for (int v = 0; v < kWheelDesigns; ++v) meshes[v] = kept[v].lock();
+    if (std::any_of(meshes.begin(), meshes.end(), [](const auto& m) { return !m; })) {
+      meshes = DrawWheels(car);
+      for (int v = 0; v < kWheelDesigns; ++v) kept[v] = meshes[v];
+    }
   }
+  for (int v = 0; v < kWheelDesigns; ++v)
+    model.wheelVariants.push_back({std::string("Wheel_") + kWheelNames[v], {}, meshes[v], model.wheel});
 }
 
 // The police light bar across the roof, with a red and a blue lens of their own that the police car's

@@ -1,5 +1,6 @@
-// The tuning slots' variants of a car model: three each for the front and rear bumpers, the hood, the
-// spoiler and the roof, drawn in the car's frame and carried by the panel or the body they sit on.
+// The tuning slots' variants of a car model: three or four each for the front and rear bumpers, the hood,
+// the spoiler and the roof, drawn in the car's frame and carried by the panel or the body they sit on. The
+// first of each is what every car wears from new; a bare variant ("none") has no mesh at all.
 #pragma once
 
 #include "content/vehicles/VehicleModel.h"

@@ -118,6 +118,7 @@ struct RenderPass {
   bool invertCulling = false;
   bool pixelLights = true;            // point lights drawn per pixel
   float shadowDistance = 0.0f;        // sun shadows this far from the camera; 0 none
+  bool fromAbove = false;             // orthographic, looking straight down (a map): upright walls show no pixels
   const Environment* environment = nullptr;
   std::vector<LightData> lights;      // the first directional one is the sun
   std::vector<DrawItem> opaque;       // grouped by material, then mesh

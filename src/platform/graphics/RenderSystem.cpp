@@ -80,6 +80,8 @@ RenderPass PassOf(const Camera& cam) {
   // Shadows for what the player looks at; pictures in textures and mirrored passes go without.
   pass.shadowDistance = (!pass.target && !pass.invertCulling && !cam.orthographic) ? RenderSettings::shadowDistance : 0.0f;
   pass.environment = &RenderSettings::environment();
+  const glm::vec3 forward = cam.transform().forward();
+  pass.fromAbove = cam.orthographic && forward.y < -0.9999f;
   return pass;
 }
 

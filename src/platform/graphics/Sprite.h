@@ -4,6 +4,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
 
 #include <glm/vec4.hpp>
 
@@ -23,6 +26,11 @@ struct Sprite {
   /// With a plain centre: the straight edges between the corners are that colour too from this many texels
   /// in from the sprite's outside (its soft rim lies outside them), and are drawn plain there too.
   float plainInset = 0.0f;
+  /// Where the sprite shows anything, as triangles (three corners each) in the unit square of its picture,
+  /// the reach of the texture's filter included; empty: the whole square. A simple image at least as large
+  /// as the texture (at most a mip level below it on screen) draws these instead of its rectangle, so the
+  /// clear pixels round a pointed shape, or inside a ring, are never shaded.
+  std::vector<glm::vec2> shape;
 
   static std::shared_ptr<Sprite> Create(std::string name, std::shared_ptr<Texture2D> texture,
                                         glm::vec4 border = glm::vec4(0.0f)) {

@@ -17,6 +17,9 @@ class FocusScope : public Component {
 
   /// The widget this scope focuses (or will focus once it holds the focus again); may be null.
   Component* focused() const { return focused_.get(); }
+  /// Moves this scope's focus to `widget`, also while the scope is opening and its widgets are not yet
+  /// enabled; a widget that is not one of the scope's when the focus is read is passed over.
+  void SetFocused(Component* widget) { focused_ = widget; }
 
   void OnEnable() override;
   void OnDisable() override;

@@ -93,6 +93,17 @@ void Image::Populate(const UiRect& rectIn, Color tint, UiGeometry& out) {
     return;
   }
   if (type != Type::Filled) {
+    if (!texture && sprite && sprite->texture && !sprite->shape.empty() && rect.size().x >= sprite->texture->width() &&
+        rect.size().y >= sprite->texture->height()) {
+      // The sprite's own outline: the same texels at the same places, less the clear ones round them.
+      const glm::vec2 size = rect.size();
+      auto base = static_cast<uint32_t>(out.vertices.size());
+      for (glm::vec2 t : sprite->shape) {
+        out.vertices.push_back({rect.min + size * t, LerpUv(uv, t), c, false});
+        out.indices.push_back(base++);
+      }
+      return;
+    }
     out.Quad(rect.min, rect.max, uv, c);
     return;
   }

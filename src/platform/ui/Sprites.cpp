@@ -4,6 +4,9 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <vector>
+
+#include <glm/geometric.hpp>
 
 namespace {
 
@@ -21,6 +24,50 @@ std::shared_ptr<Texture2D> Paint(const char* name, int size, const std::function
   }
   t->Apply();
   return t;
+}
+
+// Texels beyond a shape's painted edge that its pixels may still take some alpha from: the edge's own
+// half-texel ramp, the bilinear filter's texel and, on a screen a little smaller than the canvas's
+// reference, the next mip level's blur.
+constexpr float kShapeReach = 3.0f;
+
+glm::vec2 Unit(glm::vec2 texel, int size) { return glm::clamp(texel / static_cast<float>(size), glm::vec2(0.0f), glm::vec2(1.0f)); }
+
+/// A convex polygon (corners counter-clockwise, texels) grown by `reach` on every side, as a fan of
+/// triangles in the texture's unit square.
+std::vector<glm::vec2> GrownPolygon(const std::vector<glm::vec2>& corners, float reach, int size) {
+  const size_t n = corners.size();
+  std::vector<glm::vec2> grown(n);
+  for (size_t i = 0; i < n; ++i) {
+    // The corner moves out along both its edges' normals to where the moved edges meet.
+    const glm::vec2 prev = corners[(i + n - 1) % n], here = corners[i], next = corners[(i + 1) % n];
+    const glm::vec2 e0 = glm::normalize(here - prev), e1 = glm::normalize(next - here);
+    const glm::vec2 n0(e0.y, -e0.x), n1(e1.y, -e1.x);
+    const glm::vec2 bisector = glm::normalize(n0 + n1);
+    grown[i] = here + bisector * (reach / glm::dot(bisector, n0));
+  }
+  std::vector<glm::vec2> triangles;
+  for (size_t i = 1; i + 1 < n; ++i) {
+    for (glm::vec2 p : {grown[0], grown[i], grown[i + 1]}) triangles.push_back(Unit(p, size));
+  }
+  return triangles;
+}
+
+/// The band between two circles about the texture's centre (radii in texels): the outer one's polygon
+/// lies outside it, the inner one's inside it, as triangles in the texture's unit square.
+std::vector<glm::vec2> Band(float inner, float outer, int size) {
+  constexpr int kSides = 24;
+  const float half = static_cast<float>(size) * 0.5f;
+  const float out = outer / std::cos(3.14159265f / kSides);
+  std::vector<glm::vec2> triangles;
+  for (int i = 0; i < kSides; ++i) {
+    const float a0 = 2.0f * 3.14159265f * i / kSides, a1 = 2.0f * 3.14159265f * (i + 1) / kSides;
+    const glm::vec2 d0(std::cos(a0), std::sin(a0)), d1(std::cos(a1), std::sin(a1));
+    const glm::vec2 i0 = Unit(glm::vec2(half) + d0 * inner, size), i1 = Unit(glm::vec2(half) + d1 * inner, size);
+    const glm::vec2 o0 = Unit(glm::vec2(half) + d0 * out, size), o1 = Unit(glm::vec2(half) + d1 * out, size);
+    triangles.insert(triangles.end(), {i0, o0, o1, i0, o1, i1});
+  }
+  return triangles;
 }
 
 }  // namespace
@@ -59,6 +106,8 @@ std::shared_ptr<Sprite> Sprites::Ring(float thickness) {
   if (s) return s;
   float w = 62.0f * static_cast<float>(key) / 100.0f;
   s = Sprite::Create("Ring", Paint("Ring", 128, [w](float x, float y) { return std::abs(std::hypot(x - 64, y - 64) - (62 - w * 0.5f)) - w * 0.5f; }));
+  // A ring too thin to have a clear middle wider than the filter's reach keeps its square.
+  if (62.0f - w - kShapeReach > 4.0f) s->shape = Band(62.0f - w - kShapeReach, 62.0f + kShapeReach, 128);
   return s;
 }
 
@@ -87,5 +136,6 @@ std::shared_ptr<Sprite> Sprites::Arrow() {
     float d2 = (std::abs(y - 64) * 84.0f / 44.0f + (x - 108)) / std::hypot(1.0f, 84.0f / 44.0f);
     return std::max(d1, d2);
   }));
+  s->shape = GrownPolygon({{24, 20}, {108, 64}, {24, 108}}, kShapeReach, 128);
   return s;
 }

@@ -36,6 +36,7 @@ TEST(Options, EveryFlagLandsInItsField) {
       {"--autopilot", {"--autopilot"}, [](const Options& o) { EXPECT_TRUE(o.autopilot); }},
       {"--game-time", {"--game-time", "90"}, [](const Options& o) { EXPECT_DOUBLE_EQ(o.gameTime, 90.0); }},
       {"--exit-on-end", {"--exit-on-end"}, [](const Options& o) { EXPECT_TRUE(o.exitOnEnd); }},
+      {"--dev", {"--dev"}, [](const Options& o) { EXPECT_TRUE(o.developmentKeys); }},
       {"--report", {"--report", "r.json"}, [](const Options& o) { EXPECT_EQ(o.report, "r.json"); }},
       {"--summary", {"--summary"}, [](const Options& o) { EXPECT_TRUE(o.summary); }},
       {"--screenshot takes its picture at 2 s unless told", {"--screenshot", "s.png"}, [](const Options& o) {
@@ -137,7 +138,7 @@ TEST(Options, HelpStopsTheRunWithoutAnError) {
   const std::string usage = UsageText();
   for (const char* flag : {"--headless", "--data-dir", "--seed", "--log", "--scene", "--quit-after", "--play", "--car",
                            "--autopilot", "--game-time", "--exit-on-end", "--report", "--summary", "--screenshot",
-                           "--at", "--script", "--size", "--parked-cars", "--wanted"}) {
+                           "--at", "--script", "--size", "--parked-cars", "--wanted", "--dev"}) {
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
   }
 }

@@ -25,6 +25,7 @@
 #include "platform/graphics/Light.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/ParticleSystem.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
@@ -108,7 +109,8 @@ TEST_F(VehicleTemplatesTest, EveryTemplateHasEveryNamedChild) {
       EXPECT_EQ(m->name(), "TailLight");
     }
 
-    // Five tuning slots with three variants each, the first one shown.
+    // Five tuning slots with three variants or more each, the first one shown. A variant is drawn by a mesh
+    // and a renderer, or is bare (a spoiler's "none") and has neither.
     const std::pair<const char*, int> slots[] = {{N::kBumperFrontParts, 0}, {N::kBumperRearParts, 1},
                                                  {N::kHoodParts, 2}, {N::kSpoilerParts, 3}, {N::kRoofParts, 4}};
     for (auto [name, part] : slots) {
@@ -119,8 +121,11 @@ TEST_F(VehicleTemplatesTest, EveryTemplateHasEveryNamedChild) {
       EXPECT_EQ(ActiveChildren(s), 1) << name;
       EXPECT_TRUE(s->GetChild(0)->gameObject()->activeSelf()) << name;
       for (int i = 0; i < s->childCount(); ++i) {
-        EXPECT_NE(s->GetChild(i)->gameObject()->GetComponent<MeshFilter>(), nullptr) << name << " variant " << i;
+        GameObject* variant = s->GetChild(i)->gameObject();
+        EXPECT_EQ(variant->GetComponent<MeshFilter>() != nullptr, variant->GetComponent<MeshRenderer>() != nullptr)
+            << name << " variant " << i;
       }
+      EXPECT_NE(s->GetChild(0)->gameObject()->GetComponent<MeshFilter>(), nullptr) << "what a car wears from new";
     }
     for (int w = 0; w < 4; ++w) {
       Transform* wheel = Deep(car, N::kWheels[w]);
@@ -443,3 +448,54 @@ TEST_F(VehicleTemplatesTest, PlainerModelsKeepTheirSizeOnFarFewerTriangles) {
     EXPECT_NEAR(plain->wheelVariants.front().mesh->bounds().extents.y, full->spec.wheelRadius, 0.01f);
   }
 }
+
+namespace {
+
+// The first variant of every slot and the first wheel are what traffic shows and what every saved profile
+// shows by default: pinned as they were drawn (vertex count and size) for cars of four body shapes.
+TEST_F(VehicleTemplatesTest, FirstVariantsKeepTheirShape) {
+  struct Row {
+    const char* car;
+    bool police;
+    int slot;  // 0-4 the tuning slots, 5 the wheels
+    size_t vertices;
+    glm::vec3 extents;
+  };
+  const Row rows[] = {
+      {"Sedan_Regent", false, 0, 150, {0.7697f, 0.0250f, 0.0800f}},
+      {"Sedan_Regent", false, 1, 150, {0.7160f, 0.0250f, 0.0700f}},
+      {"Sedan_Regent", false, 2, 150, {0.2685f, 0.0125f, 0.3690f}},
+      {"Sedan_Regent", false, 3, 150, {0.6265f, 0.0200f, 0.0600f}},
+      {"Sedan_Regent", false, 4, 58, {0.0250f, 0.2059f, 0.0488f}},
+      {"Sedan_Regent", false, 5, 456, {0.1375f, 0.3365f, 0.3400f}},
+      {"Truck_Box", false, 0, 150, {0.9632f, 0.0250f, 0.0800f}},
+      {"Truck_Box", false, 1, 150, {0.8960f, 0.0250f, 0.0700f}},
+      {"Truck_Box", false, 2, 150, {0.3360f, 0.0125f, 0.0177f}},
+      {"Truck_Box", false, 3, 150, {0.7840f, 0.0200f, 0.0600f}},
+      {"Truck_Box", false, 4, 58, {0.0250f, 0.2059f, 0.0488f}},
+      {"Truck_Box", false, 5, 456, {0.1725f, 0.4553f, 0.4600f}},
+      {"Police_Interceptor", true, 0, 150, {0.8256f, 0.0250f, 0.0800f}},
+      {"Police_Interceptor", true, 1, 150, {0.7680f, 0.0250f, 0.0700f}},
+      {"Police_Interceptor", true, 2, 150, {0.2880f, 0.0125f, 0.4308f}},
+      {"Police_Interceptor", true, 3, 150, {0.6720f, 0.0200f, 0.0600f}},
+      {"Police_Interceptor", true, 4, 58, {0.0250f, 0.2059f, 0.0488f}},
+      {"Police_Interceptor", true, 5, 456, {0.1575f, 0.3365f, 0.3400f}},
+      {"Compact_Pico", false, 0, 150, {0.7439f, 0.0250f, 0.0800f}},
+      {"Compact_Pico", false, 1, 150, {0.6920f, 0.0250f, 0.0700f}},
+      {"Compact_Pico", false, 2, 150, {0.2595f, 0.0125f, 0.3131f}},
+      {"Compact_Pico", false, 3, 150, {0.6055f, 0.0200f, 0.0600f}},
+      {"Compact_Pico", false, 4, 58, {0.0250f, 0.2059f, 0.0488f}},
+      {"Compact_Pico", false, 5, 456, {0.1225f, 0.2969f, 0.3000f}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.car) + " slot " + std::to_string(r.slot));
+    auto model = VehicleTemplates::Find(r.car, r.police);
+    ASSERT_NE(model, nullptr);
+    const auto& mesh = r.slot == 5 ? model->wheelVariants.front().mesh : model->slots[r.slot].variants.front().mesh;
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->vertices.size(), r.vertices);
+    for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(mesh->bounds().extents[axis], r.extents[axis], 1e-3f) << axis;
+  }
+}
+
+}  // namespace

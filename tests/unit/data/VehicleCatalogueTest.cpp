@@ -9,7 +9,10 @@
 #include "data/PlayerList_Cars.h"
 #include "data/ProfileManager.h"
 #include "data/ShowroomSeam.h"
+#include "platform/core/SceneManager.h"
+#include "platform/input/Input.h"
 #include "platform/sdk/PlayerPrefs.h"
+#include "session/Options.h"
 
 namespace {
 
@@ -234,3 +237,34 @@ TEST_F(VehicleCatalogueTest, ManagersSurviveAndDuplicatesGo) {
 }
 
 }  // namespace
+
+// M in the menu puts the mode back to free roam, a developer's shortcut: only with --dev.
+class ModeResetKey : public EngineTest {};
+
+TEST_F(ModeResetKey, WorksInTheMenuOnlyWithTheDevelopmentFlag) {
+  TempDataFolder folder;
+  ModeManager* modes = nullptr;
+  // The run-wide manager is made once; the second menu load finds it.
+  SceneManager::RegisterScene(1, "MainMenu", [&modes] {
+    if (modes) return;
+    modes = GameObject::Create("ModeManager")->AddComponent<ModeManager>();
+    modes->modeSettings = {{GameMode::FreeRoam, true, "Free Roam", "Vehicles", GameModeType::Car, GameModeType::Car},
+                           {GameMode::Survival, true, "Survival", "Vehicles", GameModeType::Car, GameModeType::Car}};
+  });
+  for (const bool dev : {false, true}) {
+    SCOPED_TRACE(dev ? "--dev" : "no flag");
+    Options options;
+    options.developmentKeys = dev;
+    Options::SetCurrent(options);
+    ASSERT_TRUE(SceneManager::LoadScene(1));
+    StepFrames(1);
+    ASSERT_NE(modes, nullptr);
+    modes->SetActiveModeIndex(GameMode::Survival);
+    Input::SetKey(KeyCode::M, true);
+    StepFrames(1);
+    Input::SetKey(KeyCode::M, false);
+    StepFrames(1);
+    EXPECT_EQ(modes->ActiveMode(), dev ? GameMode::FreeRoam : GameMode::Survival);
+  }
+  Options::SetCurrent(Options{});
+}

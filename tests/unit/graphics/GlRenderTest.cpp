@@ -2,9 +2,12 @@
 // Skipped where no GL context can be had at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "EngineTest.h"
+#include "platform/core/Math.h"
 #include "GlTestWindow.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Graphics.h"
@@ -15,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
+#include "platform/ui/Sprites.h"
 #include "platform/ui/UiFactory.h"
 
 namespace {
@@ -160,6 +164,48 @@ TEST_P(GlRenderTest, UiPiecesOfEveryKindAndMaskKeepTheirShapes) {
     SCOPED_TRACE(p.what);
     const glm::u8vec4 got = at(p.x, p.y);
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], p.colour[c], 8) << "channel " << c;
+  }
+}
+
+TEST_P(GlRenderTest, ShapedSpritesDrawTheSamePixelsAsTheirWholeRectangle) {
+  // Arrows and rings draw their outline's triangles instead of their rectangle: the pixels outside are
+  // clear, so the picture must not change, even half-size on screen (one mip level down), or turned.
+  Canvas* canvas = ui::CreateCanvas("Canvas");
+  canvas->referenceResolution = {320.0f, 240.0f};  // two canvas units a pixel
+  struct Case {
+    const char* what;
+    std::shared_ptr<Sprite> sprite;
+    float turnDegrees;
+  };
+  const Case cases[] = {
+      {"an arrow", Sprites::Arrow(), 0.0f},
+      {"an arrow turned", Sprites::Arrow(), 200.0f},
+      {"a thin ring", Sprites::Ring(0.12f), 0.0f},
+      {"a thick ring", Sprites::Ring(0.5f), 30.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.sprite->shape.empty());
+    Image* image = ui::CreatePanel("Shape", &canvas->transform(), {0.5f, 0.5f}, {0, 0}, {200, 200}, Color(0.2f, 0.9f, 0.4f, 0.8f), 0);
+    image->type = Image::Type::Simple;
+    image->transform().SetLocalRotation(Math::Euler(0.0f, 0.0f, c.turnDegrees));
+    std::vector<uint8_t> pictures[2];
+    for (int whole = 0; whole < 2; ++whole) {
+      auto copy = std::make_shared<Sprite>(*c.sprite);
+      if (whole) copy->shape.clear();
+      image->sprite = copy;
+      StepFrames(1);
+      int w = 0, h = 0;
+      ASSERT_TRUE(Graphics::backend().ReadPixels(nullptr, w, h, pictures[whole]));
+    }
+    int worst = 0, shown = 0;
+    for (size_t i = 0; i < pictures[0].size(); ++i) {
+      worst = std::max(worst, std::abs(int(pictures[0][i]) - int(pictures[1][i])));
+      shown += pictures[1][i] > 40 ? 1 : 0;
+    }
+    EXPECT_GT(shown, 500) << "the sprite shows";
+    EXPECT_LE(worst, 2) << "the outline cut into what the sprite shows";
+    DestroyImmediate(image->gameObject());
   }
 }
 
@@ -446,6 +492,51 @@ TEST_P(GlRenderTest, FacadeDrawsItsWindowsAndVertexLightingMatchesPixelLighting)
   for (size_t i = 0; i < seen[0].size(); ++i) {
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(seen[0][i][c], seen[1][i][c], 4) << "pixel " << i << " channel " << c;
   }
+}
+
+TEST_P(GlRenderTest, AMapFromStraightAboveDrawsRoofsAsThePanedFacadeWouldAndOtherViewsKeepTheirWindows) {
+  // A roof (plain: negative uv.y) at y 5 and a wall with windows facing -z, drawn by a map camera straight
+  // above (which leaves the panes out), one tilted a little (which works them out) and one looking
+  // straight at the wall. The roof comes out the same, opaque in the picture, and the wall keeps its glass.
+  RenderSettings::environment().fog = false;
+  GameObject::Create("Sun")->AddComponent<Light>()->type = LightType::Directional;
+  auto block = std::make_shared<Mesh>();
+  block->vertices = {{-4, 5, -4}, {-4, 5, 4}, {4, 5, 4}, {4, 5, -4}, {-4, -3, -4}, {-4, 3, -4}, {4, 3, -4}, {4, -3, -4}};
+  block->normals = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+  block->uv = {{0, -1}, {0, -1}, {1, -1}, {1, -1}, {4, 0}, {4, 3}, {0, 3}, {0, 0}};
+  block->colors.assign(8, glm::vec4(0.8f, 0.8f, 0.8f, 0.0f));
+  block->indices = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+  block->RecalculateBounds();
+  auto facade = Material::Create("Facade", "Walls", Color::White());
+  facade->SetColor("_Glass0", Color(0.1f, 0.2f, 0.9f));
+  GameObject* b = GameObject::Create("Block");
+  b->AddComponent<MeshFilter>()->sharedMesh = block;
+  b->AddComponent<MeshRenderer>()->SetSharedMaterial(facade);
+  auto* cam = ScreenCamera(Color::Black());
+  cam->orthographic = true;
+  cam->orthographicSize = 6.0f;
+  cam->nearClipPlane = 0.5f;
+  cam->farClipPlane = 40.0f;
+  cam->targetTexture = std::make_shared<RenderTexture>("map", 64, 64);
+  auto centre = [&] {
+    StepFrames(1);
+    int width = 0, height = 0;
+    std::vector<uint8_t> px;
+    EXPECT_TRUE(Graphics::backend().ReadPixels(cam->targetTexture.get(), width, height, px));
+    return Pixel(px, width, width / 2 + 3, height / 2 + 3);
+  };
+  cam->transform().SetPositionAndRotation({0, 20, 0}, Math::LookRotation({0, -1, 0}, {0, 0, 1}));
+  const glm::u8vec4 above = centre();
+  cam->transform().SetPositionAndRotation({0, 20, 0}, Math::LookRotation(glm::normalize(glm::vec3(0.0f, -1.0f, 0.03f)), {0, 0, 1}));
+  const glm::u8vec4 tilted = centre();
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(above[c], tilted[c], 2) << "the roof, channel " << c;
+  EXPECT_GT(above.r, 60) << "the roof is lit grey";
+  EXPECT_EQ(above.a, 255) << "the roof is opaque in the map's picture";
+  // Straight at the wall, orthographic too: uv (2.5, 1.5), the middle of a pane, lies at x -1, y 0.
+  cam->transform().SetPositionAndRotation({-1, 0, -20}, Math::LookRotation({0, 0, 1}, {0, 1, 0}));
+  cam->orthographicSize = 2.0f;
+  const glm::u8vec4 pane = centre();
+  EXPECT_GT(pane.b, pane.r + 40) << "glass in the pane";
 }
 
 TEST_P(GlRenderTest, SkyIsLeftOutWhereTheGroundWouldCoverIt) {

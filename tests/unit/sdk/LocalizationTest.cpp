@@ -95,7 +95,7 @@ TEST_F(LocalizationTest, GameTableHasEveryShownTerm) {
         "CAR_CRUSHED_BONUS_CASH", "NEW_CHECKPOINT", "REACHED_CHECKPOINT", "FETCH_A_NEW_PACKAGE",
         "DELIVER_THE_PACKAGE", "PACKAGE_DELIVERED", "PACKAGE_DESTROYED", "OWNED", "APPLIED", "MAXED_OUT",
         "TOP_SPEED", "ACCELERATION", "DURABILITY", "FRONT_BUMPER", "REAR_BUMPER", "HOOD AIR INTAKE", "SPOILER",
-        "ROOF AIR INTAKE", "TIRES", "VEHICLE_BODY"}) {
+        "ROOF AIR INTAKE", "TIRES", "VEHICLE_BODY", "HOOD_AIR_INTAKE", "ROOF_AIR_INTAKE"}) {
     SCOPED_TRACE(term);
     EXPECT_TRUE(Localization::HasTerm(term));
     for (const auto& language : Localization::Languages()) {

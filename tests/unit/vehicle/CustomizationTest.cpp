@@ -17,6 +17,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Template.h"
+#include "platform/graphics/RenderSystem.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/physics/MeshCollider.h"
 #include "session/FreeRoamManagerCar.h"
@@ -149,6 +150,53 @@ TEST_F(CustomizationTest, EachRoleShowsItsVariantsWheelsAndPaint) {
 }
 
 // What a save file may hold that the car cannot show: logged, never used, the rest of the car set up.
+// Over every template, slot and wheel: a profile's index shows exactly that variant, and the hidden ones
+// are switched off, out of the drawn list, so they cost nothing a frame. Variant 0 is what a car shows
+// when it is built.
+TEST_F(CustomizationTest, EachIndexShowsExactlyOneVariantAndTheHiddenOnesAreOff) {
+  for (const auto& model : VehicleTemplates::Models()) {
+    SCOPED_TRACE(model->spec.name);
+    GameObject* car = Spawn(VehicleTemplates::PathOf(model->spec), model->spec.name);
+    ASSERT_NE(car, nullptr);
+    StepFrames(1);
+    const size_t drawn = RenderSystem::Get().rendererCount();
+    auto* customization = car->GetComponent<CustomizationManager>();
+    customization->Init();
+    ASSERT_EQ(customization->tuningParts.size(), 6u);
+    ASSERT_EQ(customization->wheelsConfigs.size(), 4u);
+    for (const Ref<TuningPartParent>& holder : customization->tuningParts) {
+      SCOPED_TRACE(holder->gameObject()->name());
+      if (holder->tuningPartType == TuningPart::bodyPart) continue;
+      EXPECT_GE(holder->GetPartsCount(), 2);
+      EXPECT_EQ(Shown(holder->transform()), std::vector<int>{0}) << "a new car shows its first variant";
+      for (int i = 0; i < holder->GetPartsCount(); ++i) {
+        EXPECT_TRUE(holder->EnablePartByIndex(i, ""));
+        EXPECT_EQ(Shown(holder->transform()), std::vector<int>{i});
+        for (int j = 0; j < holder->GetPartsCount(); ++j)
+          EXPECT_EQ(holder->transform().GetChild(j)->gameObject()->activeInHierarchy(), i == j) << j;
+      }
+      holder->EnablePartByIndex(0, "");
+    }
+    for (const Ref<WheelConfigurator>& wheel : customization->wheelsConfigs) {
+      EXPECT_GE(wheel->GetWheelsCount(), 3);
+      for (int i = 0; i < wheel->GetWheelsCount(); ++i) {
+        wheel->EnableWheelByIndex(i);
+        EXPECT_EQ(Shown(wheel->transform()), std::vector<int>{i});
+      }
+      wheel->EnableWheelByIndex(0);
+    }
+    EXPECT_EQ(RenderSystem::Get().rendererCount(), drawn) << "one variant drawn a slot, whichever it is";
+    size_t renderers = 0, shown = 0;
+    for (MeshRenderer* r : car->GetComponentsInChildren<MeshRenderer>(true)) {
+      ++renderers;
+      shown += r->gameObject()->activeInHierarchy();
+    }
+    EXPECT_LT(shown, renderers) << "the hidden variants have renderers, switched off";
+    Destroy(car);
+    StepFrames(1);
+  }
+}
+
 TEST_F(CustomizationTest, BadSavesAreLoggedAndNeverShown) {
   struct Row {
     const char* label;
@@ -161,7 +209,7 @@ TEST_F(CustomizationTest, BadSavesAreLoggedAndNeverShown) {
     const char* logged;  // fragment of the error line
   };
   const Row rows[] = {
-      {"hood beyond its variants", 3, 1, "0,0,1,1", "1,0,0,1", {}, 1, false, true, "has no variant 3"},
+      {"hood beyond its four variants", 4, 1, "0,0,1,1", "1,0,0,1", {}, 1, false, true, "has no variant 4"},
       {"negative hood", -1, 1, "0,0,1,1", "1,0,0,1", {}, 1, false, true, "has no variant -1"},
       {"wheels beyond their variants", 1, 3, "0,0,1,1", "1,0,0,1", {1}, 0, true, true, "has no wheel 3"},
       {"negative wheels", 1, -2, "0,0,1,1", "1,0,0,1", {1}, 0, true, true, "has no wheel -2"},

@@ -167,17 +167,20 @@ TEST_F(VehicleRolesTest, PlayersCarLoadsItsProfileAndAppliesTheBoughtUpgrades) {
     const char* fileText;  // the car's saved profile as found on disk; null: none
     float speedFactor, damageFactor;
     bool logsNoProfile;
+    int savedSpeedLevel = -1;  // the level in the file when it differs from the one applied
   };
   const Row rows[] = {
       {"no saved profile", 0, 0, nullptr, 1.0f, 1.0f, true},
       {"levels bought", 2, 3, "", 1.12f, 1.3f, false},
       {"damaged file", 0, 0, "{ not json", 1.0f, 1.0f, false},
+      {"a level past the maximum gives the maximum's bonus", 3, 0, "", 1.18f, 1.0f, false, 5},
+      {"a negative level gives none", 0, 0, "", 1.0f, 1.0f, false, -2},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.label);
     std::filesystem::remove_all(data.path() / "DataCache");
     CarProfile saved = PlayerManager::DefaultProfile();
-    saved.speedForward.index = r.speedLevel;
+    saved.speedForward.index = r.savedSpeedLevel != -1 ? r.savedSpeedLevel : r.speedLevel;
     saved.speedForward.percValue = 6.0f;
     saved.health.index = r.healthLevel;
     saved.health.percValue = 10.0f;

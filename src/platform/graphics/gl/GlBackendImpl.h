@@ -26,6 +26,7 @@
 #include "platform/graphics/Material.h"
 #include "platform/graphics/OcclusionBuffer.h"
 #include "platform/graphics/RenderBackend.h"
+#include "platform/graphics/UiBatches.h"
 #include "platform/graphics/gl/GlResources.h"
 #include "platform/graphics/gl/GlScenePictures.h"
 #include "platform/graphics/gl/GlStateCache.h"
@@ -37,13 +38,10 @@ struct GlProgram {
   GLint Loc(const char* name) const { return glGetUniformLocation(id, name); }
 };
 
-// The lit shader's variants: material kind (standard, car paint, unlit, mirror, facade) x sun shadows x point
-// lights x main texture x sun highlight x lit per vertex.
-inline constexpr int kLitModes = 5;
+// The lit shader's variants: material kind (standard, car paint, unlit, mirror, facade, and facade seen from
+// above: roofs alone) x sun shadows x point lights x main texture x sun highlight x lit per vertex.
+inline constexpr int kLitModes = 6;
 inline constexpr int kLitVariants = kLitModes * 2 * 2 * 2 * 2 * 2;
-// The UI shader's variants: kind of triangle (sprite, font, plain colour) x mask (none, round, rectangular).
-inline constexpr int kUiMasks = 3;
-inline constexpr int kUiVariants = 3 * kUiMasks;
 
 /// The pass's sun: its first directional light, or null.
 inline const LightData* SunOf(const RenderPass& pass) {
@@ -137,6 +135,7 @@ class GlBackend final : public RenderBackend {
   /// Draws `count` indices from `first` of the bound UI list with the variant for their kind and mask.
   void DrawUiRun(int variant, uint32_t first, uint32_t count, const glm::mat4& matrix);
   std::array<bool, kUiVariants> uiMatrixSet_{};  // this list's matrix is set on the variant
+  UiBatchPlan uiPlan_;  // the list being drawn, in as few draws as its pieces allow
   OcclusionBuffer occlusion_;
   bool occlusionOn_ = false;  // this pass tests what it draws against occlusion_
   std::vector<std::pair<float, const MeshCell*>> cellScratch_;

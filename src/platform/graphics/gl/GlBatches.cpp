@@ -40,13 +40,6 @@ size_t BatchEnd(const std::vector<DrawItem>& items, size_t first) {
   return end;
 }
 
-/// The UI variant drawing a triangle whose first corner is `v` (a triangle's corners share kind and mask).
-int UiVariantOf(const UiVertex& v) {
-  const int kind = std::clamp(static_cast<int>(v.kind + 0.5f), 0, 2);
-  const int mask = v.mask.w > 0.0f ? 1 : (v.mask.w < 0.0f ? 2 : 0);
-  return kind * kUiMasks + mask;
-}
-
 }  // namespace
 
 void GlBackend::DrawOccluders(const RenderPass& pass, const glm::mat4& viewProj) {
@@ -190,35 +183,23 @@ void GlBackend::DrawDynamic(const RenderPass& pass, const glm::mat4& viewProj) {
 
 void GlBackend::DrawUiList(const UiDrawList& list, const glm::mat4& matrix, bool depthTest) {
   if (list.empty()) return;
+  PlanUiBatches(list, uiPlan_);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
                GL_STREAM_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndex_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
-               list.indices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiPlan_.indices.size() * sizeof(uint32_t)),
+               uiPlan_.indices.data(), GL_STREAM_DRAW);
   state_.SetBlend(BlendMode::AlphaBlend);
   glDisable(GL_CULL_FACE);
   if (depthTest) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
   uiMatrixSet_ = {};
-  for (const auto& cmd : list.commands) {
-    if (cmd.indexCount == 0) continue;
-    state_.BindTexture(0, TextureOf(cmd.texture));
-    state_.BindTexture(2, TextureOf(cmd.font));
-    // The command in runs of triangles of one kind and mask, in their order.
-    const uint32_t end = cmd.firstIndex + cmd.indexCount;
-    uint32_t run = cmd.firstIndex;
-    int runVariant = -1;
-    for (uint32_t i = cmd.firstIndex;; i += 3) {
-      const bool done = i + 3 > end;
-      const int variant = done ? -1 : UiVariantOf(list.vertices[list.indices[i]]);
-      if (variant != runVariant) {
-        if (runVariant >= 0) DrawUiRun(runVariant, run, i - run, matrix);
-        run = i;
-        runVariant = variant;
-      }
-      if (done) break;
-    }
+  for (const UiDraw& draw : uiPlan_.draws) {
+    // Sprites sample unit 0, text its font on unit 2, plain colour nothing.
+    const int kind = draw.variant / kUiMasks;
+    if (kind < 2) state_.BindTexture(kind == 0 ? 0 : 2, TextureOf(draw.texture));
+    DrawUiRun(draw.variant, draw.first, draw.count, matrix);
   }
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);

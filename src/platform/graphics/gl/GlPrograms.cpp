@@ -109,6 +109,8 @@ GlProgram* GlBackend::UseLit(const Material& m, const RenderPass& pass, const gl
     case ShaderKind::Facade: mode = 4; break;
     default: mode = 0;
   }
+  // From straight above a building shows only its roof, which has no windows: its panes are not worked out.
+  if (mode == 4 && pass.fromAbove) mode = 5;
   const bool shadows = shadowsOn_ && mode != 2;
   bool points = false;
   if (pass.pixelLights && mode != 2) {
@@ -135,7 +137,8 @@ GlProgram* GlBackend::LitVariant(int mode, bool shadows, bool points, bool textu
   GlProgram& p = lit_[index];
   if (!p.id) {
     if (litFailed_[index]) return nullptr;
-    const std::string defines = "#define MODE " + std::to_string(mode) + "\n#define SHADOWS " + (shadows ? "1" : "0") +
+    const std::string defines = "#define MODE " + std::to_string(std::min(mode, 4)) +
+                                "\n#define PANES " + (mode == 5 ? "0" : "1") + "\n#define SHADOWS " + (shadows ? "1" : "0") +
                                 "\n#define POINTS " + (points ? "1" : "0") +
                                 "\n#define TEXTURED " + (textured ? "1" : "0") +
                                 "\n#define SPECULAR " + (specular ? "1" : "0") +

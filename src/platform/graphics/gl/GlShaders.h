@@ -62,8 +62,9 @@ vec3 ambientAndPoints(vec3 n, vec3 p) {
 }
 )";
 
-// MODE (0 standard, 1 car paint, 2 unlit, 3 mirror, 4 building facade), SHADOWS, POINTS, TEXTURED,
-// SPECULAR and VERTEX_LIT (0 or 1) and GLASS_COLOURS are defined for every variant. A vertex-lit variant
+// MODE (0 standard, 1 car paint, 2 unlit, 3 mirror, 4 building facade), PANES (a facade's windows: 0 for
+// a map's view from above, which sees only roofs), SHADOWS, POINTS, TEXTURED, SPECULAR and VERTEX_LIT (0 or
+// 1) and GLASS_COLOURS are defined for every variant. A vertex-lit variant
 // works the light out at the corners and leaves the pixels little more than the fog: the game's surfaces
 // are flat-shaded, so for them the sun comes out the same; highlights and the car paint's sky reflection
 // come out softer. Without sun shadows nothing is left to darken the sun per pixel, so it is added to
@@ -233,6 +234,9 @@ float paneHash(vec2 cell) {
 // plain walls and roofs take no pane, the street floor one dark shop-front band the whole width of the
 // facade, the floors above a pane per bay, some of them lit.
 vec3 facadeColor(vec3 wall) {
+#if !PANES
+  return wall;  // seen from above: roofs alone
+#endif
   vec3 glass = vGlass;
   vec2 w = max(fwidth(vUv) * 0.5, vec2(1e-4));
   bool street = vUv.y < 1.0;

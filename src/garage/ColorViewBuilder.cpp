@@ -1,0 +1,3 @@
+#include "garage/GarageViews.h"
+
+ColorViews BuildVehicleColorViews(Transform&) { return {}; }
