@@ -93,7 +93,11 @@ void DetachablePart::OnImpactCollider(const Collision& collision) {
   Collider* own = contact.thisCollider.get();
   if (!meshCollider || !own || own->gameObject()->name() != meshCollider->gameObject()->name()) return;
 
-  if (!IsStrike(collision)) return;  // a touch, not a hit
+  // A touch at walking pace does not wear the player's car. A computer car's panel comes off at its first
+  // contact of any kind, a nudge too: the police and the traffic are tuned to chase and queue that way,
+  // and keeping their panels through the nudges, fewer police reached the player and more traffic
+  // strayed against its lane.
+  if (playersCar && !IsStrike(collision)) return;
   CountHit(collision.gameObject.get(), playersCar);
   scrapedOn_ = contact.otherCollider;
 }

@@ -38,7 +38,7 @@ class DetachablePart : public Component {
 
   /// Seconds after a counted hit during which further hits are only counted.
   static constexpr double kImpactCooldown = 0.85;
-  /// m/s: a contact whose two sides meet slower than this is a touch, not a hit.
+  /// m/s: a contact whose two sides meet slower than this is a touch, not a hit on the player's car.
   static constexpr float kLightTouchSpeed = 2.0f;
   /// Seconds a loose panel lies in the street before it is switched off.
   static constexpr double kSwitchOffAfter = 5.0;

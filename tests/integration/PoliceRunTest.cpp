@@ -52,11 +52,11 @@ std::vector<int> PlacedPickups(int* starsTaken = nullptr) {
 TEST(PoliceRun, RammedTrafficRaisesTheHeatTheStarsAndThePolice) {
   // A seed whose hunt raises the heat past the four asked for (to 5, with pickups taken on the way). The
   // heat counts only the wrecks the player's car marked last, so it moves with every change to how traffic
-  // drives and takes its crashes: over seeds 1-16 five minutes of the hunt raise it by 1 to 5 (5 of 16
-  // reach 4); three minutes reach 3 at most, a wreck taking a few rams and scrapes.
-  constexpr int kHuntSeconds = 300;
+  // drives and takes its crashes: over seeds 1-16 three minutes of the hunt reach 4 on 4 of them (five
+  // minutes on 8).
+  constexpr int kHuntSeconds = 180;
   InProcessGame game({"--headless", "--play", "PoliceRun", "--car", "0", "--autopilot", "--game-time",
-                      std::to_string(kHuntSeconds), "--seed", "4"});
+                      std::to_string(kHuntSeconds), "--seed", "1"});
   ASSERT_NO_FATAL_FAILURE(StartGame(game));
   WantedManager* wanted = WantedManager::Instance();
   ASSERT_NE(wanted, nullptr);

@@ -296,9 +296,10 @@ TEST_F(DetachablePartsTest, ATrafficCarsPanelComesOffAtItsFirstHitWithoutHitDama
   EXPECT_LE(car->damageManager->currentDamage, 35.0f);
 }
 
-// A touch at walking pace (a nudge in a queue, a car rolling against a wall) is no hit: a traffic car keeps
-// its doors and the player's car takes no damage. From 2 m/s between the two sides it is one.
-TEST_F(DetachablePartsTest, ATouchAtWalkingPaceIsNoHit) {
+// A touch at walking pace (a nudge in a queue, a car rolling against a wall) is no hit on the player's car:
+// no damage, nothing counted. From 2 m/s between the two sides it is one. A computer car's panel comes off
+// at its first contact however slow: the chases and the queues of traffic drive with that.
+TEST_F(DetachablePartsTest, ATouchAtWalkingPaceSparesThePlayersCarOnly) {
   wall->SetTag("Untagged");
   const float strikes[] = {0.0f, 1.0f, 1.9f, 2.0f, 15.0f};
   for (float strike : strikes) {
@@ -307,7 +308,7 @@ TEST_F(DetachablePartsTest, ATouchAtWalkingPaceIsNoHit) {
     PlayerManager* traffic = Car(VariantType::Ai);
     DetachablePart* door = Part(*traffic, VehicleNames::kDoorLeft);
     Hit(*traffic, door->meshCollider.get(), WallCollider(), 10.0f, strike);
-    EXPECT_EQ(door->detached, hit);
+    EXPECT_TRUE(door->detached);
     PlayerManager* player = Car(VariantType::Player, "Sedan_Regent", {10, 0.05f, 0});
     DetachablePart* hood = Part(*player, VehicleNames::kHood);
     Hit(*player, hood->meshCollider.get(), WallCollider(), 10.0f, strike);
