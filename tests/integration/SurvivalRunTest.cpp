@@ -29,7 +29,7 @@ TEST(SurvivalRun, TheAutopilotReachesCheckpointsAndTheGameEndsAndPaysOnce) {
     ASSERT_TRUE(run.report["survival"].is_object()) << run.report.dump(1);
     const int reached = run.report["survival"]["checkpointsReached"].get<int>();
     reachedInAll += reached;
-    // Over seeds 1-10 the autopilot reaches 0 to 4 (5 of 10 seeds reach two or more; 8 of 10 while every
+    // Over seeds 1-10 the autopilot reaches 1 to 6 (7 of 10 seeds reach two or more; 8 of 10 while every
     // car's contacts were begun again at each physics step).
     EXPECT_GE(reached, 2);
     // The first game of the mode pays three times 450 a checkpoint (crashes pay on top).
