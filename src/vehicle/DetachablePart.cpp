@@ -38,6 +38,7 @@ void DetachablePart::OnClone(const CloneMap& map) {
   meshCollider = map.Remap(meshCollider);
   listenedTo_.reset();
   collisionSubscription_ = 0;
+  scrapedOn_.reset();
 }
 
 int DetachablePart::RoleLayer() const {
@@ -92,25 +93,37 @@ void DetachablePart::OnImpactCollider(const Collision& collision) {
   Collider* own = contact.thisCollider.get();
   if (!meshCollider || !own || own->gameObject()->name() != meshCollider->gameObject()->name()) return;
 
+  // A touch at walking pace does not wear the player's car. A computer car's panel comes off at its first
+  // contact of any kind, a nudge too: the police and the traffic are tuned to chase and queue that way,
+  // and keeping their panels through the nudges, fewer police reached the player and more traffic
+  // strayed against its lane.
+  if (playersCar && !IsStrike(collision)) return;
+  CountHit(collision.gameObject.get(), playersCar);
+  scrapedOn_ = contact.otherCollider;
+}
+
+void DetachablePart::CountHit(GameObject* other, bool playersCar) {
   currentHitCount += 1;
   if (impacted) return;  // in the cooldown hits are only counted
   std::string recordedTag;
-  if (collision.gameObject && IsRecordedTag(collision.gameObject->tag())) {
-    recordedTag = collision.gameObject->tag();
+  if (other && IsRecordedTag(other->tag())) {
+    recordedTag = other->tag();
     damageManager->lastCollisionOtherTag = recordedTag;
   }
   impacted = true;
+  scrapedOn_.reset();
   if (cooldownTimer_) CancelInvoke(cooldownTimer_);
   // The weight that what the player's car touched gives its damage (the road barely counts, police cars
   // hurt) lasts for the crash it came with, this hit's cooldown; kept longer, one graze of the road would
   // soften every later crash into a wall, whose buildings carry no tag to replace it. A computer car
   // keeps it: it says who wrecked it.
   const bool expires = playersCar && !recordedTag.empty();
-  cooldownTimer_ = Invoke([this, expires, recordedTag] {
+  cooldownTimer_ = Invoke([this, expires, recordedTag, playersCar] {
     impacted = false;
     cooldownTimer_ = 0;
     if (expires && damageManager && damageManager->lastCollisionOtherTag == recordedTag)
       damageManager->lastCollisionOtherTag.clear();
+    ScrapeOn(playersCar);
   }, kImpactCooldown);
 
   if (currentHitCount > hitTreshold) {
@@ -118,6 +131,30 @@ void DetachablePart::OnImpactCollider(const Collision& collision) {
   } else if (driveController && Math::SqrMagnitude(driveController->localImpactVelocity) > 1.0f) {
     damageManager->AddDamage(playersCar ? Random::Int(25, 29) : Random::Int(22, 35));
   }
+}
+
+void DetachablePart::ScrapeOn(bool playersCar) {
+  // A strike still grinding on when its cooldown ends (the panel dragged along a wall or along another
+  // car) is a fresh hit, so a long scrape wears a panel as a row of crashes would; a car at rest against
+  // what it hit, or shoved along by it at its own speed, is not scraping.
+  Collider* other = scrapedOn_.get();
+  scrapedOn_.reset();
+  if (!other || !meshCollider || detached || !damageManager || damageManager->isAIDead) return;
+  if (!meshCollider->IsTouching(*other)) return;
+  const glm::vec3 at = transform().position();
+  RigidBody* own = meshCollider->attachedRigidbody();
+  RigidBody* theirs = other->attachedRigidbody();
+  const glm::vec3 sliding = (own ? own->GetPointVelocity(at) : glm::vec3(0.0f)) -
+                            (theirs ? theirs->GetPointVelocity(at) : glm::vec3(0.0f));
+  if (!(glm::length(sliding) >= kLightTouchSpeed)) return;
+  CountHit(other->gameObject(), playersCar);
+  scrapedOn_ = other;
+}
+
+bool DetachablePart::IsStrike(const Collision& collision) {
+  // A touch at walking pace (a nudge, a car leaning on a wall, a slow push in a queue) is no hit; a strike
+  // or a scrape at speed is one, however shallow.
+  return glm::length(collision.relativeVelocity) >= kLightTouchSpeed;
 }
 
 void DetachablePart::Detach() {

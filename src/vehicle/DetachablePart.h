@@ -10,6 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
+class Collider;
 class Collision;
 class DamageManager;
 class MeshCollider;
@@ -37,6 +38,8 @@ class DetachablePart : public Component {
 
   /// Seconds after a counted hit during which further hits are only counted.
   static constexpr double kImpactCooldown = 0.85;
+  /// m/s: a contact whose two sides meet slower than this is a touch, not a hit on the player's car.
+  static constexpr float kLightTouchSpeed = 2.0f;
   /// Seconds a loose panel lies in the street before it is switched off.
   static constexpr double kSwitchOffAfter = 5.0;
 
@@ -57,10 +60,17 @@ class DetachablePart : public Component {
 
  private:
   void Subscribe();
+  /// Whether a begun contact is a hit at all: a touch is not.
+  static bool IsStrike(const Collision& collision);
+  /// Counts a hit from a contact with `other` and, out of the cooldown, runs its consequences.
+  void CountHit(GameObject* other, bool playersCar);
+  /// At the end of a cooldown: the contact that started it still scraping counts again.
+  void ScrapeOn(bool playersCar);
   int RoleLayer() const;
 
   uint64_t collisionSubscription_ = 0;
   Ref<VehicleController> listenedTo_;
+  Ref<Collider> scrapedOn_;  // what the strike that started the cooldown touched
   uint64_t cooldownTimer_ = 0;
   uint64_t switchOffTimer_ = 0;
 };

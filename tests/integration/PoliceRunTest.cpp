@@ -52,9 +52,11 @@ std::vector<int> PlacedPickups(int* starsTaken = nullptr) {
 TEST(PoliceRun, RammedTrafficRaisesTheHeatTheStarsAndThePolice) {
   // A seed whose hunt raises the heat past the four asked for (to 5, with pickups taken on the way). The
   // heat counts only the wrecks the player's car marked last, so it moves with every change to how traffic
-  // drives: over seeds 1-16 the hunt raises it by 1 to 5 (6 of 16 reach 4).
-  InProcessGame game({"--headless", "--play", "PoliceRun", "--car", "0", "--autopilot", "--game-time", "180",
-                      "--seed", "7"});
+  // drives and takes its crashes: over seeds 1-16 three minutes of the hunt reach 4 on 4 of them (five
+  // minutes on 8).
+  constexpr int kHuntSeconds = 180;
+  InProcessGame game({"--headless", "--play", "PoliceRun", "--car", "0", "--autopilot", "--game-time",
+                      std::to_string(kHuntSeconds), "--seed", "1"});
   ASSERT_NO_FATAL_FAILURE(StartGame(game));
   WantedManager* wanted = WantedManager::Instance();
   ASSERT_NE(wanted, nullptr);
@@ -63,7 +65,7 @@ TEST(PoliceRun, RammedTrafficRaisesTheHeatTheStarsAndThePolice) {
   int stars = 0;  // taken by the player
   int lastHeat = 0, heatRises = 0, settled = 0, matching = 0, level = 0;
   int levelSince = 0;
-  for (int second = 0; second < 178 && !FreeRoamManagerCar::Instance()->isDead; ++second) {
+  for (int second = 0; second < kHuntSeconds - 2 && !FreeRoamManagerCar::Instance()->isDead; ++second) {
     game.StepSeconds(1.0);
     const int starsBefore = stars;
     PlacedPickups(&stars);

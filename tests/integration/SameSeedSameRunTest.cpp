@@ -54,7 +54,7 @@ TEST(SameSeedSameRun, AMinuteOfTheAutopilotsDriveHasOnePath) {
   // The drive of seed 1, pinned. A change meant to alter the drive (the car's tuning, the autopilot, the
   // physics step, the city, the random draws) updates this number in the same commit and says why there;
   // any other change that moves it has changed the game by accident.
-  constexpr uint64_t kSeedOneDrive = 0xcf787e7f6034d066ull;
+  constexpr uint64_t kSeedOneDrive = 0xd30a411fae5e6c7aull;
   EXPECT_EQ(first, kSeedOneDrive) << std::hex << "0x" << first;
   EXPECT_NE(PoseHashOfARun(2), first) << "another seed drives another way";
 }

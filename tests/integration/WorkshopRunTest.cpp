@@ -21,11 +21,13 @@ TEST(WorkshopRun, ADamagedCarIsTakenInRepairedAndPaidFor) {
     const std::string scriptPath = dir + "/workshop.txt";
     {
       std::ofstream script(scriptPath);
+      // The swipes come first: one drags the door along the wall until it comes loose. After the hard
+      // crash the car stands turned towards the buildings, and each swipe ends in them instead.
       script << "1.0 click-on playArrowsButton\n"
-                "5 crash player 60\n"  // a hard crash pays well
-                "7 crash player 20 side\n"
-                "8.6 crash player 20 side\n"
-                "10.2 crash player 20 side\n"
+                "5 crash player 20 side\n"
+                "6.6 crash player 20 side\n"
+                "8.2 crash player 20 side\n"
+                "10 crash player 60\n"  // a hard crash pays well
                 "12 damage player to 0.6\n"
                 "13 teleport player Workshop0\n";
       script << (repair ? "20 click-on repairButtonWorkshop\n" : "20 click-on resumeButtonWorkshop\n");

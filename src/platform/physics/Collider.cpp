@@ -49,6 +49,12 @@ RigidBody* Collider::attachedRigidbody() const {
   return rb && rb->live() ? rb : nullptr;
 }
 
+bool Collider::IsTouching(const Collider& other) const {
+  PhysicsSystem* system = PhysicsSystem::Find();
+  if (!system || !shape_ || !other.shape_ || !live() || !other.live()) return false;
+  return system->world().Touching(shape_, other.shape_);
+}
+
 void Collider::GetBounds(glm::vec3& mn, glm::vec3& mx) const {
   if (shape_) {
     shape_->GetBounds(mn, mx);

@@ -30,6 +30,8 @@ class Collider : public Component {
   /// World bounds as of the last physics step.
   void GetBounds(glm::vec3& min, glm::vec3& max) const;
   physics::Shape* shape() const { return shape_; }
+  /// Whether this collider and `other` were in contact after the last physics step.
+  bool IsTouching(const Collider& other) const;
   bool live() const;
 
  protected:

@@ -15,6 +15,26 @@ namespace {
 
 physics::Pose WorldPose(const Transform& t) { return physics::Pose{t.position(), t.rotation()}; }
 
+// The pose of `t` in the frame of its ancestor `owner` (world units, the owner's rotation taken out),
+// composed from the local values in between. Read off the world poses instead, a car moving by 400 m
+// from the origin rounds a child's offset by more than Near allows, and the collider would be attached
+// again, with its body rebuilt, every step.
+physics::Pose PoseInAncestor(const Transform& t, const Transform& owner) {
+  if (&t == &owner) return physics::Pose{glm::vec3(0.0f), glm::quat(1, 0, 0, 0)};
+  glm::vec3 position = t.localPosition();
+  glm::quat rotation = t.localRotation();
+  const Transform* p = t.parent();
+  for (; p && p != &owner; p = p->parent()) {
+    position = p->localPosition() + p->localRotation() * (p->localScale() * position);
+    rotation = p->localRotation() * rotation;
+  }
+  if (!p) {  // not below the owner after all: measure in the world
+    const glm::quat inv = glm::inverse(owner.rotation());
+    return physics::Pose{inv * (t.position() - owner.position()), glm::normalize(inv * t.rotation())};
+  }
+  return physics::Pose{owner.lossyScale() * position, glm::normalize(rotation)};
+}
+
 bool Near(const physics::Pose& a, const physics::Pose& b) {
   const glm::vec3 d = a.position - b.position;
   return glm::dot(d, d) < 1e-10f && std::abs(glm::dot(a.rotation, b.rotation)) > 1.0f - 1e-7f;
@@ -232,9 +252,7 @@ void PhysicsSystem::SyncColliders() {
         owner->gameObject()->transform().changeVersion() == owner->syncedVersion_) {
       // Neither moved by code since the last step: the local pose still holds.
     } else if (ownerBody) {
-      const Transform& bt = owner->gameObject()->transform();
-      const glm::quat inv = glm::inverse(bt.rotation());
-      physics::Pose local{inv * (t.position() - bt.position()), glm::normalize(inv * t.rotation())};
+      const physics::Pose local = PoseInAncestor(t, owner->gameObject()->transform());
       c->syncedVersion_ = t.changeVersion();
       if (owner != c->attached_ || s->body() != ownerBody || !Near(local, c->local_)) {
         s->AttachTo(ownerBody, local);

@@ -235,6 +235,8 @@ class World {
 
   /// Pairs that began touching in the last step, once seen from each side.
   const std::vector<ContactEvent>& begunContacts() const;
+  /// Whether the two shapes were touching after the last step (a contact that began and goes on).
+  bool Touching(const Shape* a, const Shape* b) const;
   const std::vector<TriggerEvent>& triggerEvents() const;
   /// Hinges that broke in the last step; they are out of the simulation but not destroyed.
   const std::vector<Hinge*>& brokenHinges() const;

@@ -306,6 +306,23 @@ TEST_F(PhysicsTest, ChildWithOwnBodyLeavesCompoundAndComesBack) {
   EXPECT_EQ(door->GetComponent<BoxCollider>()->attachedRigidbody(), carBody);
 }
 
+TEST_F(PhysicsTest, ABodyFarFromTheOriginWithChildCollidersFallsAsleep) {
+  // Far out, a child collider's offset read off world poses wobbles by rounding; taken for a move, it
+  // rebuilt and woke the body every step, so a parked car out there never slept.
+  fixtures::MakeFlatGround(1000.0f, /*asMesh=*/true);
+  GameObject* root = GameObject::Create("Parked");
+  root->transform().SetPositionAndRotation({613.7f, 0.45f, -712.3f}, Math::Euler({0.0f, 37.0f, 0.0f}));
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject* foot = GameObject::Create("Foot", &root->transform());
+    foot->transform().SetLocalPosition({0.8f * side, -0.25f, 0.3f});
+    foot->transform().SetLocalRotation(Math::Euler({0.0f, 11.0f * side, 0.0f}));
+    foot->AddComponent<BoxCollider>()->SetSize({0.6f, 0.4f, 3.0f});
+  }
+  RigidBody* rb = root->AddComponent<RigidBody>();
+  rb->SetMass(1200.0f);
+  EXPECT_TRUE(StepUntil([&] { return rb->IsSleeping(); }, 600));
+}
+
 TEST_F(PhysicsTest, CompoundGainsAndLosesChildCollidersAtRunTimeAndEachChildBeginsItsOwnPair) {
   fixtures::MakeFlatGround();
   // A plank on two feet, dropped flat: each foot begins its own pair with the ground.

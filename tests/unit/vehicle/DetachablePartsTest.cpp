@@ -62,10 +62,11 @@ class DetachablePartsTest : public EngineTest {
     return nullptr;
   }
   /// A collision of the car whose first contact is the panel `own` against `other`, as the controller
-  /// raises it, with an accumulated impact of `speed` m/s.
-  static void Hit(PlayerManager& car, Collider* own, Collider* other, float speed = 10.0f) {
+  /// raises it, with an accumulated impact of `speed` m/s; the two sides met at `strike` m/s.
+  static void Hit(PlayerManager& car, Collider* own, Collider* other, float speed = 10.0f, float strike = 8.0f) {
     car.driveController->localImpactVelocity = {0.0f, 0.0f, speed};
     Collision c;
+    c.relativeVelocity = {0.0f, 0.0f, strike};
     c.collider = other;
     c.gameObject = other ? other->gameObject() : nullptr;
     ContactPoint p;
@@ -293,6 +294,30 @@ TEST_F(DetachablePartsTest, ATrafficCarsPanelComesOffAtItsFirstHitWithoutHitDama
   EXPECT_FALSE(trunk->detached);
   EXPECT_GE(car->damageManager->currentDamage, 22.0f);
   EXPECT_LE(car->damageManager->currentDamage, 35.0f);
+}
+
+// A touch at walking pace (a nudge in a queue, a car rolling against a wall) is no hit on the player's car:
+// no damage, nothing counted. From 2 m/s between the two sides it is one. A computer car's panel comes off
+// at its first contact however slow: the chases and the queues of traffic drive with that.
+TEST_F(DetachablePartsTest, ATouchAtWalkingPaceSparesThePlayersCarOnly) {
+  wall->SetTag("Untagged");
+  const float strikes[] = {0.0f, 1.0f, 1.9f, 2.0f, 15.0f};
+  for (float strike : strikes) {
+    SCOPED_TRACE("strike " + std::to_string(strike) + " m/s");
+    const bool hit = strike >= 2.0f;
+    PlayerManager* traffic = Car(VariantType::Ai);
+    DetachablePart* door = Part(*traffic, VehicleNames::kDoorLeft);
+    Hit(*traffic, door->meshCollider.get(), WallCollider(), 10.0f, strike);
+    EXPECT_TRUE(door->detached);
+    PlayerManager* player = Car(VariantType::Player, "Sedan_Regent", {10, 0.05f, 0});
+    DetachablePart* hood = Part(*player, VehicleNames::kHood);
+    Hit(*player, hood->meshCollider.get(), WallCollider(), 10.0f, strike);
+    EXPECT_EQ(hood->currentHitCount, hit ? 1 : 0);
+    EXPECT_EQ(player->damageManager->currentDamage > 0.0f, hit);
+    Destroy(traffic->gameObject());
+    Destroy(player->gameObject());
+    StepFrames(1);
+  }
 }
 
 // The bumpers, the hood and the trunk of the player's car take a damaging hit after each cooldown until

@@ -52,6 +52,13 @@ uint64_t PairKey(const ShapeImpl* a, const ShapeImpl* b) {
 
 }  // namespace
 
+bool World::Touching(const Shape* a, const Shape* b) const {
+  auto* sa = static_cast<const ShapeImpl*>(a);
+  auto* sb = static_cast<const ShapeImpl*>(b);
+  if (!sa || !sb || sa == sb) return false;
+  return impl->touching.count(PairKey(sa, sb)) > 0;
+}
+
 void World::Impl::ForgetShape(ShapeImpl* s) {
   for (auto* map : {&touching, &triggerOverlaps})
     for (auto it = map->begin(); it != map->end();)
