@@ -221,9 +221,11 @@ TEST_P(TestDriveTest, StartsOnlyWhenTheRewardedAdIsWatched) {
   ShowVehicle(locked);
   selection->testDriveButton->Click();
   EXPECT_EQ(CountFragment(log, "OnTestDriveButtonClicked"), 1);
+  const Ref<MainMenuManager> garage = menu;  // gone with the menu scene once the game has loaded
   StepSeconds(12.0);  // the whole ad
   EXPECT_EQ(PlayerPrefs::HasKey("TestDrive"), GetParam().drives);
-  EXPECT_EQ(menu->leaving(), GetParam().drives);
+  EXPECT_EQ((garage && garage->leaving()) || SceneManager::activeSceneIndex() == 2, GetParam().drives)
+      << "the garage is leaving for the game, or has left";
   StepSeconds(1.5);
   if (GetParam().drives) {
     EXPECT_EQ(PlayerPrefs::GetInt("TestDrive"), 1);
