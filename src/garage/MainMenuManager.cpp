@@ -99,6 +99,11 @@ void MainMenuManager::EnableView(MenuViewBase* viewToOpen) {
   viewToOpen->OpenView();
 }
 
+void MainMenuManager::ReturnFrom(const MenuViewBase* from, MenuViewBase* back) {
+  if ((!back || back == from) && !allMenuViews.empty()) back = allMenuViews[kMainView].get();
+  if (back && back != from) EnableView(back);
+}
+
 void MainMenuManager::OpenAchievementsView() {
   if (static_cast<int>(allMenuViews.size()) <= kAchievementsView || !allMenuViews[kAchievementsView]) return;
   EnableView(allMenuViews[kAchievementsView].get());

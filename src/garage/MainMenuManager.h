@@ -60,6 +60,9 @@ class MainMenuManager : public Component, public Singleton<MainMenuManager> {
   /// view itself).
   void EnableView(MenuViewBase* viewToOpen);
   void OpenAchievementsView();
+  /// Leaves `from` for `back`; with nowhere to return to (none, or `from` itself) the main view opens, so
+  /// back never traps the player.
+  void ReturnFrom(const MenuViewBase* from, MenuViewBase* back);
   /// Shows the balance at once, or counts the shown amount to it over 0.5 s.
   void UpdateCashBar(bool firstTime);
   /// Flies the menu camera to `point` (position and rotation) in 0.3 s.

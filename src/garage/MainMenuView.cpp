@@ -16,12 +16,6 @@
 
 namespace {
 
-void Bind(const Ref<Button>& button, std::function<void()> onClick) {
-  if (!button) return;
-  button->onClick.RemoveAllListeners();
-  button->onClick.AddListener(std::move(onClick));
-}
-
 MenuViewBase* ViewAt(int position) {
   MainMenuManager* menu = MainMenuManager::Instance();
   if (!menu || position >= static_cast<int>(menu->allMenuViews.size())) return nullptr;
@@ -31,12 +25,12 @@ MenuViewBase* ViewAt(int position) {
 }  // namespace
 
 void MainMenuView::Init() {
-  Bind(nextButton, [this] { OnNextButtonClick(); });
-  Bind(dailyRewardsButton, [this] { OnDailyRewardsOpenButton(); });
-  Bind(settingsViewButton, [this] { OnSettingsButtonClicked(); });
-  Bind(quitButton, [this] { AskToQuit(); });
-  Bind(quitYesButton, [this] { OnQuitConfirmed(); });
-  Bind(quitNoButton, [this] { OnQuitDenied(); });
+  RebindButton(nextButton, [this] { OnNextButtonClick(); });
+  RebindButton(dailyRewardsButton, [this] { OnDailyRewardsOpenButton(); });
+  RebindButton(settingsViewButton, [this] { OnSettingsButtonClicked(); });
+  RebindButton(quitButton, [this] { AskToQuit(); });
+  RebindButton(quitYesButton, [this] { OnQuitConfirmed(); });
+  RebindButton(quitNoButton, [this] { OnQuitDenied(); });
 
   ModeManager* modes = ModeManager::Instance();
   if (!modes) {
@@ -57,10 +51,7 @@ void MainMenuView::Init() {
 
 void MainMenuView::OnNextButtonClick() {
   LaterFeature::Skip("ReviewPromptManager.CheckList", "the review prompt");
-  MainMenuManager* menu = MainMenuManager::Instance();
-  if (!menu || !nextView) return;
-  menu->EnableView(nextView.get());
-  nextView->Init();
+  SwitchTo(nextView.get(), true);
 }
 
 void MainMenuView::OnSettingsButtonClicked() {

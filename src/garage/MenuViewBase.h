@@ -3,6 +3,8 @@
 // camera to the view's camera point, closing deactivates it.
 #pragma once
 
+#include <functional>
+
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -31,4 +33,12 @@ class MenuViewBase : public Component {
 
   /// Shown now (its object is active).
   bool IsOpen() const;
+
+ protected:
+  /// Opens `view` in the menu, then initialises it when `init`; logs and does nothing when there is no
+  /// menu or no view to open (a link the menu scene left unset).
+  bool SwitchTo(MenuViewBase* view, bool init);
 };
+
+/// Makes `onClick` the button's only listener; nothing when the button is absent.
+void RebindButton(const Ref<Button>& button, std::function<void()> onClick);

@@ -198,9 +198,7 @@ MenuViewBase* BuildComingSideView(Transform& viewsRoot, const std::string& name,
   view->backButton->onClick.AddListener([v = Ref<MenuViewBase>(view)] {
     MainMenuManager* menu = MainMenuManager::Instance();
     if (!v || !menu) return;
-    MenuViewBase* back = v->previousView ? v->previousView.get() : nullptr;
-    if (!back && !menu->allMenuViews.empty()) back = menu->allMenuViews[MainMenuManager::kMainView].get();
-    if (back && back != v.get()) menu->EnableView(back);
+    menu->ReturnFrom(v.get(), v->previousView.get());
   });
   AddViewFocus(*view, view->backButton.get());
   return view;

@@ -18,10 +18,7 @@ void ModeSelectionView::Init() {
 
 void ModeSelectionView::OnNextButtonClick() {
   if (ModeManager* modes = ModeManager::Instance()) modes->RefreshActivePlayerList();
-  MainMenuManager* menu = MainMenuManager::Instance();
-  if (!menu || !nextView) return;
-  menu->EnableView(nextView.get());
-  nextView->Init();
+  SwitchTo(nextView.get(), true);
 }
 
 void ModeSelectionView::OnBackButtonClick() {

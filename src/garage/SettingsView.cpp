@@ -23,10 +23,7 @@ void SettingsView::Init() {
 void SettingsView::OnBackButtonClick() {
   MainMenuManager* menu = MainMenuManager::Instance();
   if (!menu) return;
-  // Never a dead end: without a way back recorded, the main view.
-  MenuViewBase* back = previousView ? previousView.get() : nullptr;
-  if (!back && !menu->allMenuViews.empty()) back = menu->allMenuViews[MainMenuManager::kMainView].get();
-  if (back && back != this) menu->EnableView(back);
+  menu->ReturnFrom(this, previousView.get());  // never a dead end
 }
 
 void SettingsView::OnLanguageButtonClick(const std::string& language) {

@@ -32,10 +32,7 @@ void ShopManager::CloseShopView() {
   MainMenuManager* menu = MainMenuManager::Instance();
   if (!menu) return;
   // Back never traps the player: with nothing to return to (the shop opened first), the main view opens.
-  MenuViewBase* back = menu->previousView.get();
-  if ((!back || back == shopView.get()) && !menu->allMenuViews.empty())
-    back = menu->allMenuViews[MainMenuManager::kMainView].get();
-  if (back) menu->EnableView(back);
+  menu->ReturnFrom(shopView.get(), menu->previousView.get());
 }
 
 void ShopManager::OnRVButtonClicked() {

@@ -17,10 +17,5 @@ void VehicleCustomizeView::Init() {
 }
 
 void VehicleCustomizeView::OnBackButtonClicked() {
-  MainMenuManager* menu = MainMenuManager::Instance();
-  if (!menu || !previousView) {
-    Log::Error("VehicleCustomizeView: no management view to go back to");
-    return;
-  }
-  menu->EnableView(previousView.get());
+  SwitchTo(previousView.get(), false);
 }

@@ -33,26 +33,15 @@ void VehicleManageView::Init() {
     Log::Error("VehicleManagerView:::backButton reference not set!");
     return;
   }
-  const auto bind = [](const Ref<Button>& button, auto handler) {
-    if (!button) return;
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener(handler);
-  };
-  bind(backButton, [this] { OnBackButtonClick(); });
-  bind(nextButton, [this] { OnNextButtonClick(); });
-  bind(customizeButton, [this] { OnCustomizeButtonClicked(); });
-  bind(upgradeButton, [this] { OnUpgradeButtonClicked(); });
-  bind(coloringButton, [this] { OnColoringButtonclicked(); });
+  RebindButton(backButton, [this] { OnBackButtonClick(); });
+  RebindButton(nextButton, [this] { OnNextButtonClick(); });
+  RebindButton(customizeButton, [this] { OnCustomizeButtonClicked(); });
+  RebindButton(upgradeButton, [this] { OnUpgradeButtonClicked(); });
+  RebindButton(coloringButton, [this] { OnColoringButtonclicked(); });
 }
 
 void VehicleManageView::OnBackButtonClick() {
-  MainMenuManager* menu = MainMenuManager::Instance();
-  if (!menu || !previousView) {
-    Log::Error("VehicleManageView: no vehicle selection view to go back to");
-    return;
-  }
-  menu->EnableView(previousView.get());
-  previousView->Init();
+  SwitchTo(previousView.get(), true);
 }
 
 void VehicleManageView::OnNextButtonClick() {
@@ -70,16 +59,6 @@ void VehicleManageView::OnNextButtonClick() {
   nextView->Init();
 }
 
-void VehicleManageView::OnCustomizeButtonClicked() { Open(customizationView, "tuning parts"); }
-void VehicleManageView::OnUpgradeButtonClicked() { Open(upgradeView, "upgrade"); }
-void VehicleManageView::OnColoringButtonclicked() { Open(coloringView, "paint"); }
-
-void VehicleManageView::Open(const Ref<MenuViewBase>& view, const char* what) {
-  MainMenuManager* menu = MainMenuManager::Instance();
-  if (!menu || !view) {
-    Log::Error(std::string("VehicleManageView: no ") + what + " view to open");
-    return;
-  }
-  menu->EnableView(view.get());
-  view->Init();
-}
+void VehicleManageView::OnCustomizeButtonClicked() { SwitchTo(customizationView.get(), true); }
+void VehicleManageView::OnUpgradeButtonClicked() { SwitchTo(upgradeView.get(), true); }
+void VehicleManageView::OnColoringButtonclicked() { SwitchTo(coloringView.get(), true); }

@@ -28,5 +28,4 @@ class VehicleManageView : public MenuViewBase {
   void OnColoringButtonclicked();
 
  private:
-  void Open(const Ref<MenuViewBase>& view, const char* what);
 };

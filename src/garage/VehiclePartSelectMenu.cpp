@@ -69,15 +69,10 @@ const char* VehiclePartSelectMenu::PartNameTerm(TuningPart slot) {
 }
 
 void VehiclePartSelectMenu::Init() {
-  const auto bind = [](const Ref<Button>& button, auto handler) {
-    if (!button) return;
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener(handler);
-  };
-  bind(backButton, [this] { OnBackButtonClick(); });
-  bind(previousPartButton, [this] { OnPreviousPartButtonClicked(); });
-  bind(nextPartButton, [this] { OnNextPartButtonClicked(); });
-  bind(actionButton, [this] { OnActionButtonClicked(); });
+  RebindButton(backButton, [this] { OnBackButtonClick(); });
+  RebindButton(previousPartButton, [this] { OnPreviousPartButtonClicked(); });
+  RebindButton(nextPartButton, [this] { OnNextPartButtonClicked(); });
+  RebindButton(actionButton, [this] { OnActionButtonClicked(); });
 
   CustomizingManager* customizing = CustomizingManager::Instance();
   if (!customizing) {
@@ -190,13 +185,7 @@ void VehiclePartSelectMenu::OnActionButtonClicked() {
 }
 
 void VehiclePartSelectMenu::OnBackButtonClick() {
-  MainMenuManager* menu = MainMenuManager::Instance();
-  if (!menu || !previousView) {
-    Log::Error("VehiclePartSelectMenu: no customise view to go back to");
-    return;
-  }
-  menu->EnableView(previousView.get());
-  previousView->Init();
+  SwitchTo(previousView.get(), true);
 }
 
 void VehiclePartSelectMenu::Update() {

@@ -110,37 +110,21 @@ void TintNow(const Ref<Image>& image, Color to) {
 }  // namespace
 
 void VehicleSelectionView::Init() {
-  const auto bind = [](const Ref<Button>& button, auto handler) {
-    if (!button) return;
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener(handler);
-  };
-  bind(backButton, [this] { OnBackButtonClick(); });
-  bind(nextButton, [this] { OnNextButtonClick(); });
-  bind(positiveIndexButton, [this] { OnPositiveIndexButtonClicked(); });
-  bind(negativeIndexButton, [this] { OnNegativeIndexButtonClicked(); });
-  bind(buyButton, [this] { OnBuyButtonClicked(); });
-  bind(testDriveButton, [this] { OnTestDriveButtonClicked(); });
+  RebindButton(backButton, [this] { OnBackButtonClick(); });
+  RebindButton(nextButton, [this] { OnNextButtonClick(); });
+  RebindButton(positiveIndexButton, [this] { OnPositiveIndexButtonClicked(); });
+  RebindButton(negativeIndexButton, [this] { OnNegativeIndexButtonClicked(); });
+  RebindButton(buyButton, [this] { OnBuyButtonClicked(); });
+  RebindButton(testDriveButton, [this] { OnTestDriveButtonClicked(); });
   RefreshUI();
 }
 
 void VehicleSelectionView::OnNextButtonClick() {
-  MainMenuManager* menu = MainMenuManager::Instance();
-  if (!menu || !nextView) {
-    Log::Error("VehicleSelectionView: no vehicle management view to open");
-    return;
-  }
-  menu->EnableView(nextView.get());
-  nextView->Init();
+  SwitchTo(nextView.get(), true);
 }
 
 void VehicleSelectionView::OnBackButtonClick() {
-  MainMenuManager* menu = MainMenuManager::Instance();
-  if (!menu || !previousView) {
-    Log::Error("VehicleSelectionView: no mode selection view to go back to");
-    return;
-  }
-  menu->EnableView(previousView.get());
+  SwitchTo(previousView.get(), false);
 }
 
 void VehicleSelectionView::OnPositiveIndexButtonClicked() { Browse(+1); }
