@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EngineTest.h"
+#include "ScopedEnv.h"
 #include "TempDataFolder.h"
 #include "data/Catalogue.h"
 #include "data/ModeManager.h"
@@ -30,27 +31,6 @@
 #include "services/AdManager.h"
 
 namespace garage_test {
-
-/// Sets environment variables for one test and puts the old values back.
-class ScopedEnv {
- public:
-  void Set(const char* name, const std::string& value) {
-    const char* old = std::getenv(name);
-    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second)
-        setenv(it->first, it->second->c_str(), 1);
-      else
-        unsetenv(it->first);
-    }
-  }
-
- private:
-  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-};
 
 /// A view that only counts how often it was initialised.
 class CountingView : public MenuViewBase {

@@ -10,6 +10,7 @@
 
 #include "EngineTest.h"
 #include "LogFragments.h"
+#include "ScopedEnv.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/sdk/MobileAds.h"
@@ -18,27 +19,6 @@
 #include "services/AdManager.h"
 
 namespace {
-
-/// Sets environment variables for one test and puts the old values back.
-class ScopedEnv {
- public:
-  void Set(const char* name, const std::string& value) {
-    const char* old = std::getenv(name);
-    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second)
-        setenv(it->first, it->second->c_str(), 1);
-      else
-        unsetenv(it->first);
-    }
-  }
-
- private:
-  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-};
 
 /// Canvases of that name still standing (the house-ad panels are canvases of their own).
 int CountCanvases(const std::string& name) {
