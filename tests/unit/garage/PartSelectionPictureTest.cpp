@@ -6,13 +6,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "GlTestWindow.h"
+#include "GaragePictureFixture.h"
 #include "RunGame.h"
-#include "VehicleGarageFixture.h"
 #include "garage/CustomizingManager.h"
 #include "garage/VehicleCustomizeView.h"
 #include "garage/VehiclePartButton.h"
@@ -24,27 +22,7 @@
 namespace garage_test {
 namespace {
 
-class PartSelectionPictureTest : public VehicleGarageFixture {
- protected:
-  void SetUp() override {
-    VehicleGarageFixture::SetUp();
-    if (!gl_.Open(1280, 720)) GTEST_SKIP() << "no GL context on this machine";
-  }
-  void TearDown() override { gl_.Close(); }
-
-  /// Distinct colours (5 bits a channel) in the box [x0, x1) × [y0, y1) of the frame just drawn.
-  static int Colours(const std::vector<uint8_t>& px, int w, int x0, int y0, int x1, int y1) {
-    std::set<uint32_t> seen;
-    for (int y = y0; y < y1; y += 3)
-      for (int x = x0; x < x1; x += 3) {
-        const uint8_t* c = &px[(static_cast<std::size_t>(y) * w + x) * 4];
-        seen.insert((c[0] >> 3) << 10 | (c[1] >> 3) << 5 | (c[2] >> 3));
-      }
-    return static_cast<int>(seen.size());
-  }
-
-  GlTestWindow gl_;
-};
+class PartSelectionPictureTest : public GaragePictureFixture {};
 
 TEST_F(PartSelectionPictureTest, TheCarStaysInSightBesideThePanelsForEverySlot) {
   std::string dir;
